@@ -1,0 +1,25 @@
+#pragma once
+// Windows-1252 <-> UTF-16 by our own table. The five bytes the code page
+// leaves undefined map to the C1 controls of the same number, so every byte
+// value survives a read and a write.
+
+#include "CardSet.h"
+
+#include <string>
+#include <string_view>
+
+namespace cards {
+
+char16_t cp1252ToUnicode(unsigned char byte);
+// Returns false when the character has no Windows-1252 byte.
+bool unicodeToCp1252(char16_t ch, unsigned char& byte);
+
+Text decodeCp1252(std::string_view bytes);
+// On failure returns false and sets badIndex to the first unencodable unit.
+bool encodeCp1252(const Text& text, std::string& out, std::size_t& badIndex);
+
+// UTF-8 <-> UTF-16 helpers for the command-line tool and tests.
+std::string toUtf8(const Text& text);
+Text fromUtf8(std::string_view utf8);
+
+} // namespace cards

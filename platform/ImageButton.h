@@ -1,0 +1,57 @@
+#pragma once
+// A picture that acts as a button: on any mouse button down it shows its
+// pressed picture and pressed pointer, on release its normal picture and
+// released pointer, and it clicks only when released over itself.
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QPixmap>
+#include <functional>
+
+namespace platform {
+
+class ImageButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ImageButton(QWidget* parent = nullptr);
+
+    // The looks of mouse down and mouse up. A null pixmap or cursor means
+    // "leave as it is" (some buttons keep their pointer).
+    void setNormalLook(const QPixmap& picture, const QCursor* cursor);
+    void setPressedLook(const QPixmap& picture, const QCursor* cursor);
+    // The picture shown now (also used for pictures set by commands, e.g. the empty oval).
+    void setPicture(const QPixmap& picture);
+    QPixmap picture() const { return m_picture; }
+    // When set and returning false, mouse down keeps the current look.
+    void setPressLookCondition(std::function<bool()> condition);
+    // Stretch the picture to the button's size (default true).
+    void setStretch(bool stretch);
+    bool isHeld() const { return m_held; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // Raw press and release of any mouse button; release is emitted wherever the mouse is.
+    void mouseDown(Qt::MouseButton button);
+    void mouseUp(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+
+private:
+    QPixmap m_picture, m_normal, m_pressed;
+    QCursor m_normalCursor, m_pressedCursor;
+    bool m_hasNormalCursor = false, m_hasPressedCursor = false;
+    bool m_stretch = true, m_held = false;
+    Qt::MouseButton m_heldButton = Qt::NoButton;
+    std::function<bool()> m_condition;
+    void showPressed();
+    void showNormal();
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Building windows from tables: each control gets its objectName, place and
+// size in twips, font, colours, caption and tooltip in one call.
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class QGroupBox;
+class QFrame;
+
+namespace platform { class ImageButton; }
+
+namespace shared_ui {
+
+struct Place {
+    int left, top, width, height; // twips
+};
+
+struct TextLook {
+    QString family = QStringLiteral("Arial");
+    double points = 9.75;
+    bool bold = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    QColor foreground = Qt::black;
+    QColor background = QColor(); // invalid: transparent
+    bool border = false;
+    bool wordWrap = true;
+};
+
+QLabel* makeLabel(QWidget* parent, const QString& name, Place place, const QString& text, const TextLook& look);
+// A single-line text box the user may type into.
+QLineEdit* makeTextBox(QWidget* parent, const QString& name, Place place, const QString& text, const TextLook& look);
+QPushButton* makePushButton(QWidget* parent, const QString& name, Place place, const QString& caption,
+                            const TextLook& look, const QString& toolTip = QString());
+// An image button; its accessible name is the trimmed tooltip (or `name` when none).
+platform::ImageButton* makeImageButton(QWidget* parent, const QString& name, Place place, const QString& toolTip);
+// A plain picture (no button).
+QLabel* makePicture(QWidget* parent, const QString& name, Place place);
+// A frame with an optional caption (" HILFE "); light grey.
+QGroupBox* makeFrame(QWidget* parent, const QString& name, Place place, const QString& caption);
+
+// Writes `text` into `target` whenever the mouse moves over `control`, then runs `also`.
+void setHint(QWidget* control, QLabel* target, const QString& text, std::function<void()> also = {});
+
+// Fixes the window's client size: the given twips, grown where a control
+// would otherwise be clipped, so nothing is cut off.
+void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
+
+// Object name of an array element: "Name(i)".
+QString indexedName(const QString& name, int index);
+
+} // namespace shared_ui
