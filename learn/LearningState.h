@@ -35,7 +35,8 @@ public:
     virtual void setTitleText(const QString& text) = 0; // TitelText
     // The window's ShowCard for card number `card` (its own faces and side code).
     virtual void showCard(std::int16_t card) = 0;
-    // After every readmit all (zweiblick writes its message here).
+    // At every readmit all, before it touches CardOrder and the counters
+    // (zweiblick writes its message here; merkzug shows nothing).
     virtual void readmitted() {}
 };
 
@@ -74,6 +75,8 @@ private:
     void draw();
     void closeGap();
     void show(std::int16_t pos);
+    // The card number at position pos, or 0 when pos holds no card of the set.
+    std::int16_t cardAt(int pos) const;
 };
 
 } // namespace learn
