@@ -16,9 +16,17 @@ public:
             QWidget* parent = nullptr);
     ~oeffnen() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Private;
     Private* d;
+
+    void chooseKind(int index);     // Command1(index) clicked
+    void PeekCardFile(const QString& name); // a file of the list clicked once
+    void LoadCardFile();            // OK clicked or a file double-clicked
+    void clearPreview();
 };
 
 // Creates the dialog, shows it modally through platform::runModal and destroys it
