@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace cards {
 
@@ -27,6 +28,8 @@ struct ReadResult {
 // and leaves `set` alone. Otherwise the whole file is read into a new set that
 // replaces `set` only when the read succeeded.
 ReadResult ReadCardFile(const std::filesystem::path& path, bool headerOnly, CardSet& set);
+// The same reader on file contents already in memory (tests, fuzzing).
+ReadResult ReadCardBytes(std::string_view bytes, bool headerOnly, CardSet& set);
 
 enum class WriteStatus { Written, Declined, Failed };
 

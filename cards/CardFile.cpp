@@ -1,0 +1,751 @@
+#include "CardFile.h"
+
+#include "CardFileTestHooks.h"
+#include "Cp1252.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cards {
+
+const char* const WriteFailedMessage =
+    "Fehler beim Schließen der Datei. Bitte erneut versuchen. Es darf z.B. nicht 'a:\\test.vke' "
+    "etc. eingegeben werden. Laufwerk und Verzeichnis in den anderen Fenstern anwählen. Bei "
+    "Vokabeln von der CD ist zu beachten, daß sie schreibgeschützt sind. Am besten man speichert "
+    "sie neu unter anderem Namen. Oder ändert mit entsprechendem Programm ihr Attribut.";
+
+const char* const OverwriteQuestion = "Datei schon da. Soll ich sie überschreiben?";
+
+namespace {
+
+// ---------------------------------------------------------------- reading
+
+constexpr std::size_t ChunkSize = std::size_t(1) << 18;
+
+// Hands out the file contents chunk by chunk; one virtual call per chunk.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Next non-empty chunk; false at the end of the data or on a read error.
+    virtual bool next(const char*& begin, const char*& end) = 0;
+    bool failed() const { return failed_; }
+
+protected:
+    bool failed_ = false;
+};
+
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    bool next(const char*& begin, const char*& end) override
+    {
+        if (given_ || bytes_.empty())
+            return false;
+        given_ = true;
+        begin = bytes_.data();
+        end = begin + bytes_.size();
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    bool given_ = false;
+};
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(std::FILE* file) : file_(file), buffer_(new char[ChunkSize]) {}
+    bool next(const char*& begin, const char*& end) override
+    {
+        const std::size_t n = std::fread(buffer_.get(), 1, ChunkSize, file_);
+        if (n == 0) {
+            failed_ = std::ferror(file_) != 0;
+            return false;
+        }
+        begin = buffer_.get();
+        end = begin + n;
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    std::unique_ptr<char[]> buffer_;
+};
+
+enum class ItemEnd {
+    Ok,
+    NoItem,       // the data ended before the item began
+    Unterminated, // the data ended inside a quoted item
+};
+
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+inline bool endsBareItem(char c)
+{
+    return c == ',' || c == '\r' || c == '\n';
+}
+
+// Reads items by the file's item rules. Works on bytes: every delimiter is
+// ASCII and every byte is one character, so values are decoded only once.
+class ItemReader {
+public:
+    explicit ItemReader(ByteSource& source) : source_(source) {}
+
+    ItemEnd read(Text& value)
+    {
+        // Blanks before an item are skipped (line ends are not blanks).
+        for (;;) {
+            if (!fill())
+                return ItemEnd::NoItem;
+            while (cur_ < end_ && isBlank(*cur_))
+                ++cur_;
+            if (cur_ < end_)
+                break;
+        }
+        pending_.clear();
+        if (*cur_ == '"') {
+            ++cur_;
+            for (;;) {
+                if (!fill()) {
+                    store(value, nullptr, nullptr);
+                    return ItemEnd::Unterminated;
+                }
+                const char* start = cur_;
+                const auto* quote =
+                    static_cast<const char*>(std::memchr(cur_, '"', std::size_t(end_ - cur_)));
+                if (quote) {
+                    store(value, start, quote);
+                    cur_ = quote + 1;
+                    break;
+                }
+                pending_.append(start, end_);
+                cur_ = end_;
+            }
+            skipToItemEnd();
+            return ItemEnd::Ok;
+        }
+        for (;;) {
+            const char* start = cur_;
+            const char* p = cur_;
+            while (p < end_ && !endsBareItem(*p))
+                ++p;
+            if (p < end_) {
+                storeTrimmed(value, start, p);
+                cur_ = p + 1;
+                if (*p == '\r')
+                    skipLineFeed();
+                return ItemEnd::Ok;
+            }
+            pending_.append(start, end_);
+            cur_ = end_;
+            if (!fill()) {
+                storeTrimmed(value, nullptr, nullptr);
+                return ItemEnd::Ok;
+            }
+        }
+    }
+
+private:
+    bool fill()
+    {
+        if (cur_ < end_)
+            return true;
+        if (done_ || !source_.next(cur_, end_)) {
+            done_ = true;
+            cur_ = end_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    // After a closing quote: everything up to and including the next comma
+    // or line end belongs to the item.
+    void skipToItemEnd()
+    {
+        for (;;) {
+            if (!fill())
+                return;
+            const char* p = cur_;
+            while (p < end_ && !endsBareItem(*p))
+                ++p;
+            if (p < end_) {
+                cur_ = p + 1;
+                if (*p == '\r')
+                    skipLineFeed();
+                return;
+            }
+            cur_ = end_;
+        }
+    }
+
+    // A carriage return ends a line; a line feed right after it belongs to it.
+    void skipLineFeed()
+    {
+        if (fill() && *cur_ == '\n')
+            ++cur_;
+    }
+
+    // The value is pending_ followed by [begin, end).
+    void store(Text& value, const char* begin, const char* end)
+    {
+        if (!pending_.empty()) {
+            pending_.append(begin, end);
+            begin = pending_.data();
+            end = begin + pending_.size();
+        }
+        decode(value, begin, end);
+    }
+
+    void storeTrimmed(Text& value, const char* begin, const char* end)
+    {
+        if (!pending_.empty()) {
+            pending_.append(begin, end);
+            begin = pending_.data();
+            end = begin + pending_.size();
+        }
+        while (end != begin && isBlank(end[-1]))
+            --end;
+        decode(value, begin, end);
+    }
+
+    static void decode(Text& value, const char* begin, const char* end)
+    {
+        const std::size_t n = std::size_t(end - begin);
+        value.resize(n);
+        if (n)
+            decodeCp1252Into(begin, n, value.data());
+    }
+
+    ByteSource& source_;
+    const char* cur_ = nullptr;
+    const char* end_ = nullptr;
+    bool done_ = false;
+    std::string pending_; // bytes of an item that spans chunks
+};
+
+enum class CountKind { Number, NotANumber, Negative, TooLarge, NotWhole };
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The count is a whole decimal number, optionally signed. Text that is no
+// number at all gives 0; a number that cannot be a card count is an error.
+CountKind parseCount(const Text& raw, std::int16_t& count)
+{
+    std::size_t b = 0;
+    std::size_t e = raw.size();
+    while (b < e && (raw[b] == u' ' || raw[b] == u'\t'))
+        ++b;
+    while (e > b && (raw[e - 1] == u' ' || raw[e - 1] == u'\t'))
+        --e;
+    count = 0;
+    std::size_t p = b;
+    const bool negative = p < e && raw[p] == u'-';
+    if (p < e && (raw[p] == u'+' || raw[p] == u'-'))
+        ++p;
+    std::size_t digits = 0;
+    long value = 0;
+    for (; p < e && isDigit(raw[p]); ++p, ++digits) {
+        if (value <= 32768)
+            value = value * 10 + (raw[p] - u'0');
+    }
+    if (p == e && digits > 0) {
+        if (negative && value != 0)
+            return CountKind::Negative;
+        if (value > MaxCardCount)
+            return CountKind::TooLarge;
+        count = std::int16_t(value);
+        return CountKind::Number;
+    }
+    // A decimal fraction or exponent is a number, just not a whole 16-bit one.
+    std::size_t fraction = 0;
+    if (p < e && raw[p] == u'.') {
+        for (++p; p < e && isDigit(raw[p]); ++p)
+            ++fraction;
+    }
+    if (digits + fraction == 0)
+        return CountKind::NotANumber;
+    if (p < e && (raw[p] == u'e' || raw[p] == u'E')) {
+        ++p;
+        if (p < e && (raw[p] == u'+' || raw[p] == u'-'))
+            ++p;
+        std::size_t exponent = 0;
+        for (; p < e && isDigit(raw[p]); ++p)
+            ++exponent;
+        if (exponent == 0)
+            return CountKind::NotANumber;
+    }
+    return p == e ? CountKind::NotWhole : CountKind::NotANumber;
+}
+
+// The count text as it stood, shortened for a message.
+std::string quotedForMessage(const Text& text)
+{
+    constexpr std::size_t MaxShown = 40;
+    std::string shown = toUtf8(text.substr(0, MaxShown));
+    if (text.size() > MaxShown)
+        shown += "…";
+    return "„" + shown + "“";
+}
+
+const char* const ReadErrorMessage = "Die Datei kann nicht gelesen werden (Lesefehler).";
+
+ReadResult readCards(ByteSource& source, bool headerOnly, CardSet& set)
+{
+    ReadResult result;
+    ItemReader items(source);
+    auto fail = [&](std::string message) {
+        result.status = ReadStatus::Failed;
+        result.message = source.failed() ? std::string(ReadErrorMessage) : std::move(message);
+        return result;
+    };
+
+    ItemEnd end = items.read(result.header.firstLine);
+    if (end == ItemEnd::NoItem)
+        return fail("Die Datei ist leer.");
+    if (source.failed())
+        return fail(ReadErrorMessage);
+    if (end != ItemEnd::Ok || result.header.firstLine != FirstLine) {
+        result.status = ReadStatus::InvalidFirstLine;
+        result.message = "Keine gültige Sprach- oder Datenlerndatei: die erste Zeile ist nicht "
+                         "„Tovaleksystem V.3“.";
+        return result;
+    }
+
+    Text countText;
+    end = items.read(countText);
+    if (end != ItemEnd::Ok)
+        return fail("Die Datei endet nach der ersten Zeile, vor der Kartenzahl.");
+    std::int16_t count = 0;
+    switch (parseCount(countText, count)) {
+    case CountKind::Number:
+    case CountKind::NotANumber:
+        break;
+    case CountKind::Negative:
+        return fail("Die Kartenzahl " + quotedForMessage(countText) + " ist negativ.");
+    case CountKind::TooLarge:
+        return fail("Die Kartenzahl " + quotedForMessage(countText)
+                    + " ist zu groß: eine Kartendatei fasst höchstens 32767 Karten.");
+    case CountKind::NotWhole:
+        return fail("Die Kartenzahl " + quotedForMessage(countText)
+                    + " ist keine ganze Zahl von 0 bis 32767.");
+    }
+    result.header.cardCount = count;
+
+    Text* headerValues[] = {&result.header.title, &result.header.date, &result.header.language,
+                            &result.header.source, &result.header.fontCode};
+    for (Text* value : headerValues) {
+        end = items.read(*value);
+        if (end == ItemEnd::Unterminated)
+            return fail("Die Datei endet in den Kopfdaten mitten in einem Text: das schließende "
+                        "Anführungszeichen fehlt.");
+        if (end != ItemEnd::Ok)
+            return fail("Die Datei endet vor dem Ende der Kopfdaten (Titel, Datum, Sprache, "
+                        "Quelle und Schriftart).");
+    }
+    if (headerOnly) {
+        result.status = ReadStatus::Valid;
+        return result;
+    }
+
+    // Read into a fresh set so that a failure leaves the caller's set whole.
+    CardSet loaded;
+    loaded.resize(count);
+    loaded.title = result.header.title;
+    loaded.date = result.header.date;
+    loaded.language = result.header.language;
+    loaded.source = result.header.source;
+    loaded.fontCode = result.header.fontCode;
+    for (std::int16_t i = 1; i <= count && i > 0; ++i) {
+        Card& card = loaded.cards[std::size_t(i)];
+        for (Text* value : {&card.germanWord, &card.germanText, &card.foreignWord,
+                            &card.foreignText, &card.phonetic}) {
+            end = items.read(*value);
+            if (end == ItemEnd::Unterminated)
+                return fail("Die Datei endet in Karte " + std::to_string(i)
+                            + " mitten in einem Text: das schließende Anführungszeichen fehlt.");
+            if (end != ItemEnd::Ok)
+                return fail("Die Datei endet vor dem Ende von Karte " + std::to_string(i)
+                            + ", angegeben sind " + std::to_string(count) + " Karten.");
+        }
+        if (i == MaxCardCount)
+            break;
+    }
+    if (source.failed())
+        return fail(ReadErrorMessage);
+    std::swap(set, loaded);
+    result.status = ReadStatus::Valid;
+    return result;
+}
+
+// ---------------------------------------------------------------- writing
+
+std::atomic<long long> writeFailureAfter{-1};
+
+// Byte for each code point below 256; -1 where Windows-1252 has none. The
+// straight double quote maps to the byte of the closing quote U+201D.
+struct EncodeTable {
+    short byte[256];
+    constexpr EncodeTable() : byte()
+    {
+        for (int c = 0; c < 256; ++c)
+            byte[c] = short(c);
+        for (int c = 0x80; c < 0xA0; ++c)
+            byte[c] = -1;
+        for (int c : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+            byte[c] = short(c);
+        byte[int('"')] = 0x94;
+    }
+};
+constexpr EncodeTable Encode;
+
+// Buffered output to a file descriptor.
+class FileSink {
+public:
+    explicit FileSink(int fd) : fd_(fd), buffer_(new char[ChunkSize]) {}
+
+    bool ok() const { return ok_; }
+
+    void put(char c)
+    {
+        if (used_ == ChunkSize)
+            flush();
+        buffer_[used_++] = c;
+    }
+
+    void put(std::string_view bytes)
+    {
+        for (char c : bytes)
+            put(c);
+    }
+
+    // Writes `"text"` and a line end, straight quotes as U+201D. Returns false
+    // and sets badIndex when a character has no Windows-1252 byte.
+    bool putQuoted(const Text& text, std::size_t& badIndex, bool& sawQuote)
+    {
+        put('"');
+        const char16_t* src = text.data();
+        const std::size_t size = text.size();
+        std::size_t i = 0;
+        while (i < size) {
+            if (used_ == ChunkSize)
+                flush();
+            const std::size_t n = std::min(size - i, ChunkSize - used_);
+            char* out = buffer_.get() + used_;
+            for (std::size_t k = 0; k < n; ++k) {
+                const char16_t c = src[i + k];
+                short b;
+                if (c < 256) {
+                    b = Encode.byte[c];
+                    if (c == u'"')
+                        sawQuote = true;
+                } else {
+                    unsigned char high;
+                    b = unicodeToCp1252(c, high) ? short(high) : short(-1);
+                }
+                if (b < 0) {
+                    used_ += k;
+                    badIndex = i + k;
+                    return false;
+                }
+                out[k] = char(b);
+            }
+            used_ += n;
+            i += n;
+        }
+        put("\"\r\n");
+        return true;
+    }
+
+    // Writes what is buffered; false once anything failed.
+    bool flush()
+    {
+        const char* p = buffer_.get();
+        std::size_t left = used_;
+        used_ = 0;
+        while (ok_ && left > 0) {
+            std::size_t chunk = left;
+            const long long limit = writeFailureAfter.load();
+            if (limit >= 0 && written_ + (long long)chunk > limit) {
+                chunk = std::size_t(std::max(0LL, limit - written_));
+                if (chunk == 0) {
+                    errno = ENOSPC;
+                    ok_ = false;
+                    break;
+                }
+            }
+            const ssize_t n = ::write(fd_, p, chunk);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                ok_ = false;
+                break;
+            }
+            p += n;
+            left -= std::size_t(n);
+            written_ += n;
+        }
+        return ok_;
+    }
+
+private:
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    long long written_ = 0;
+    bool ok_ = true;
+};
+
+void replaceStraightQuotes(Text& text)
+{
+    for (char16_t& c : text) {
+        if (c == u'"')
+            c = u'\u201D';
+    }
+}
+
+std::string unencodableMessage(const Text& text, std::size_t index, const std::string& where)
+{
+    char32_t cp = text[index];
+    if (cp >= 0xD800 && cp <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00
+        && text[index + 1] <= 0xDFFF)
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
+    std::string shown;
+    if (cp >= 0xA0 && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+        Text one;
+        if (cp >= 0x10000) {
+            one.push_back(text[index]);
+            one.push_back(text[index + 1]);
+        } else {
+            one.push_back(char16_t(cp));
+        }
+        shown = "„" + toUtf8(one) + "“ ";
+    }
+    return "Die Datei wurde nicht gespeichert. " + where + " steht das Zeichen " + shown + "(" + code
+           + "), das eine Kartendatei nicht speichern kann. Bitte das Zeichen ersetzen und erneut "
+           + "speichern.";
+}
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target, int attempt)
+{
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t mix = ticks ^ (std::uint64_t(::getpid()) << 32) ^ counter.fetch_add(1)
+                        ^ (std::uint64_t(attempt) * 0x9E3779B97F4A7C15ULL);
+    mix ^= mix >> 29;
+    mix *= 0xBF58476D1CE4E5B9ULL;
+    mix ^= mix >> 32;
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int k = 0; k < 8; ++k, mix /= 36)
+        suffix.push_back(alphabet[mix % 36]);
+    // Keep the name short enough for any file system, whatever the target's.
+    std::string base = target.filename().string().substr(0, 100);
+    return target.parent_path() / ("." + base + "." + suffix + ".tmp");
+}
+
+// Creates the temporary file beside the target; -1 when that fails.
+int createTemporary(const std::filesystem::path& target, std::filesystem::path& tmp)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        tmp = temporaryPathFor(target, attempt);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+ReadResult ReadCardFile(const std::filesystem::path& path, bool headerOnly, CardSet& set)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ReadResult result;
+        result.message = "Die Datei kann nicht geöffnet werden: das ist ein Ordner.";
+        return result;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ReadResult result;
+        result.message = "Die Datei kann nicht geöffnet werden.";
+        return result;
+    }
+    // We do our own buffering in large chunks.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    FileSource source(file);
+    ReadResult result = readCards(source, headerOnly, set);
+    std::fclose(file);
+    return result;
+}
+
+ReadResult ReadCardBytes(std::string_view bytes, bool headerOnly, CardSet& set)
+{
+    MemorySource source(bytes);
+    return readCards(source, headerOnly, set);
+}
+
+WriteResult WriteCardFile(const std::filesystem::path& path, CardSet& set, const Text& todayDate,
+                          const std::function<bool()>& confirmOverwrite)
+{
+    namespace fs = std::filesystem;
+    WriteResult result;
+    auto failed = [&result](std::string message = WriteFailedMessage) {
+        result.status = WriteStatus::Failed;
+        result.message = std::move(message);
+        return result;
+    };
+    if (path.empty() || !path.has_filename())
+        return failed();
+
+    // Saving through a symbolic link updates the file it points to.
+    fs::path target = path;
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+        fs::path resolved = fs::canonical(path, ec);
+        if (!ec)
+            target = resolved;
+    }
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return failed(); // a folder or device is no card file to replace
+    if (exists) {
+        if (!confirmOverwrite || !confirmOverwrite()) {
+            result.status = WriteStatus::Declined;
+            return result;
+        }
+        // A write-protected file stays as it is, though its folder would let
+        // the rename replace it.
+        if (::access(target.c_str(), W_OK) != 0)
+            return failed();
+    }
+
+    // What the file gets. The set itself changes only once the file is in
+    // place, so a failed save leaves it exactly as it was.
+    const Text title = set.title.empty() ? Text(u"Quenrik Tarmelos Vokabeltrainer") : set.title;
+    const Text language = set.language.empty() ? Text(u"Fremdsprache") : set.language;
+    const Card record0{title, todayDate, language, set.source, set.fontCode};
+    std::int16_t count = std::max<std::int16_t>(set.cardCount, 0);
+    if (set.cards.empty())
+        count = 0;
+    else if (std::size_t(count) > set.cards.size() - 1)
+        count = std::int16_t(set.cards.size() - 1);
+    while (count > 0 && set.cards[std::size_t(count)].germanWord.empty())
+        --count;
+
+    fs::path tmp;
+    const int fd = createTemporary(target, tmp);
+    if (fd < 0)
+        return failed();
+    auto discard = [&](std::string message) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return failed(std::move(message));
+    };
+    if (exists) {
+        // Keep the old file's permissions; the owner only where allowed.
+        (void)::fchmod(fd, old.st_mode & 07777);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+
+    FileSink sink(fd);
+    sink.put("\"Tovaleksystem V.3\"\r\n");
+    sink.put(std::to_string(count));
+    sink.put("\r\n");
+    bool sawQuote = false;
+    std::size_t bad = 0;
+    static const char* const headerNames[] = {"Titel", "Datum", "Sprache", "Quelle", "Schriftart"};
+    for (std::int16_t i = 0; i <= count && i >= 0 && sink.ok(); ++i) {
+        const Card& card = i == 0 ? record0 : set.cards[std::size_t(i)];
+        for (int f = 0; f < 5; ++f) {
+            const Text& text = field(card, Field(f));
+            if (!sink.putQuoted(text, bad, sawQuote)) {
+                const std::string where =
+                    i == 0 ? std::string("Im Kopfwert „") + headerNames[f] + "“"
+                           : "In Karte " + std::to_string(i) + ", Feld „"
+                                 + fieldDisplayName(Field(f)) + "“,";
+                return discard(unencodableMessage(text, bad, where));
+            }
+        }
+        if (i == MaxCardCount)
+            break;
+    }
+    if (!sink.flush() || ::fsync(fd) != 0)
+        return discard(WriteFailedMessage);
+    if (::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return failed();
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return failed();
+    }
+    // Make the rename itself durable; the file is in place either way.
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+
+    // The file is written: the set takes the same changes.
+    set.title = title;
+    set.language = language;
+    if (set.cards.empty())
+        set.cards.resize(1);
+    set.cards[0] = record0;
+    if (count != set.cardCount) {
+        const auto first = std::size_t(count) + 1;
+        const auto last = std::min(std::size_t(set.cardCount) + 1, set.cards.size());
+        if (first < last)
+            set.cards.erase(set.cards.begin() + std::ptrdiff_t(first),
+                            set.cards.begin() + std::ptrdiff_t(last));
+        const auto lastOrder = std::min(std::size_t(set.cardCount) + 1, set.cardOrder.size());
+        if (first < lastOrder)
+            set.cardOrder.erase(set.cardOrder.begin() + std::ptrdiff_t(first),
+                                set.cardOrder.begin() + std::ptrdiff_t(lastOrder));
+        set.cardCount = count;
+    }
+    if (sawQuote) {
+        for (Text* value : {&set.title, &set.language, &set.source, &set.fontCode})
+            replaceStraightQuotes(*value);
+        for (std::size_t i = 0; i <= std::size_t(count); ++i) {
+            for (int f = 0; f < 5; ++f)
+                replaceStraightQuotes(field(set.cards[i], Field(f)));
+        }
+    }
+    result.status = WriteStatus::Written;
+    return result;
+}
+
+namespace testhooks {
+
+void setWriteFailureAfter(long long bytes)
+{
+    writeFailureAfter.store(bytes < 0 ? -1 : bytes);
+}
+
+} // namespace testhooks
+
+} // namespace cards
