@@ -25,6 +25,8 @@ public:
     static QString driveOf(const QString& path);
 signals:
     void driveChanged(const QString& drive);
+private:
+    QString m_drive;
 };
 
 class FolderList : public QListWidget {
@@ -35,6 +37,9 @@ public:
     bool setPath(const QString& folder); // false (and unchanged) when unreadable
 signals:
     void pathChanged(const QString& folder);
+private:
+    QString m_path;
+    void fill();
 };
 
 class FileList : public QListWidget {
@@ -52,6 +57,11 @@ signals:
     void pathChanged(const QString& folder);
     void fileClicked(const QString& name);
     void fileDoubleClicked(const QString& name);
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+private:
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
 };
 
 // Links the three: drive -> folder -> files. Any of them may be null.
@@ -68,6 +78,8 @@ private:
     DriveList* m_drives;
     FolderList* m_folders;
     FileList* m_files;
+    QString m_folder;
+    bool m_updating = false; // set while setFolder moves the three lists
 };
 
 } // namespace platform

@@ -30,12 +30,18 @@ public:
 
     QSize sizeHint() const override;
 
+    // What a screen reader's "press" does: the same sequence as a left click.
+    void pressByAccessibility();
+
 signals:
     // Raw press and release of any mouse button; release is emitted wherever the mouse is.
     void mouseDown(Qt::MouseButton button);
     void mouseUp(Qt::MouseButton button);
 
 protected:
+    bool event(QEvent*) override;
+    void changeEvent(QEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -48,6 +54,8 @@ private:
     QCursor m_normalCursor, m_pressedCursor;
     bool m_hasNormalCursor = false, m_hasPressedCursor = false;
     bool m_stretch = true, m_held = false;
+    bool m_lookChanged = false; // the last press showed the pressed look
+    QString m_autoAccessibleName;
     Qt::MouseButton m_heldButton = Qt::NoButton;
     std::function<bool()> m_condition;
     void showPressed();

@@ -1,0 +1,116 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QVariant>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+const char* const RequestedFamilyProperty = "platformFontFamily";
+
+struct Substitution {
+    const char* name;
+    QStringList candidates; // installed look-alikes, best first
+};
+
+// Metric-compatible stand-ins first, so texts fit the fixed layouts. The phonetic
+// font itself is not available to us: DejaVu Sans carries the IPA signs, so phonetic
+// entries at least show a readable text in a font that has those glyphs.
+const QList<Substitution>& substitutions()
+{
+    static const QList<Substitution> list = {
+        { "Arial", { "Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans" } },
+        { "Times New Roman", { "Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif" } },
+        { "Arial Narrow",
+          { "Liberation Sans Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed", "Liberation Sans",
+            "DejaVu Sans" } },
+        { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans", "Nimbus Sans" } },
+        { "Lautschrift Tarmelos 2", { "DejaVu Sans", "Liberation Sans" } },
+        { "Lautschrift Tarmelos", { "DejaVu Sans", "Liberation Sans" } },
+    };
+    return list;
+}
+
+bool installed(const QString& family)
+{
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+bool knownName(const QString& family)
+{
+    for (const Substitution& s : substitutions())
+        if (family.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void initFonts()
+{
+    for (const Substitution& s : substitutions()) {
+        const QString name = QString::fromLatin1(s.name);
+        // Where the real font is installed (a Windows desktop), it is used as it is.
+        if (installed(name))
+            continue;
+        QStringList present;
+        for (const QString& c : s.candidates)
+            if (installed(c))
+                present << c;
+        if (!present.isEmpty()) {
+            QFont::removeSubstitutions(name);
+            QFont::insertSubstitutions(name, present);
+        }
+    }
+}
+
+bool fontAvailable(const QString& family)
+{
+    if (family.trimmed().isEmpty())
+        return false;
+    return knownName(family) || installed(family);
+}
+
+QFont font(const QString& family, double points, bool bold)
+{
+    QFont f(family);
+    if (points > 0)
+        f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+bool setFontFamily(QWidget* w, const QString& family)
+{
+    if (!w || !fontAvailable(family))
+        return false;
+    QFont f = w->font();
+    f.setFamily(family);
+    w->setFont(f);
+    w->setProperty(RequestedFamilyProperty, family);
+    return true;
+}
+
+QString fontFamilyName(const QWidget* w)
+{
+    if (!w)
+        return {};
+    const QString requested = w->property(RequestedFamilyProperty).toString();
+    // A font set past us (setFont) wins over the remembered name.
+    if (!requested.isEmpty() && w->font().family().compare(requested, Qt::CaseInsensitive) == 0)
+        return requested;
+    return w->font().family();
+}
+
+void setFontPointSize(QWidget* w, double points)
+{
+    if (!w || points <= 0)
+        return;
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    w->setFont(f);
+}
+
+} // namespace platform

@@ -1,0 +1,297 @@
+#include "platform/ImageButton.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+
+// QAbstractButton's own accessible interface presses through animateClick(),
+// which clicks a tenth of a second later and skips the pictures. Ours runs
+// the same sequence as a left click, at once.
+class ImageButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ImageButtonAccessible(ImageButton* b) : QAccessibleWidget(b, QAccessible::Button) { }
+
+    ImageButton* button() const { return static_cast<ImageButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            QString name = button()->accessibleName();
+            if (name.isEmpty())
+                name = button()->toolTip().trimmed();
+            return name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isHeld();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return { QAccessibleActionInterface::pressAction() };
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction())
+            button()->pressByAccessibility();
+    }
+};
+
+QAccessibleInterface* imageButtonFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("platform::ImageButton") && object && object->isWidgetType())
+        return new ImageButtonAccessible(static_cast<ImageButton*>(object));
+    return nullptr;
+}
+
+// A mouse event as QAbstractButton expects it: the held button becomes the left one,
+// so its usual rule (click only when released over the button) serves every button.
+QMouseEvent asLeftButton(const QMouseEvent* e, Qt::MouseButton held)
+{
+    const Qt::MouseButton button = e->button() == held ? Qt::LeftButton : Qt::NoButton;
+    const Qt::MouseButtons buttons = (e->buttons() & held) ? Qt::LeftButton : Qt::NoButton;
+    return QMouseEvent(e->type(), e->position(), e->scenePosition(), e->globalPosition(), button,
+                       buttons, e->modifiers(), e->pointingDevice());
+}
+
+} // namespace
+
+ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(imageButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    // Pictures take no keyboard focus unless a window asks for it.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover, false);
+}
+
+void ImageButton::setNormalLook(const QPixmap& picture, const QCursor* cursor)
+{
+    if (!picture.isNull())
+        m_normal = picture;
+    if (cursor) {
+        m_normalCursor = *cursor;
+        m_hasNormalCursor = true;
+    }
+    if (!m_held) {
+        if (!picture.isNull())
+            setPicture(picture);
+        if (cursor)
+            setCursor(*cursor);
+    }
+}
+
+void ImageButton::setPressedLook(const QPixmap& picture, const QCursor* cursor)
+{
+    if (!picture.isNull())
+        m_pressed = picture;
+    if (cursor) {
+        m_pressedCursor = *cursor;
+        m_hasPressedCursor = true;
+    }
+}
+
+void ImageButton::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    updateGeometry();
+    update();
+}
+
+void ImageButton::setPressLookCondition(std::function<bool()> condition)
+{
+    m_condition = std::move(condition);
+}
+
+void ImageButton::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+QSize ImageButton::sizeHint() const
+{
+    if (!m_picture.isNull())
+        return m_picture.deviceIndependentSize().toSize();
+    if (!m_normal.isNull())
+        return m_normal.deviceIndependentSize().toSize();
+    return QSize(16, 16);
+}
+
+void ImageButton::showPressed()
+{
+    m_lookChanged = !m_condition || m_condition();
+    if (!m_lookChanged)
+        return;
+    if (!m_pressed.isNull())
+        setPicture(m_pressed);
+    if (m_hasPressedCursor)
+        setCursor(m_pressedCursor);
+}
+
+void ImageButton::showNormal()
+{
+    if (!m_lookChanged)
+        return;
+    m_lookChanged = false;
+    if (!m_normal.isNull())
+        setPicture(m_normal);
+    if (m_hasNormalCursor)
+        setCursor(m_normalCursor);
+}
+
+void ImageButton::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    // Drawn as set even when disabled: the windows choose a disabled picture themselves.
+    if (m_stretch) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), m_picture);
+    } else {
+        p.drawPixmap(0, 0, m_picture);
+    }
+}
+
+void ImageButton::mousePressEvent(QMouseEvent* e)
+{
+    const Qt::MouseButton button = e->button();
+    if (button == Qt::NoButton) {
+        e->ignore();
+        return;
+    }
+    if (!m_held) {
+        m_held = true;
+        m_heldButton = button;
+        showPressed();
+        QPointer<ImageButton> self(this);
+        emit mouseDown(button);
+        if (!self)
+            return;
+        QMouseEvent left = asLeftButton(e, m_heldButton);
+        QAbstractButton::mousePressEvent(&left);
+    } else {
+        // A second button while one is held: reported, but the first one decides the click.
+        emit mouseDown(button);
+    }
+    e->accept();
+}
+
+void ImageButton::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!m_held) {
+        QAbstractButton::mouseMoveEvent(e);
+        return;
+    }
+    QMouseEvent left = asLeftButton(e, m_heldButton);
+    QAbstractButton::mouseMoveEvent(&left);
+    e->accept();
+}
+
+void ImageButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    const Qt::MouseButton button = e->button();
+    if (!m_held || button != m_heldButton) {
+        if (button != Qt::NoButton)
+            emit mouseUp(button);
+        e->accept();
+        return;
+    }
+    m_held = false;
+    m_heldButton = Qt::NoButton;
+    // Normal look and mouse up first, the click after that.
+    showNormal();
+    QPointer<ImageButton> self(this);
+    emit mouseUp(button);
+    if (!self)
+        return;
+    QMouseEvent left(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
+                     Qt::LeftButton, Qt::NoButton, e->modifiers(), e->pointingDevice());
+    QAbstractButton::mouseReleaseEvent(&left);
+    e->accept();
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && !m_held) {
+        m_held = true;
+        m_heldButton = Qt::NoButton;
+        showPressed();
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void ImageButton::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && m_held && m_heldButton == Qt::NoButton) {
+        m_held = false;
+        showNormal();
+    }
+    QAbstractButton::keyReleaseEvent(e);
+}
+
+void ImageButton::focusOutEvent(QFocusEvent* e)
+{
+    // A space press cut short by losing focus must not leave the pressed picture.
+    if (m_held && m_heldButton == Qt::NoButton) {
+        m_held = false;
+        showNormal();
+    }
+    QAbstractButton::focusOutEvent(e);
+}
+
+void ImageButton::pressByAccessibility()
+{
+    if (!isEnabled() || m_held)
+        return;
+    showPressed();
+    emit mouseDown(Qt::LeftButton);
+    showNormal();
+    emit mouseUp(Qt::LeftButton);
+    click();
+}
+
+void ImageButton::changeEvent(QEvent* e)
+{
+    // A button disabled while held gets no release: forget the press, keep the picture
+    // the window chose.
+    if (e->type() == QEvent::EnabledChange && !isEnabled() && m_held) {
+        m_held = false;
+        m_heldButton = Qt::NoButton;
+        m_lookChanged = false;
+    }
+    QAbstractButton::changeEvent(e);
+}
+
+bool ImageButton::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTipChange) {
+        // The tooltip names the button for screen readers unless a name was set on purpose.
+        const QString current = accessibleName();
+        if (current.isEmpty() || current == m_autoAccessibleName) {
+            m_autoAccessibleName = toolTip().trimmed();
+            setAccessibleName(m_autoAccessibleName);
+        }
+    }
+    return QAbstractButton::event(e);
+}
+
+} // namespace platform

@@ -1,0 +1,221 @@
+#include "platform/ImageButton.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using platform::ImageButton;
+
+namespace {
+
+QPixmap filled(const QColor& c)
+{
+    QPixmap p(20, 10);
+    p.fill(c);
+    return p;
+}
+
+// Pictures are compared by their colour, which is all that tells them apart here.
+QColor colourOf(const QPixmap& p) { return p.isNull() ? QColor() : p.toImage().pixelColor(0, 0); }
+
+struct Fixture {
+    QWidget window;
+    ImageButton* button;
+    ImageButton* neighbour;
+    const QCursor normalCursor{ Qt::PointingHandCursor };
+    const QCursor pressedCursor{ Qt::ClosedHandCursor };
+
+    Fixture()
+    {
+        window.resize(200, 100);
+        button = new ImageButton(&window);
+        button->setGeometry(10, 10, 60, 30);
+        button->setNormalLook(filled(Qt::green), &normalCursor);
+        button->setPressedLook(filled(Qt::red), &pressedCursor);
+        neighbour = new ImageButton(&window);
+        neighbour->setGeometry(100, 10, 60, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+} // namespace
+
+class TestImageButton : public QObject {
+    Q_OBJECT
+private slots:
+    void pressAndReleaseOver_data();
+    void pressAndReleaseOver();
+    void dragOffDoesNotClick_data();
+    void dragOffDoesNotClick();
+    void pressLookCondition();
+    void secondButtonWhileHeld();
+    void disabledDrawsPictureAsSet();
+    void accessibleNameAndPress();
+};
+
+void TestImageButton::pressAndReleaseOver_data()
+{
+    QTest::addColumn<Qt::MouseButton>("mouse");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestImageButton::pressAndReleaseOver()
+{
+    QFETCH(Qt::MouseButton, mouse);
+    Fixture f;
+    ImageButton* b = f.button;
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+
+    QStringList order;
+    connect(b, &ImageButton::mouseDown, b, [&](Qt::MouseButton m) {
+        QCOMPARE(m, mouse);
+        order << "down";
+    });
+    connect(b, &ImageButton::mouseUp, b, [&](Qt::MouseButton m) {
+        QCOMPARE(m, mouse);
+        // The normal look is back before the window hears of the release.
+        QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+        order << "up";
+    });
+    connect(b, &ImageButton::clicked, b, [&] { order << "click"; });
+
+    QTest::mousePress(b, mouse, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::red));
+    QCOMPARE(b->cursor().shape(), Qt::ClosedHandCursor);
+    QVERIFY(b->isHeld());
+    QCOMPARE(b->grab().toImage().pixelColor(30, 15), QColor(Qt::red)); // what is drawn, stretched
+
+    QTest::mouseRelease(b, mouse, {}, QPoint(50, 20));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!b->isHeld());
+    QCOMPARE(order, QStringList({ "down", "up", "click" }));
+}
+
+void TestImageButton::dragOffDoesNotClick_data()
+{
+    QTest::addColumn<Qt::MouseButton>("mouse");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+}
+
+void TestImageButton::dragOffDoesNotClick()
+{
+    QFETCH(Qt::MouseButton, mouse);
+    Fixture f;
+    ImageButton* b = f.button;
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QSignalSpy ups(b, &ImageButton::mouseUp);
+    QSignalSpy neighbourClicks(f.neighbour, &ImageButton::clicked);
+
+    QTest::mousePress(b, mouse, {}, QPoint(5, 5));
+    QTest::mouseMove(b, QPoint(120, 20)); // over the neighbour
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::red)); // still held: still pressed
+    QTest::mouseRelease(b, mouse, {}, QPoint(120, 20));
+
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(ups.size(), 1);
+    QCOMPARE(clicks.size(), 0);
+    QCOMPARE(neighbourClicks.size(), 0);
+
+    // Dragging off and back on clicks after all.
+    QTest::mousePress(b, mouse, {}, QPoint(5, 5));
+    QTest::mouseMove(b, QPoint(120, 20));
+    QTest::mouseMove(b, QPoint(6, 6));
+    QTest::mouseRelease(b, mouse, {}, QPoint(6, 6));
+    QCOMPARE(clicks.size(), 1);
+}
+
+void TestImageButton::pressLookCondition()
+{
+    Fixture f;
+    ImageButton* b = f.button;
+    const QPixmap empty = filled(Qt::gray);
+    b->setPicture(empty); // e.g. the empty oval of a command that cannot run now
+    bool allowed = false;
+    b->setPressLookCondition([&] { return allowed; });
+    QSignalSpy downs(b, &ImageButton::mouseDown);
+    QSignalSpy clicks(b, &ImageButton::clicked);
+
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::gray)); // neither pressed nor normal
+    QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(downs.size(), 1);
+    QCOMPARE(clicks.size(), 1);
+
+    allowed = true;
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::red));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+}
+
+void TestImageButton::secondButtonWhileHeld()
+{
+    Fixture f;
+    ImageButton* b = f.button;
+    QSignalSpy downs(b, &ImageButton::mouseDown);
+    QSignalSpy ups(b, &ImageButton::mouseUp);
+    QSignalSpy clicks(b, &ImageButton::clicked);
+
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(b, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(b, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::red)); // the left button still holds it
+    QCOMPARE(clicks.size(), 0);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(downs.size(), 2);
+    QCOMPARE(ups.size(), 2);
+}
+
+void TestImageButton::disabledDrawsPictureAsSet()
+{
+    Fixture f;
+    ImageButton* b = f.button;
+    b->setPicture(filled(Qt::blue));
+    b->setEnabled(false);
+    QCOMPARE(b->grab().toImage().pixelColor(30, 15), QColor(Qt::blue));
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks.size(), 0);
+    QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+}
+
+void TestImageButton::accessibleNameAndPress()
+{
+    Fixture f;
+    ImageButton* b = f.button;
+    b->setToolTip(QStringLiteral("  nächste Karte  "));
+    QCOMPARE(b->accessibleName(), QStringLiteral("nächste Karte"));
+    b->setToolTip(QStringLiteral("raus"));
+    QCOMPARE(b->accessibleName(), QStringLiteral("raus"));
+    f.neighbour->setAccessibleName(QStringLiteral("Ende"));
+    f.neighbour->setToolTip(QStringLiteral("Programm beenden"));
+    QCOMPARE(f.neighbour->accessibleName(), QStringLiteral("Ende"));
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("raus"));
+    QAccessibleActionInterface* action = iface->actionInterface();
+    QVERIFY(action);
+    QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QSignalSpy ups(b, &ImageButton::mouseUp);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks.size(), 1); // at once, not a moment later
+    QCOMPARE(ups.size(), 1);
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+}
+
+QTEST_MAIN(TestImageButton)
+#include "tst_imagebutton.moc"
