@@ -1,0 +1,47 @@
+#include "shared_ui/WindowHelpers.h"
+
+#include "platform/System.h"
+#include "platform/WindowStyle.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace shared_ui {
+
+void CentreWindow(QWidget* w)
+{
+    if (!w)
+        return;
+    QScreen* screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // The outer size counts; before the first showing it equals the client size.
+    const QSize size = w->isVisible() ? w->frameGeometry().size() : w->size();
+    // Integer halves may go negative when the window is larger than the screen:
+    // its centre still lands on the screen's centre.
+    const int left = area.x() + (area.width() - size.width()) / 2;
+    const int top = area.y() + (area.height() - size.height()) / 2;
+    w->move(left, top);
+}
+
+void ThickBorder(QWidget* w)
+{
+    if (!w)
+        return;
+    platform::addSunkenEdge(w);
+    w->raise();
+}
+
+void OpenInBrowser(QWidget* w, const QString& address)
+{
+    Q_UNUSED(w);
+    platform::ScreenPointer::hourglass();
+    platform::openUrl(address);
+    platform::ScreenPointer::normal();
+}
+
+} // namespace shared_ui
