@@ -1,13 +1,25 @@
+// merkzug: learn with one face of a card at a time.
+
+#include "learn/ALLE.h"
+#include "learn/LearningState.h"
+#include "platform/Fonts.h"
+#include "shared_ui/LearnerState.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("merkzug"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("LERNEN (Eine Kartenseite sehen)"));
-    window.resize(640, 480);
+    platform::initFonts();
+
+    shared_ui::LearnerState state(shared_ui::LearnerProgram::Merkzug);
+    learn::Random random; // one fixed seed at every start
+    learn::ALLE window(state, random);
     window.show();
+    // The window start runs once the window is on screen, so the open dialog
+    // it shows first appears over the centred learn window.
+    QTimer::singleShot(0, &window, [&window] { window.windowStart(); });
     return app.exec();
 }

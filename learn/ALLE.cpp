@@ -1,0 +1,545 @@
+#include "learn/ALLE.h"
+
+#include "learn/ALLETable.h"
+#include "platform/Fonts.h"
+#include "platform/ImageButton.h"
+#include "platform/System.h"
+#include "platform/Twips.h"
+#include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/EndeFrm.h"
+#include "shared_ui/WebForm.h"
+#include "shared_ui/WindowHelpers.h"
+#include "shared_ui/WindowKit.h"
+#include "shared_ui/oeffnen.h"
+
+#include <QAction>
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace learn {
+
+namespace {
+
+const QString German = QStringLiteral("Deutsch");
+const QString Foreign = QStringLiteral("Fremdsprache");
+const QString GermanCode = QStringLiteral("D");
+const QString ForeignCode = QStringLiteral("F");
+
+// The outer size of the window is 14250 x 9180 twips with caption and menu
+// bar; without a 45-twip border on each side, a 285-twip caption and a
+// 285-twip menu bar that leaves this client area. fixClientSize grows it where
+// the bottom row of buttons would be cut off.
+constexpr int ClientWidth = 14160;
+constexpr int ClientHeight = 8520;
+
+QString text(const cards::Text& t)
+{
+    return QString::fromStdU16String(t);
+}
+
+shared_ui::ButtonImageStore& store()
+{
+    return shared_ui::ButtonImageStore::learners();
+}
+
+} // namespace
+
+ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
+    : QMainWindow(parent)
+    , m_state(state)
+    , m_learning(Variant::Learn, state.set, state.setLoaded, *this, random)
+{
+    setObjectName(QStringLiteral("ALLE"));
+    setWindowTitle(QStringLiteral("LERNEN (Eine Kartenseite sehen) – merkzug, Vokabelsuite"));
+    // A fixed dialog border: caption and close box, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    m_client = new QWidget(this);
+    QPalette pal = m_client->palette();
+    pal.setColor(QPalette::Window, platform::formGrey());
+    m_client->setPalette(pal);
+    m_client->setAutoFillBackground(true);
+    m_client->setMouseTracking(true);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    buildMenu();
+    buildControls();
+    shared_ui::fixClientSize(this, ClientWidth, ClientHeight);
+    // Built after the size is fixed: while hidden it lies outside the window.
+    buildHelpFrame();
+    setHints();
+    connectCommands();
+    setCursor(store().cursor(QStringLiteral("Hand2")));
+}
+
+ALLE::~ALLE() = default;
+
+// ---------------------------------------------------------------- building
+
+void ALLE::buildControls()
+{
+    using shared_ui::Place;
+    for (const ControlRow& row : alleControls()) {
+        QWidget* w = nullptr;
+        switch (row.kind) {
+        case ControlKind::Header: {
+            auto* b = shared_ui::makeImageButton(m_client, row.name, row.place, row.toolTip);
+            b->setStretch(true);
+            w = b;
+            break;
+        }
+        case ControlKind::ImageButton:
+            w = shared_ui::makeImageButton(m_client, row.name, row.place, row.toolTip);
+            break;
+        case ControlKind::Label: {
+            QLabel* l = shared_ui::makeLabel(m_client, row.name, row.place, row.text, row.look);
+            l->setToolTip(row.toolTip);
+            w = l;
+            break;
+        }
+        case ControlKind::TextBox: {
+            QLineEdit* t = shared_ui::makeTextBox(m_client, row.name, row.place, row.text, row.look);
+            t->setToolTip(row.toolTip);
+            w = t;
+            break;
+        }
+        case ControlKind::PushButton:
+            w = shared_ui::makePushButton(m_client, row.name, row.place, row.text, row.look, row.toolTip);
+            break;
+        case ControlKind::Picture:
+            w = shared_ui::makePicture(m_client, row.name, row.place);
+            break;
+        }
+        m_controls.insert(row.name, w);
+    }
+
+    for (const LookRow& look : alleLooks())
+        shared_ui::setButtonLooks(imageButton(look.control), store(), look.normal, look.pressed);
+
+    m_titelText = qobject_cast<QLabel*>(control(QStringLiteral("TitelText")));
+    m_vokabelFeld = qobject_cast<QLabel*>(control(QStringLiteral("VokabelFeld")));
+    m_lautschriftFeld = qobject_cast<QLabel*>(control(QStringLiteral("LautschriftFeld")));
+    m_textFeld = qobject_cast<QLabel*>(control(QStringLiteral("TextFeld")));
+    m_infoFeld = qobject_cast<QLabel*>(control(QStringLiteral("InfoFeld")));
+    m_maxVokFeld = qobject_cast<QLineEdit*>(control(QStringLiteral("MaxVokFeld")));
+    m_maxLernFeld = qobject_cast<QLineEdit*>(control(QStringLiteral("MaxLernFeld")));
+    m_vokNr = qobject_cast<QLineEdit*>(control(QStringLiteral("VokNr")));
+    m_kopf = imageButton(QStringLiteral("Kopf"));
+    m_drehTaste = imageButton(QStringLiteral("DrehTaste"));
+    m_drehTaste2 = imageButton(QStringLiteral("DrehTaste2"));
+
+    // The text boxes have no caption; screen readers get their meaning.
+    m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
+    m_maxLernFeld->setAccessibleName(QStringLiteral("Rest"));
+    m_vokNr->setAccessibleName(QStringLiteral("Laufende Vokabelnummer"));
+    m_kopf->setAccessibleName(QStringLiteral("Vokabeldatei auswählen"));
+    m_titelText->installEventFilter(this);
+
+    // Card text may hold anything; never let a label read it as markup.
+    for (QLabel* l : {m_vokabelFeld, m_lautschriftFeld, m_textFeld, m_titelText, m_infoFeld})
+        l->setTextFormat(Qt::PlainText);
+    m_textFeld->setIndent(4);
+
+    // Pictures beside the first/last switches.
+    if (auto* p = qobject_cast<QLabel*>(control(QStringLiteral("Image1"))))
+        p->setPixmap(store().Get(QStringLiteral("Punkte1")));
+    if (auto* p = qobject_cast<QLabel*>(control(QStringLiteral("Image2"))))
+        p->setPixmap(store().Get(QStringLiteral("Punkte2")));
+
+    // The side switch shows the turning picture.
+    if (auto* b = qobject_cast<QPushButton*>(control(QStringLiteral("Sprachumschaltung")))) {
+        const QPixmap picture = store().Get(QStringLiteral("wenden_normal"));
+        b->setIcon(QIcon(picture));
+        const QSize room = b->size() - QSize(16, 12);
+        b->setIconSize(picture.deviceIndependentSize().toSize().scaled(room, Qt::KeepAspectRatio));
+    }
+
+    // The foreign-leading turn button waits, disabled, under the empty oval.
+    m_drehTaste2->setPicture(store().Get(QStringLiteral("Oval_leer")));
+    m_drehTaste2->setEnabled(false);
+}
+
+void ALLE::buildHelpFrame()
+{
+    m_hilfeseite = shared_ui::makeFrame(m_client, QStringLiteral("Hifeseite"), HelpFramePlace, QStringLiteral(" HILFE "));
+    shared_ui::TextLook look;
+    look.points = 12;
+    const QList<HelpTextRow>& rows = helpTexts();
+    for (int i = 0; i < rows.size(); ++i)
+        shared_ui::makeLabel(m_hilfeseite, shared_ui::indexedName(QStringLiteral("Label2"), i),
+                             {240, rows[i].top, 13455, rows[i].height}, rows[i].text, look);
+    m_hilfeseite->hide();
+    m_controls.insert(m_hilfeseite->objectName(), m_hilfeseite);
+}
+
+void ALLE::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("Menüleiste"));
+    auto menu = [bar](const QString& name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    auto entry = [this](QMenu* m, const QString& name, const QString& caption, const QKeySequence& key,
+                        auto command) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, command);
+        return a;
+    };
+    auto separator = [](QMenu* m, const QString& name) { m->addSeparator()->setObjectName(name); };
+
+    QMenu* datei = menu(QStringLiteral("mnu_Datei"), QStringLiteral("Datei"));
+    entry(datei, QStringLiteral("mnu_Öffnen"), QStringLiteral("Öffnen (Vokabeln)"), {}, [this] { loadReset(); });
+    entry(datei, QStringLiteral("mnu_Verlassen"), QStringLiteral("Verlassen"), Qt::Key_F11, [this] { showExit(); });
+    entry(datei, QStringLiteral("mnu_Beenden"), QStringLiteral("Beenden"), Qt::Key_F12,
+          [] { platform::endProcess(); });
+
+    QMenu* lernen = menu(QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"));
+    entry(lernen, QStringLiteral("mnu_nächste_Vokabel"), QStringLiteral("Nächste Vokabel"), Qt::Key_F1,
+          [this] { m_learning.nextCard(); });
+    entry(lernen, QStringLiteral("mnu_Vokabel_raus"), QStringLiteral("Rausnehmen"), Qt::Key_F4,
+          [this] { m_learning.remove(); });
+    separator(lernen, QStringLiteral("mnu_Stich_vorAlle"));
+    entry(lernen, QStringLiteral("mnu_Alle_Vokabeln"), QStringLiteral("Alle Vokabeln"), Qt::Key_F5,
+          [this] { m_learning.readmitAll(); });
+    separator(lernen, QStringLiteral("mnu_Strich1"));
+    entry(lernen, QStringLiteral("mnu_eineRauf"), QStringLiteral("Eine Vokabel rauf"), Qt::Key_F6,
+          [this] { m_learning.stepUp(); });
+    entry(lernen, QStringLiteral("mnu_eineRunter"), QStringLiteral("Eine Vokabel runter"), Qt::Key_F7,
+          [this] { m_learning.stepDown(); });
+    separator(lernen, QStringLiteral("mnu_Stich2"));
+    entry(lernen, QStringLiteral("mnu_Erste"), QStringLiteral("Erste Vokabel"), Qt::Key_F8,
+          [this] { m_learning.first(); });
+    entry(lernen, QStringLiteral("mnu_Letzte"), QStringLiteral("Letzte Vokabel"), Qt::Key_F9,
+          [this] { m_learning.last(); });
+
+    QMenu* info = menu(QStringLiteral("mnu_Info"), QStringLiteral("Info"));
+    entry(info, QStringLiteral("mnu_Hilfe"), QStringLiteral("Hilfe"), QKeySequence(Qt::CTRL | Qt::Key_H),
+          [this] { toggleHelpFrame(); });
+    entry(info, QStringLiteral("mnu_Web"), QStringLiteral("Webseiten"), QKeySequence(Qt::CTRL | Qt::Key_W),
+          [this] { showWeb(); });
+}
+
+void ALLE::connectCommands()
+{
+    auto onClick = [this](const QString& name, auto command) {
+        if (auto* b = qobject_cast<QAbstractButton*>(control(name)))
+            connect(b, &QAbstractButton::clicked, this, command);
+    };
+    onClick(QStringLiteral("Taste"), [this] { m_learning.nextCard(); });
+    onClick(QStringLiteral("RAUS_Taste"), [this] { m_learning.remove(); });
+    onClick(QStringLiteral("Neu_mischen_Taste"), [this] { m_learning.readmitAll(); });
+    onClick(QStringLiteral("Tasteho"), [this] { m_learning.stepUp(); });
+    onClick(QStringLiteral("Tasteun1"), [this] { m_learning.stepDown(); });
+    onClick(QStringLiteral("Tunten"), [this] { m_learning.first(); });
+    onClick(QStringLiteral("Thoch"), [this] { m_learning.last(); });
+    onClick(QStringLiteral("Sprachumschaltung"), [this] { sideSwitch(); });
+    onClick(QStringLiteral("TextTaste"), [this] { toggleHintFields(); });
+    onClick(QStringLiteral("HilfeTaste"), [this] { toggleHelpFrame(); });
+    onClick(QStringLiteral("HoleVokabeln_Button"), [this] { loadReset(); });
+    onClick(QStringLiteral("Kopf"), [this] { loadReset(); });
+    onClick(QStringLiteral("OK_Taste"), [this] { showExit(); });
+    onClick(QStringLiteral("MyWeb"), [this] { showWeb(); });
+    for (int i = 0; i < 4; ++i) {
+        onClick(shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i), [this, i] { setFontMode(i); });
+        onClick(shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i), [this, i] { setFontSize(i); });
+    }
+
+    // The other face shows exactly while a mouse button is held on the turn button.
+    connect(m_drehTaste, &platform::ImageButton::mouseDown, this, [this] { ShowForeignFace(); });
+    connect(m_drehTaste, &platform::ImageButton::mouseUp, this, [this] { ShowGermanFace(); });
+    connect(m_drehTaste2, &platform::ImageButton::mouseDown, this, [this] { ShowGermanFace(); });
+    connect(m_drehTaste2, &platform::ImageButton::mouseUp, this, [this] { ShowForeignFace(); });
+}
+
+void ALLE::setHints()
+{
+    const QStringList cardFields = {QStringLiteral("VokabelFeld"), QStringLiteral("LautschriftFeld"),
+                                    QStringLiteral("TextFeld")};
+    for (const HintRow& hint : alleHints()) {
+        std::function<void()> also;
+        // Moving over the card clears messages such as "Oben angekommen.".
+        if (cardFields.contains(hint.control))
+            also = [this] { m_titelText->setText(title()); };
+        shared_ui::setHint(control(hint.control), m_infoFeld, hint.text, also);
+    }
+}
+
+bool ALLE::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client) {
+        // The credit line over the bare background only: moves over child
+        // controls without a hint of their own also arrive here.
+        QPoint pos;
+        bool over = false;
+        if (event->type() == QEvent::MouseMove) {
+            pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            over = true;
+        } else if (event->type() == QEvent::Enter) {
+            pos = static_cast<QEnterEvent*>(event)->position().toPoint();
+            over = true;
+        }
+        if (over && !m_client->childAt(pos))
+            m_infoFeld->setText(alleBackgroundHint());
+    } else if (watched == m_titelText) {
+        // The title lies over the header bar and acts for it: the bar looks
+        // pressed (pointers stay), and a click loads a new set.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_kopf->setPicture(store().Get(QStringLiteral("Kopf2")));
+            return true;
+        case QEvent::MouseButtonRelease: {
+            m_kopf->setPicture(store().Get(QStringLiteral("Kopf1")));
+            const auto* e = static_cast<QMouseEvent*>(event);
+            if (m_titelText->rect().contains(e->position().toPoint()))
+                loadReset();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+platform::ImageButton* ALLE::imageButton(const QString& name) const
+{
+    return qobject_cast<platform::ImageButton*>(control(name));
+}
+
+QString ALLE::title() const
+{
+    return text(m_state.set.title);
+}
+
+// ---------------------------------------------------------------- start and loading
+
+void ALLE::windowStart()
+{
+    platform::ScreenPointer::hourglass();
+    platform::ScreenPointer::normal();
+    shared_ui::CentreWindow(this);
+    shared_ui::ThickBorder(this);
+    m_state.setLoaded = false;
+    // LeadingSide and SideCode are still empty: the load reset shows no face.
+    loadReset();
+    m_leadingSide = German;
+    m_sideCode = GermanCode;
+    m_titelText->setText(title());
+}
+
+void ALLE::loadReset()
+{
+    shared_ui::showOpenDialog(
+        m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
+    const int mode = fontModeIndex(text(m_state.set.fontCode));
+    if (mode >= 0)
+        setFontMode(mode);
+    m_learning.currentPos = 1;
+    m_learning.stepPos = 1;
+    platform::ScreenPointer::normal();
+    m_titelText->setText(title());
+    ApplyFonts();
+    m_vokabelFeld->clear();
+    m_lautschriftFeld->clear();
+    m_textFeld->clear();
+    m_maxVokFeld->setText(QString::number(m_state.set.cardCount));
+    // Step up still compares with the previous pass's RestCount.
+    m_learning.stepPos = 0;
+    m_learning.stepUp();
+    m_learning.restCount = m_state.set.cardCount;
+    m_learning.readmitAll();
+    m_learning.stepDown();
+    m_learning.nextCard();
+}
+
+// ---------------------------------------------------------------- card display
+
+void ALLE::setCardText(QLabel* field, const QString& t)
+{
+    // The set keeps the carriage return; a label breaks lines only at "\n".
+    QString shown = t;
+    shown.replace(QChar(u'\r'), QChar(u'\n'));
+    field->setText(shown);
+}
+
+void ALLE::ShowCard(const QString& sideCode, std::int16_t card)
+{
+    const bool german = sideCode == GermanCode;
+    if (!german && sideCode != ForeignCode)
+        return;
+    cards::CardSet& set = m_state.set;
+    // Card 0 is the empty element 0. A number outside the set fails its
+    // steps: those controls keep what they showed.
+    const bool empty = card == 0;
+    cards::Card* c = nullptr;
+    if (card > 0 && card <= set.cardCount && std::size_t(card) < set.cards.size())
+        c = &set.cards[std::size_t(card)];
+
+    if (empty || c)
+        setCardText(m_vokabelFeld, c ? text(german ? c->germanWord : c->foreignWord) : QString());
+    if (german)
+        m_lautschriftFeld->clear();
+    else if (empty || c)
+        setCardText(m_lautschriftFeld, c ? text(c->phonetic) : QString());
+    if (empty) {
+        m_textFeld->clear();
+    } else if (c) {
+        cards::Text& t = german ? c->germanText : c->foreignText;
+        std::replace(t.begin(), t.end(), u'@', u'\r');
+        setCardText(m_textFeld, text(t));
+    }
+}
+
+void ALLE::ShowGermanFace()
+{
+    if (m_state.setLoaded)
+        ShowCard(GermanCode, m_learning.currentCard());
+}
+
+void ALLE::ShowForeignFace()
+{
+    if (m_state.setLoaded)
+        ShowCard(ForeignCode, m_learning.currentCard());
+}
+
+void ALLE::setRestText(const QString& t)
+{
+    m_maxLernFeld->setText(t);
+}
+
+void ALLE::setTotalText(const QString& t)
+{
+    m_maxVokFeld->setText(t);
+}
+
+void ALLE::setStepText(const QString& t)
+{
+    m_vokNr->setText(t);
+}
+
+void ALLE::setTitleText(const QString& t)
+{
+    m_titelText->setText(t);
+}
+
+void ALLE::showCard(std::int16_t card)
+{
+    ShowCard(m_sideCode, card);
+}
+
+// ---------------------------------------------------------------- sides, fonts, hints, help
+
+void ALLE::sideSwitch()
+{
+    if (m_leadingSide == German) {
+        m_leadingSide = Foreign;
+        m_drehTaste2->setEnabled(true);
+        m_drehTaste->setEnabled(false);
+        m_drehTaste2->setPicture(store().Get(QStringLiteral("drehen2_normal")));
+        m_drehTaste->setPicture(store().Get(QStringLiteral("Oval_leer")));
+        m_sideCode = ForeignCode;
+    } else if (m_leadingSide == Foreign) {
+        m_leadingSide = German;
+        m_drehTaste2->setEnabled(false);
+        m_drehTaste->setEnabled(true);
+        m_drehTaste->setPicture(store().Get(QStringLiteral("drehen_normal")));
+        m_drehTaste2->setPicture(store().Get(QStringLiteral("Oval_leer")));
+        m_sideCode = GermanCode;
+    } else {
+        return;
+    }
+    m_learning.nextCard();
+}
+
+void ALLE::setFontMode(int index)
+{
+    if (index < 0 || index >= fontModes().size())
+        return;
+    m_state.set.fontCode = fontModes()[index].code.toStdU16String();
+    ApplyFonts();
+    m_infoFeld->setText(QStringLiteral("Schriften angepasst"));
+}
+
+void ALLE::ApplyFonts()
+{
+    const int mode = fontModeIndex(text(m_state.set.fontCode));
+    if (mode >= 0) {
+        m_wordFont = fontModes()[mode].wordFont;
+        m_phoneticFont = fontModes()[mode].phoneticFont;
+    }
+    auto assign = [this] {
+        bool ok = platform::setFontFamily(m_vokabelFeld, m_wordFont);
+        ok = platform::setFontFamily(m_lautschriftFeld, m_phoneticFont) && ok;
+        ok = platform::setFontFamily(m_textFeld, m_wordFont) && ok;
+        return ok;
+    };
+    if (!assign()) {
+        m_wordFont = QStringLiteral("Arial");
+        m_phoneticFont = QStringLiteral("Arial");
+        assign();
+    }
+}
+
+void ALLE::setFontSize(int index)
+{
+    if (index < 0 || index >= fontSizes().size())
+        return;
+    const FontSizes& s = fontSizes()[index];
+    platform::setFontPointSize(m_lautschriftFeld, s.phonetic);
+    platform::setFontPointSize(m_vokabelFeld, s.word);
+    platform::setFontPointSize(m_textFeld, s.text);
+    ApplyFonts();
+}
+
+void ALLE::toggleHintFields()
+{
+    QStringList names = {QStringLiteral("InfoFeld"), QStringLiteral("SeitenINFO"), QStringLiteral("Label1"),
+                         QStringLiteral("Label3"),   QStringLiteral("Label4"),     QStringLiteral("HilfeTaste"),
+                         QStringLiteral("MyWeb")};
+    for (int i = 0; i < 4; ++i)
+        names << shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i)
+              << shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i);
+    const bool show = m_infoFeld->isHidden();
+    for (const QString& name : names)
+        if (QWidget* w = control(name))
+            w->setVisible(show);
+}
+
+void ALLE::toggleHelpFrame()
+{
+    m_hilfeseite->setVisible(m_hilfeseite->isHidden());
+    m_hilfeseite->move(platform::twips(HelpFrameShownLeft), platform::twips(HelpFrameShownTop));
+    m_hilfeseite->raise();
+}
+
+void ALLE::showExit()
+{
+    shared_ui::showEndeFrm(this);
+    platform::ScreenPointer::normal();
+}
+
+void ALLE::showWeb()
+{
+    platform::ScreenPointer::hourglass();
+    shared_ui::showWebForm(this);
+    platform::ScreenPointer::normal();
+}
+
+} // namespace learn

@@ -1,0 +1,225 @@
+#include "learn/ALLETable.h"
+
+#include "platform/Fonts.h"
+
+namespace learn {
+
+namespace {
+
+using shared_ui::TextLook;
+
+TextLook look(double points, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+{
+    TextLook l;
+    l.points = points;
+    l.bold = bold;
+    l.align = align;
+    return l;
+}
+
+// White with a single border: the card fields and the hint field.
+TextLook boxed(TextLook l)
+{
+    l.background = Qt::white;
+    l.border = true;
+    return l;
+}
+
+TextLook centredBox(double points, bool bold)
+{
+    // Centred like a label's centred text, and vertically centred so a
+    // single line does not hug the top of the field.
+    return boxed(look(points, bold, Qt::AlignHCenter | Qt::AlignVCenter));
+}
+
+TextLook counter()
+{
+    return look(14.25, false, Qt::AlignCenter);
+}
+
+TextLook titleLook()
+{
+    TextLook l = look(12, true, Qt::AlignCenter);
+    l.foreground = Qt::white;
+    l.wordWrap = false;
+    return l;
+}
+
+TextLook phoneticLook()
+{
+    TextLook l = look(15.75, false, Qt::AlignHCenter | Qt::AlignVCenter);
+    l.family = platform::PhoneticFontName;
+    l.wordWrap = false;
+    return l;
+}
+
+} // namespace
+
+const QList<ControlRow>& alleControls()
+{
+    using K = ControlKind;
+    static const QList<ControlRow> rows = [] {
+        QList<ControlRow> r = {
+            {"Kopf", K::Header, {1200, 480, 10860, 615}, {}, {}, {}},
+            {"TitelText", K::Label, {1440, 600, 10575, 435}, {}, "Vokabeldatei auswählen", titleLook()},
+            {"Label1", K::Label, {1200, 120, 8055, 375}, "Titelleiste und Schalter um Vokabeln zu laden.", {},
+             look(9.75)},
+            {"VokabelFeld", K::Label, {1200, 1200, 10815, 540}, {}, {}, centredBox(12, true)},
+            {"LautschriftFeld", K::Label, {1200, 1800, 10815, 435}, {}, {}, phoneticLook()},
+            {"TextFeld", K::Label, {1200, 2280, 10815, 2955}, {}, {}, boxed(look(12, true))},
+            {"MaxVokFeld", K::TextBox, {240, 2280, 735, 495}, {}, "Maximale Vokabelzahl", counter()},
+            {"Label3", K::Label, {0, 2880, 1215, 495}, "Gesamt", {}, look(12, false, Qt::AlignHCenter | Qt::AlignTop)},
+            {"MaxLernFeld", K::TextBox, {240, 3480, 735, 495}, {}, "Restvokabeln zum Lernen", counter()},
+            {"Label4", K::Label, {0, 4080, 1215, 495}, "Rest", {}, look(12, false, Qt::AlignHCenter | Qt::AlignTop)},
+            {"Image1", K::Picture, {1440, 5520, 1005, 465}, {}, {}, {}},
+            {"Tunten", K::ImageButton, {2520, 5520, 600, 600}, {}, "Zur ersten Vokabel", {}},
+            {"VokNr", K::TextBox, {1560, 6000, 735, 495}, "VOK", {}, counter()},
+            {"Image2", K::Picture, {1440, 6480, 1005, 465}, {}, {}, {}},
+            {"Thoch", K::ImageButton, {2520, 6360, 600, 600}, {}, "Zur letzten Vokabel", {}},
+            {"Sprachumschaltung", K::PushButton, {3360, 5760, 1935, 1095}, {}, "Die Seite bleibend wechseln",
+             look(9.75)},
+            {"DrehTaste", K::ImageButton, {5400, 5280, 1605, 930}, {}, "Von Vorder auf Rückseite", {}},
+            {"Taste", K::ImageButton, {7080, 5280, 1605, 930}, {}, "Nächste Vokabel", {}},
+            {"DrehTaste2", K::ImageButton, {8760, 5280, 1605, 930}, {}, "Von Rückseite auf Vorderseite", {}},
+            {"Tasteho", K::ImageButton, {6240, 6240, 750, 750}, {}, "Eine Vokabel weiter", {}},
+            {"RAUS_Taste", K::ImageButton, {7080, 6240, 1605, 930}, {}, "Diese Vokabel nicht mehr zeigen", {}},
+            {"Tasteun1", K::ImageButton, {8760, 6240, 750, 750}, {}, "Eine Vokabel zurück", {}},
+            {"Neu_mischen_Taste", K::ImageButton, {9960, 6120, 1605, 930}, {}, "Wieder alle Vokabeln", {}},
+            {"SeitenINFO", K::Label, {12120, 2280, 1770, 3015},
+             "Lernen: Eine Kartenseite sehen und die Rückseite erinnern. Mit der Wendentaste nachschauen ob es "
+             "stimmt oder, wenn noch nicht gewusst, was es ist.",
+             {}, look(9.75)},
+        };
+        const int setLeft[] = {12120, 12960, 12120, 12960};
+        const int setTop[] = {5880, 5880, 6600, 6600};
+        for (int i = 0; i < 4; ++i)
+            r.append({shared_ui::indexedName("Schrift_setzen", i), K::PushButton, {setLeft[i], setTop[i], 705, 645},
+                      fontModes()[i].code, fontModes()[i].toolTip, look(15.75, true, Qt::AlignCenter)});
+        r.append({"InfoFeld", K::Label, {120, 7320, 13860, 690}, "Feld zum Erläutern der Tasten.", {},
+                  centredBox(9.75, false)});
+        const char* const sizes[] = {"12", "13", "14", "15"};
+        for (int i = 0; i < 4; ++i)
+            r.append({shared_ui::indexedName("Schrift_Größe", i), K::PushButton, {1440 + 600 * i, 8160, 585, 645},
+                      sizes[i], "Schriftgröße anpassen", look(9.75, false, Qt::AlignCenter)});
+        r.append({"TextTaste", K::ImageButton, {11280, 8160, 750, 750}, {}, "Hinweisfelder abschalten/einschalten", {}});
+        r.append({"HoleVokabeln_Button", K::ImageButton, {12120, 8160, 750, 750}, {}, "Neue Vokabeln holen", {}});
+        r.append({"HilfeTaste", K::ImageButton, {12960, 8160, 750, 750}, {}, "Hilfe", {}});
+        r.append({"OK_Taste", K::ImageButton, {13320, 360, 750, 750}, {}, "Verlassen", {}});
+        r.append({"MyWeb", K::ImageButton, {13320, 1200, 750, 750}, {}, "Webseite", {}});
+        return r;
+    }();
+    return rows;
+}
+
+const QList<HintRow>& alleHints()
+{
+    static const QList<HintRow> rows = {
+        {"Taste", "Nächste Vokabel."},
+        {"RAUS_Taste", "Vokabel raus."},
+        {"Neu_mischen_Taste", "Alle Karten neu mischen. Neubeginn."},
+        {"Tasteho", "Vokabel auf."},
+        {"Tasteun1", "Eine Vokabel runter."},
+        {"Tunten", "Gehe zurück auf die erste Vokabel dieser Zusammenstellung."},
+        {"Thoch", "Gehe auf die letzte Vokabel in diesem Vokabelsatz."},
+        {"Image1", "Die 1. Vokabel wird eingestellt. Beginn von vorne."},
+        {"Image2", "Die letzte Vokabel wird eingestellt. Es wird von hinten angefangen."},
+        {"DrehTaste", "Karte drehen."},
+        {"DrehTaste2", "Karte drehen."},
+        {"HoleVokabeln_Button",
+         "Diese Taste holt neue Vokabelm. Aber auch ein Klick auf den Kopfbalken (oben) tut das."},
+        {"Kopf", "Titelfeld und Taste für neue Vokabeln."},
+        {"TitelText", "Titelfeld und Taste für neue Vokabeln."},
+        {"TextTaste", "Anzeigefeld abschalten."},
+        {"HilfeTaste", "Hilfe"},
+        {"OK_Taste", "Programm verlassen."},
+        {"VokNr", "Laufende Vokabelnummer."},
+        {"MaxVokFeld", "Gesamtzahl der Vokabeln in dieser Datei."},
+        {"MaxLernFeld", "Zeigt die Gesamtzahl der Vokabel abzüglich der mit 'raus' entfernten."},
+        {"VokabelFeld", "Vokabelfeld."},
+        {"LautschriftFeld", "Bei Sprache: Lautschrift."},
+        {"TextFeld", "Beispielsätze"},
+    };
+    return rows;
+}
+
+QString alleBackgroundHint()
+{
+    return QStringLiteral("merkzug – Lernen mit der Vokabelsuite. Frei zum Lernen und Weitergeben.");
+}
+
+const QList<LookRow>& alleLooks()
+{
+    static const QList<LookRow> rows = {
+        {"Taste", "nächste_normal", "nächste_gedrückt"},
+        {"RAUS_Taste", "raus_normal", "raus_gedrückt"},
+        {"Neu_mischen_Taste", "Alle_normal", "Alle_gedrückt"},
+        {"Tasteho", "arrow_up_normal", "arrow_up_gedrückt"},
+        {"Tasteun1", "arrow_down_normal", "arrow_down_gedrückt"},
+        {"Tunten", "Schalter_normal", "Schalter_gedrückt"},
+        {"Thoch", "Schalter_normal", "Schalter_gedrückt"},
+        {"DrehTaste", "drehen_normal", "drehen_gedrückt"},
+        {"DrehTaste2", "drehen2_normal", "drehen2_gedrückt"},
+        {"HoleVokabeln_Button", "Ein_Fenster_normal", "Ein_Fenster_gedrückt"},
+        {"Kopf", "Kopf1", "Kopf2"},
+        {"TextTaste", "Text_normal", "Text_gedrückt"},
+        {"HilfeTaste", "Hilfe_normal", "Hilfe_gedrückt"},
+        {"OK_Taste", "Abbrechen_normal", "Abbrechen_gedrückt"},
+        {"MyWeb", "Web_normal", "Web_gedrückt"},
+    };
+    return rows;
+}
+
+const QList<FontMode>& fontModes()
+{
+    static const QList<FontMode> rows = {
+        {"LA", "Arial", platform::PhoneticFontName, "Schriften: Lautschrift und Arial"},
+        {"LT", "Times New Roman", platform::PhoneticFontName, "Schriften: Lautschrift und Times"},
+        {"AA", "Arial", "Arial", "Schriften: Arial"},
+        {"TT", "Times New Roman", "Times New Roman", "Schriften: Times"},
+    };
+    return rows;
+}
+
+int fontModeIndex(const QString& code)
+{
+    const QList<FontMode>& modes = fontModes();
+    for (int i = 0; i < modes.size(); ++i)
+        if (modes[i].code == code)
+            return i;
+    return -1;
+}
+
+const QList<FontSizes>& fontSizes()
+{
+    static const QList<FontSizes> rows = {{17, 12, 12}, {18, 13, 13}, {19, 14, 14}, {20, 15, 15}};
+    return rows;
+}
+
+const QList<HelpTextRow>& helpTexts()
+{
+    static const QList<HelpTextRow> rows = {
+        {480, 495, "Hilfen gibt es zu jeder Taste indem man mit der Maus darüber fährt ohne zu drücken. "},
+        {1200, 615,
+         "Kurz: Mit \"nächste\" kann man die nächste Vokabel (per Zufallsfaktor) auswähloen mit den gelben Pfeilen "
+         "rauf und runter der Reihe nach. \"raus\" nimmt die angezeigte Vokabel für den Durchgang raus und \"alle\" "
+         "lässt wieder alle Vokabeln zu."},
+        {2040, 615,
+         "Die Drehtaste zeigt bei Klick die Kartenrückseite. Mit der kleinen Quadrattaste lässt sich das arretieren "
+         "(feststellen)."},
+        {2640, 855,
+         "\"Text\" schaltet lediglich die kleinen Infofelder ab, die als zusätzliche Hilfe dienen. Die Fenstertaste "
+         "daneben und die der Kopfbalken dienen als Schaltfläche zum Holen neuer Vokabeln von der Festplatte. Der "
+         "Globus bezieht sich auf Webseiten. Links sind die Tasten für die erste und die letzte Vokabel, bzw. Anfang "
+         "und Ende."},
+        {3720, 1215,
+         "Über die Menü-Leiste erfährt man die Tastenkürzel. So kann man schnell lernen mit F1. F4 (Vokabel weiter / "
+         "Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 entsprechen den gelben Pfeilen. F8 zur ersten Vokabel "
+         "und F9 zur letzten. "},
+        {4560, 615,
+         "Die ?-Taste ruft diese Hilfe auf und die X-Taste verlässt das Programm. Die Funktionen sind aber auch über "
+         "die Menüleiste möglich. "},
+    };
+    return rows;
+}
+
+} // namespace learn
