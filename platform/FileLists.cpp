@@ -55,15 +55,16 @@ struct DriveEntry {
 };
 
 #ifndef Q_OS_WIN
-// Volumes a user keeps files on: not the kernel's pseudo file systems, not snap
-// images, not the bind-mounted files of a container.
+// Volumes a user keeps files on: not the kernel's pseudo file systems or memory disks
+// (their folders stay reachable through "/"), not snap images, not the bind-mounted
+// files of a container.
 bool userVolume(const QStorageInfo& v)
 {
     static const QStringList pseudo = {
         "proc",     "sysfs",      "devtmpfs", "devpts",   "cgroup",     "cgroup2", "pstore",
         "bpf",      "tracefs",    "debugfs",  "securityfs", "configfs", "fusectl", "mqueue",
         "hugetlbfs", "autofs",    "binfmt_misc", "nsfs",   "efivarfs",   "rpc_pipefs", "selinuxfs",
-        "squashfs", "ramfs",      "fuse.gvfsd-fuse", "fuse.portal",
+        "squashfs", "ramfs",      "tmpfs",    "fuse.gvfsd-fuse", "fuse.portal",
     };
     const QString root = v.rootPath();
     const QString type = QString::fromLatin1(v.fileSystemType());

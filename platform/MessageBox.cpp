@@ -93,7 +93,8 @@ MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, M
 
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText); // the text exactly as given, never read as markup
-    box.setText(text);
+    // Texts break lines with CR LF as the system boxes expect; Qt wants a plain LF.
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setWindowTitle(shownTitle);
     box.setIcon(qtIcon(icon));
     for (MsgAnswer a : answers)

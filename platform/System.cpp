@@ -168,7 +168,9 @@ int runModal(QDialog* dialog)
             if (guard && guard->isVisible()) {
                 if (driver)
                     qWarning("ModalTest: driver left %s open; rejected",
-                             qPrintable(guard->objectName()));
+                             qPrintable(guard->objectName().isEmpty()
+                                            ? QString::fromLatin1(guard->metaObject()->className())
+                                            : guard->objectName()));
                 guard->reject();
             }
         });
