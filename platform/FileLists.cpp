@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -238,10 +239,23 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 {
     setItemDelegate(new FolderDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Enter (and, where the desktop says so, a single click) activates.
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (item)
             setPath(item->data(PathRole).toString());
     });
+}
+
+void FolderList::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // A double click enters the folder under the mouse, even when no press came first.
+    QListWidgetItem* item = e->button() == Qt::LeftButton ? itemAt(e->position().toPoint()) : nullptr;
+    if (!item) {
+        QListWidget::mouseDoubleClickEvent(e);
+        return;
+    }
+    e->accept();
+    setPath(item->data(PathRole).toString());
 }
 
 QString FolderList::path() const { return m_path; }
@@ -306,10 +320,23 @@ FileList::FileList(QWidget* parent) : QListWidget(parent)
         if (item)
             emit fileClicked(item->text());
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item)
-            emit fileDoubleClicked(item->text());
-    });
+}
+
+void FileList::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QListWidgetItem* item = e->button() == Qt::LeftButton ? itemAt(e->position().toPoint()) : nullptr;
+    if (!item) {
+        QListWidget::mouseDoubleClickEvent(e);
+        return;
+    }
+    e->accept();
+    // A double click without the press before it still picks the file first.
+    if (currentItem() != item || !item->isSelected()) {
+        setCurrentItem(item);
+        item->setSelected(true);
+        emit fileClicked(item->text());
+    }
+    emit fileDoubleClicked(item->text());
 }
 
 QString FileList::path() const { return m_path; }

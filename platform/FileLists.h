@@ -37,6 +37,8 @@ public:
     bool setPath(const QString& folder); // false (and unchanged) when unreadable
 signals:
     void pathChanged(const QString& folder);
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 private:
     QString m_path;
     void fill();
@@ -59,6 +61,7 @@ signals:
     void fileDoubleClicked(const QString& name);
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 private:
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");

@@ -49,6 +49,21 @@ QMessageBox::StandardButton standardButton(MsgAnswer a)
     return QMessageBox::Ok;
 }
 
+QString buttonCaption(MsgAnswer a)
+{
+    switch (a) {
+    case MsgAnswer::Ok:
+        return QStringLiteral("OK");
+    case MsgAnswer::Yes:
+        return QStringLiteral("&Ja");
+    case MsgAnswer::No:
+        return QStringLiteral("&Nein");
+    case MsgAnswer::Cancel:
+        return QStringLiteral("Abbrechen");
+    }
+    return QString();
+}
+
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
     switch (icon) {
@@ -97,8 +112,9 @@ MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, M
     box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setWindowTitle(shownTitle);
     box.setIcon(qtIcon(icon));
+    // The captions a German desktop gives these buttons, whatever translations Qt has.
     for (MsgAnswer a : answers)
-        box.addButton(standardButton(a));
+        box.addButton(standardButton(a))->setText(buttonCaption(a));
     box.setDefaultButton(standardButton(defaultAnswer));
     // Closing the box (Esc, close box) means the last button: OK, No or Cancel.
     box.setEscapeButton(standardButton(answers.last()));

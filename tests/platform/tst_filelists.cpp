@@ -130,6 +130,15 @@ void TestFileLists::fileClicksAndSelection()
     QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, bRect.center());
     QCOMPARE(doubled.size(), 1);
     QCOMPARE(clicked.size(), 1);
+    // A double click that comes without its press (a test tool, a remote desktop) picks
+    // the file first.
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(itemNamed(&files, "a.vkd")).center());
+    QCOMPARE(clicked.size(), 2);
+    QCOMPARE(clicked.last().first().toString(), QStringLiteral("a.vkd"));
+    QCOMPARE(doubled.size(), 2);
+    QCOMPARE(doubled.last().first().toString(), QStringLiteral("a.vkd"));
+    QCOMPARE(files.selectedFileName(), QStringLiteral("a.vkd"));
+    QVERIFY(files.selectFileName("B.vkd"));
     QCOMPARE(doubled.first().first().toString(), QStringLiteral("B.vkd"));
 
     // The selection survives a new pattern that still shows the file.
@@ -182,6 +191,10 @@ void TestFileLists::folderChangeSignalsOnlyOnRealChange()
     QCOMPARE(folders.path(), m_root + "/Sub2");
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last().first().toString(), m_root + "/Sub2");
+    QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, folders.visualItemRect(itemNamed(&folders, "Lektionen")).center());
+    QCOMPARE(folders.path(), m_root);
+    QVERIFY(folders.setPath(m_root + "/Sub2"));
+    QCOMPARE(changed.size(), 4);
 
     // A parent in the chain leads back up.
     QListWidgetItem* up = itemNamed(&folders, "Lektionen");
@@ -189,7 +202,7 @@ void TestFileLists::folderChangeSignalsOnlyOnRealChange()
     folders.setCurrentItem(up);
     QTest::keyClick(&folders, Qt::Key_Return);
     QCOMPARE(folders.path(), m_root);
-    QCOMPARE(changed.size(), 3);
+    QCOMPARE(changed.size(), 5);
 }
 
 void TestFileLists::unreadableFolderIsIgnored()

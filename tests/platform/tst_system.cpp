@@ -114,6 +114,9 @@ void TestSystem::realMessageBoxShowsTheGivenBox()
         for (QAbstractButton* b : box->buttons())
             buttonTexts << b->text();
         defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        const QString shots = qEnvironmentVariable("VOKABEL_SHOTS");
+        if (!shots.isEmpty())
+            box->grab().save(shots + "/messagebox.png");
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
     const QString text = QStringLiteral("<b>kein</b> HTML & so");
@@ -121,8 +124,9 @@ void TestSystem::realMessageBoxShowsTheGivenBox()
     QCOMPARE(seenText, text);
     QCOMPARE(seenTitle, QStringLiteral("Achtung"));
     QCOMPARE(seenIcon, QMessageBox::Warning);
-    QCOMPARE(buttonTexts.size(), 3);
-    QVERIFY(!defaultText.isEmpty());
+    buttonTexts.sort();
+    QCOMPARE(buttonTexts, QStringList({ "&Ja", "&Nein", "Abbrechen" })); // German, as the user reads them
+    QCOMPARE(defaultText, QStringLiteral("&Nein"));
 
     // Closed without a button (Esc): the last button answers.
     ModalTest::queueDriver([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
