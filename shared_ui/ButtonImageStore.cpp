@@ -124,7 +124,9 @@ QString fileNameOf(const QString& name)
     return QStringLiteral(":/images/buttons/%1.svg").arg(f);
 }
 
-QPixmap renderSvg(const QString& path)
+} // namespace
+
+QPixmap drawPicture(const QString& path)
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
@@ -143,6 +145,8 @@ QPixmap renderSvg(const QString& path)
     pm.setDevicePixelRatio(dpr);
     return pm;
 }
+
+namespace {
 
 // Hot spots of the pointer images: the fingertip, or the middle of a flat hand.
 struct HotSpot {
@@ -174,7 +178,7 @@ void dropStores()
 ButtonImageStore::ButtonImageStore(Kind kind) : m_kind(kind)
 {
     for (const QString& name : namesOf(kind)) {
-        QPixmap pm = renderSvg(fileNameOf(name));
+        QPixmap pm = drawPicture(fileNameOf(name));
         if (pm.isNull())
             qWarning() << "ButtonImageStore: no picture for" << name;
         m_images.insert(name, pm);

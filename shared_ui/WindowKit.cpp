@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -224,6 +225,56 @@ void fixClientSize(QWidget* window, int widthTwips, int heightTwips)
     if (client != window)
         client->setFixedSize(size);
     window->setFixedSize(size.width(), size.height() + menuHeight);
+}
+
+namespace {
+
+// Moves the window while the left mouse button drags on its background.
+class DragFilter : public QObject {
+public:
+    explicit DragFilter(QWidget* window) : QObject(window), m_window(window) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_offset = me->globalPosition().toPoint() - m_window->frameGeometry().topLeft();
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (m_dragging && (me->buttons() & Qt::LeftButton))
+                m_window->move(me->globalPosition().toPoint() - m_offset);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_offset;
+    bool m_dragging = false;
+};
+
+} // namespace
+
+void makeDraggable(QWidget* window)
+{
+    if (window)
+        window->installEventFilter(new DragFilter(window));
 }
 
 QString indexedName(const QString& name, int index)

@@ -51,6 +51,9 @@ void setHint(QWidget* control, QLabel* target, const QString& text, std::functio
 // would otherwise be clipped, so nothing is cut off.
 void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
 
+// Lets the user move a window that has no caption by dragging its background.
+void makeDraggable(QWidget* window);
+
 // Object name of an array element: "Name(i)".
 QString indexedName(const QString& name, int index);
 

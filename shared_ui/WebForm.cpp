@@ -1,0 +1,159 @@
+#include "shared_ui/WebForm.h"
+
+#include "platform/ImageButton.h"
+#include "platform/System.h"
+#include "platform/Twips.h"
+#include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/WebLinks.h"
+#include "shared_ui/WindowHelpers.h"
+#include "shared_ui/WindowKit.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <memory>
+
+namespace shared_ui {
+
+namespace {
+
+const QString homeCaption =
+    QStringLiteral("Vokabeltrainer Webseite mit eventuell neuen Vokabeln und Texten.");
+const QString explanation = QStringLiteral(
+    "Diese Links führen zu einigen meiner Webseiten. Es handelt sich einerseits um Themen meiner Kunst und auch "
+    "meiner kostenlosen Software. Zudem in diesem Falle auch zur Webseite des Vokabeltrainers der 2017 neu "
+    "programmiert wurde.");
+
+// Tops of Webadressen(0) to (6), all at left 2880, 6855 x 375.
+constexpr int linkTops[7] = {720, 1200, 1800, 2280, 2880, 3480, 3960};
+
+// One link label: pointer Hand1 on move and release, Hand3 on press; a left
+// click (press and release over the label) opens its address.
+class LinkFilter : public QObject {
+public:
+    LinkFilter(QLabel* label, QWidget* window, QString address)
+        : QObject(label), m_label(label), m_window(window), m_address(std::move(address))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const ButtonImageStore& store = ButtonImageStore::learners();
+        switch (e->type()) {
+        case QEvent::MouseMove:
+            m_label->setCursor(store.cursor(QStringLiteral("Hand1")));
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            m_label->setCursor(store.cursor(QStringLiteral("Hand3")));
+            if (me->button() == Qt::LeftButton)
+                m_pressed = true;
+            return true; // the press belongs to the link, not to the window below
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            m_label->setCursor(store.cursor(QStringLiteral("Hand1")));
+            const bool click = m_pressed && me->button() == Qt::LeftButton
+                               && m_label->rect().contains(me->position().toPoint());
+            if (me->button() == Qt::LeftButton)
+                m_pressed = false;
+            if (click)
+                OpenInBrowser(m_window, m_address); // the window stays open
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QLabel* m_label;
+    QWidget* m_window;
+    QString m_address;
+    bool m_pressed = false;
+};
+
+} // namespace
+
+WebForm::WebForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("WebForm"));
+    setWindowTitle(QString());
+    setModal(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platform::formGrey());
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    const ButtonImageStore& store = ButtonImageStore::learners();
+    setCursor(store.cursor(QStringLiteral("Hand2")));
+
+    QLabel* kopf = makePicture(this, QStringLiteral("Kopf"), {0, 0, 4080, 1185});
+    kopf->setPixmap(drawPicture(QStringLiteral(":/images/windows/WebKopf.svg")));
+
+    QLabel* picture = makePicture(this, QStringLiteral("Picture1"), {240, 720, 2295, 3135});
+    picture->setPixmap(drawPicture(QStringLiteral(":/images/windows/WebBild.svg")));
+
+    TextLook link;
+    link.family = QStringLiteral("Arial");
+    link.points = 12;
+    link.bold = true;
+    link.align = Qt::AlignLeft | Qt::AlignVCenter;
+    link.foreground = QColor(255, 0, 0);
+    link.background = Qt::white;
+    link.border = true;
+    link.wordWrap = false;
+
+    auto addLink = [&](int i, Place place, const QString& caption, const QString& address) {
+        QLabel* l = makeLabel(this, indexedName(QStringLiteral("Webadressen"), i), place, caption, link);
+        l->setCursor(store.cursor(QStringLiteral("Hand1")));
+        l->setMouseTracking(true);
+        l->setToolTip(address);
+        l->setAccessibleName(caption);
+        l->setAccessibleDescription(address);
+        l->installEventFilter(new LinkFilter(l, this, address));
+    };
+    const QList<WebLink>& links = webLinks();
+    for (int i = 0; i < 7 && i < links.size(); ++i)
+        addLink(i, {2880, linkTops[i], 6855, 375}, links[i].caption, links[i].address);
+    addLink(7, {240, 4560, 9495, 375}, homeCaption, homePageAddress());
+
+    auto* line = new QWidget(this);
+    line->setObjectName(indexedName(QStringLiteral("Line1"), 1));
+    line->setGeometry(0, platform::twips(5040) - 1, platform::twips(9870), 2);
+    QPalette linePal = line->palette();
+    linePal.setColor(QPalette::Window, QColor(72, 164, 232));
+    line->setPalette(linePal);
+    line->setAutoFillBackground(true);
+
+    TextLook plain;
+    QLabel* text1 = makeLabel(this, QStringLiteral("Text1"), {240, 5280, 8175, 1095}, QString(), plain);
+
+    platform::ImageButton* exitButton = makeImageButton(this, QStringLiteral("ExitTaste"), {8880, 5280, 750, 750}, QString());
+    setButtonLooks(exitButton, store, QStringLiteral("OK_normal"), QStringLiteral("OK_gedrückt"));
+    connect(exitButton, &QAbstractButton::clicked, this, [this] {
+        platform::ScreenPointer::hourglass(); // the caller sets it back when the modal call returns
+        accept();
+    });
+
+    fixClientSize(this, 9870, 6345);
+    makeDraggable(this);
+
+    // Load steps.
+    platform::ScreenPointer::normal();
+    CentreWindow(this);
+    ThickBorder(this);
+    text1->setText(explanation);
+    exitButton->setToolTip(QStringLiteral(" Verlassen "));
+    exitButton->setAccessibleName(QStringLiteral("Verlassen"));
+}
+
+void showWebForm(QWidget* parent)
+{
+    auto form = std::make_unique<WebForm>(parent);
+    platform::runModal(form.get());
+}
+
+} // namespace shared_ui
