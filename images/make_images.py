@@ -273,7 +273,7 @@ def sym_files():
                 f'fill="{fill}" stroke="{INK}" stroke-width="1.1" stroke-linejoin="round"/>'
                 f'<path d="M{x + 13} {y} L{x + 13} {y + 5} L{x + 18} {y + 5}" fill="none" stroke="{INK}" stroke-width="1"/>')
     return (page(12.5, 11.5, "#dfe6ee") + '<rect x="18.5" y="16.5" width="18" height="23" fill="#000000" fill-opacity="0.3"/>'
-            + page(17.5, 15.5, "#ffffff") + text(26.5, 32, "*.*", 10, fill="#4f2e80", shadow=False))
+            + page(17.5, 15.5, "#ffffff") + text(26.5, 33, "*.*", 12, fill="#4f2e80", shadow=False))
 
 
 def sym_bulb():
@@ -342,10 +342,13 @@ def sym_ok_esc():
 
 
 def sym_switch():
-    """The round switch of the first/last buttons: a white ring with a notch."""
-    return ('<circle cx="25.7" cy="26.1" r="10" fill="none" stroke="#000000" stroke-opacity="0.3" stroke-width="3.5"/>'
-            '<circle cx="25" cy="25" r="10" fill="none" stroke="#ffffff" stroke-width="3.5"/>'
-            '<path d="M25 10.5 L25 19" stroke="#ffffff" stroke-width="3.5" stroke-linecap="round"/>\n')
+    """The knob of the first/last switches: a raised disc with a pointer line."""
+    return ('<defs><linearGradient id="knob" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#ffffff"/>'
+            '<stop offset="1" stop-color="#c9d1da"/></linearGradient></defs>'
+            '<circle cx="25.8" cy="26.2" r="11" fill="#000000" fill-opacity="0.3"/>'
+            '<circle cx="25" cy="25" r="11" fill="url(#knob)" stroke="#56616d" stroke-width="1"/>'
+            '<path d="M25 25 L25 15.5" stroke="#dc4437" stroke-width="3.2" stroke-linecap="round"/>'
+            '<circle cx="25" cy="25" r="2.2" fill="#56616d"/>\n')
 
 
 # ---------------------------------------------------------------------------
@@ -596,10 +599,10 @@ def pen_pictures():
 
 def dots(growing):
     out = ""
-    sizes = [3, 4.2, 5.4, 6.6, 7.8]
+    sizes = [2.6, 3.6, 4.6, 5.6, 6.6]
     if not growing:
         sizes = list(reversed(sizes))
-    x = 6
+    x = 4
     for i, r in enumerate(sizes):
         cx = x + r
         out += f'<circle cx="{cx + 0.6:.1f}" cy="16.5" r="{r}" fill="#000000" fill-opacity="0.2"/>'
