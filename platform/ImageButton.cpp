@@ -58,8 +58,8 @@ QAccessibleInterface* imageButtonFactory(const QString& className, QObject* obje
     return nullptr;
 }
 
-// A mouse event as QAbstractButton expects it: the held button becomes the left one,
-// so its usual rule (click only when released over the button) serves every button.
+// A mouse event as QAbstractButton sees it: only the held button counts. Only the
+// left button clicks (as with any desktop button); the others press the look only.
 QMouseEvent asLeftButton(const QMouseEvent* e, Qt::MouseButton held)
 {
     const Qt::MouseButton button = e->button() == held ? Qt::LeftButton : Qt::NoButton;
@@ -186,8 +186,10 @@ void ImageButton::mousePressEvent(QMouseEvent* e)
         emit mouseDown(button);
         if (!self)
             return;
-        QMouseEvent left = asLeftButton(e, m_heldButton);
-        QAbstractButton::mousePressEvent(&left);
+        if (m_heldButton == Qt::LeftButton) {
+            QMouseEvent left = asLeftButton(e, m_heldButton);
+            QAbstractButton::mousePressEvent(&left);
+        }
     } else {
         // A second button while one is held: reported, but the first one decides the click.
         emit mouseDown(button);
@@ -197,7 +199,7 @@ void ImageButton::mousePressEvent(QMouseEvent* e)
 
 void ImageButton::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!m_held) {
+    if (!m_held || m_heldButton != Qt::LeftButton) {
         QAbstractButton::mouseMoveEvent(e);
         return;
     }
@@ -223,6 +225,10 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* e)
     emit mouseUp(button);
     if (!self)
         return;
+    if (button != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
     QMouseEvent left(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
                      Qt::LeftButton, Qt::NoButton, e->modifiers(), e->pointingDevice());
     QAbstractButton::mouseReleaseEvent(&left);

@@ -59,14 +59,17 @@ private slots:
 void TestImageButton::pressAndReleaseOver_data()
 {
     QTest::addColumn<Qt::MouseButton>("mouse");
-    QTest::newRow("left") << Qt::LeftButton;
-    QTest::newRow("right") << Qt::RightButton;
-    QTest::newRow("middle") << Qt::MiddleButton;
+    QTest::addColumn<bool>("clicks");
+    // Every button presses the look; only the left one clicks.
+    QTest::newRow("left") << Qt::LeftButton << true;
+    QTest::newRow("right") << Qt::RightButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
 }
 
 void TestImageButton::pressAndReleaseOver()
 {
     QFETCH(Qt::MouseButton, mouse);
+    QFETCH(bool, clicks);
     Fixture f;
     ImageButton* b = f.button;
     QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
@@ -95,7 +98,7 @@ void TestImageButton::pressAndReleaseOver()
     QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
     QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(!b->isHeld());
-    QCOMPARE(order, QStringList({ "down", "up", "click" }));
+    QCOMPARE(order, clicks ? QStringList({ "down", "up", "click" }) : QStringList({ "down", "up" }));
 }
 
 void TestImageButton::dragOffDoesNotClick_data()
@@ -125,12 +128,12 @@ void TestImageButton::dragOffDoesNotClick()
     QCOMPARE(clicks.size(), 0);
     QCOMPARE(neighbourClicks.size(), 0);
 
-    // Dragging off and back on clicks after all.
+    // Dragging off and back on clicks after all (the left button only clicks).
     QTest::mousePress(b, mouse, {}, QPoint(5, 5));
     QTest::mouseMove(b, QPoint(120, 20));
     QTest::mouseMove(b, QPoint(6, 6));
     QTest::mouseRelease(b, mouse, {}, QPoint(6, 6));
-    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(clicks.size(), mouse == Qt::LeftButton ? 1 : 0);
 }
 
 void TestImageButton::pressLookCondition()
