@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,34 @@ public:
 private:
     std::FILE* file_;
     std::unique_ptr<char[]> buffer_;
+};
+
+// Walks bytes and yields their characters; lets a string be constructed
+// straight from the file bytes.
+struct DecodingIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = char16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char16_t*;
+    using reference = char16_t;
+
+    const char* p;
+    static inline const char16_t* const table = cp1252DecodeTable();
+
+    char16_t operator*() const { return table[static_cast<unsigned char>(*p)]; }
+    DecodingIterator& operator++()
+    {
+        ++p;
+        return *this;
+    }
+    DecodingIterator operator++(int)
+    {
+        DecodingIterator old = *this;
+        ++p;
+        return old;
+    }
+    difference_type operator-(const DecodingIterator& other) const { return p - other.p; }
+    bool operator==(const DecodingIterator& other) const { return p == other.p; }
 };
 
 enum class ItemEnd {
@@ -221,12 +250,11 @@ private:
         decode(value, begin, end);
     }
 
+    // Builds the text in one pass and one allocation of the exact size
+    // (resize would first fill it with zeros).
     static void decode(Text& value, const char* begin, const char* end)
     {
-        const std::size_t n = std::size_t(end - begin);
-        value.resize(n);
-        if (n)
-            decodeCp1252Into(begin, n, value.data());
+        value = Text(DecodingIterator{begin}, DecodingIterator{end});
     }
 
     ByteSource& source_;
