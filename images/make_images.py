@@ -723,7 +723,6 @@ def exit_door():
             '<linearGradient id="door" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#c0783a"/>'
             '<stop offset="1" stop-color="#8a4f1e"/></linearGradient></defs>\n')
     # wall and door frame
-    body += '<rect x="0" y="0" width="138" height="184" fill="#e0e0e0"/>'
     body += '<rect x="28" y="14" width="86" height="164" fill="#6b4a2a"/>'
     body += '<rect x="34" y="20" width="74" height="158" fill="url(#light)"/>'
     # outside: sun, meadow, tree

@@ -129,7 +129,9 @@ WebForm::WebForm(QWidget* parent)
     line->setAutoFillBackground(true);
 
     TextLook plain;
-    QLabel* text1 = makeLabel(this, QStringLiteral("Text1"), {240, 5280, 8175, 1095}, QString(), plain);
+    // Text1 would reach 30 twips below the window; it ends at the edge instead
+    // (its three lines need far less than the height).
+    QLabel* text1 = makeLabel(this, QStringLiteral("Text1"), {240, 5280, 8175, 6345 - 5280}, QString(), plain);
 
     platform::ImageButton* exitButton = makeImageButton(this, QStringLiteral("ExitTaste"), {8880, 5280, 750, 750}, QString());
     setButtonLooks(exitButton, store, QStringLiteral("OK_normal"), QStringLiteral("OK_gedrückt"));

@@ -216,10 +216,12 @@ void fixClientSize(QWidget* window, int widthTwips, int heightTwips)
         auto* child = qobject_cast<QWidget*>(o);
         if (!child || child->isWindow() || qobject_cast<QMenuBar*>(child))
             continue;
+        // A control that reaches past the edge gets a small margin; one that
+        // ends exactly at the edge (a line across the window) is fine as it is.
         const QRect g = child->geometry();
-        if (g.right() + 1 + margin > size.width())
+        if (g.right() + 1 > size.width())
             size.setWidth(g.right() + 1 + margin);
-        if (g.bottom() + 1 + margin > size.height())
+        if (g.bottom() + 1 > size.height())
             size.setHeight(g.bottom() + 1 + margin);
     }
     if (client != window)
