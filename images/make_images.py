@@ -143,7 +143,7 @@ def round_button(colour, symbol, pressed, size=50):
 
 
 def oval_button(colour, word, pressed, fill="#ffffff", shadow=True):
-    size = min(19.0, 80.0 / (0.66 * max(len(word), 1)))
+    size = min(18.0, 74.0 / (0.66 * max(len(word), 1)))
     label = text(53.5, 31 + size * 0.36, word, f"{size:.1f}", fill=fill, shadow=shadow) if word else ""
     return svg(107, 62, oval_body(colour, pressed) + press_shift(label, pressed))
 
@@ -272,7 +272,8 @@ def sym_files():
         return (f'<path d="{sheet.format(x=x, y=y, x2=x + 13, x3=x + 18, y3=y + 5, yb=y + 23)}" '
                 f'fill="{fill}" stroke="{INK}" stroke-width="1.1" stroke-linejoin="round"/>'
                 f'<path d="M{x + 13} {y} L{x + 13} {y + 5} L{x + 18} {y + 5}" fill="none" stroke="{INK}" stroke-width="1"/>')
-    return (page(12.5, 11.5, "#dfe6ee") + '<rect x="18.5" y="16.5" width="18" height="23" fill="#000000" fill-opacity="0.3"/>'
+    shadow = sheet.format(x=18.3, y=16.6, x2=31.3, x3=36.3, y3=21.6, yb=39.6)
+    return (page(12.5, 11.5, "#dfe6ee") + f'<path d="{shadow}" fill="#000000" fill-opacity="0.3"/>'
             + page(17.5, 15.5, "#ffffff") + text(26.5, 33, "*.*", 12, fill="#4f2e80", shadow=False))
 
 
