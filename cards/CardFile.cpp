@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -39,6 +40,8 @@ public:
     virtual ~ByteSource() = default;
     // Next non-empty chunk; false at the end of the data or on a read error.
     virtual bool next(const char*& begin, const char*& end) = 0;
+    // Total size in bytes as far as known beforehand, else the largest size_t.
+    virtual std::size_t sizeHint() const = 0;
     bool failed() const { return failed_; }
 
 protected:
@@ -57,6 +60,7 @@ public:
         end = begin + bytes_.size();
         return true;
     }
+    std::size_t sizeHint() const override { return bytes_.size(); }
 
 private:
     std::string_view bytes_;
@@ -65,7 +69,11 @@ private:
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(std::FILE* file) : file_(file), buffer_(new char[ChunkSize]) {}
+    FileSource(std::FILE* file, std::size_t size)
+        : file_(file), size_(size), buffer_(new char[ChunkSize])
+    {
+    }
+    std::size_t sizeHint() const override { return size_; }
     bool next(const char*& begin, const char*& end) override
     {
         const std::size_t n = std::fread(buffer_.get(), 1, ChunkSize, file_);
@@ -80,6 +88,7 @@ public:
 
 private:
     std::FILE* file_;
+    std::size_t size_;
     std::unique_ptr<char[]> buffer_;
 };
 
@@ -392,15 +401,16 @@ ReadResult readCards(ByteSource& source, bool headerOnly, CardSet& set)
     }
 
     // Read into a fresh set so that a failure leaves the caller's set whole.
-    CardSet loaded;
-    loaded.resize(count);
-    loaded.title = result.header.title;
-    loaded.date = result.header.date;
-    loaded.language = result.header.language;
-    loaded.source = result.header.source;
-    loaded.fontCode = result.header.fontCode;
-    for (std::int16_t i = 1; i <= count && i > 0; ++i) {
-        Card& card = loaded.cards[std::size_t(i)];
+    // The cards are appended as they are read: every card takes at least
+    // five bytes, so a short file with a large count does not make us set
+    // up thousands of cards only to fail.
+    std::vector<Card> cards;
+    const std::size_t wanted = std::size_t(count) + 1;
+    const std::size_t possible = source.sizeHint() / 5 + 2;
+    cards.reserve(std::min(wanted, possible));
+    cards.emplace_back(); // element 0 is not a card
+    for (int i = 1; i <= count; ++i) {
+        Card& card = cards.emplace_back();
         for (Text* value : {&card.germanWord, &card.germanText, &card.foreignWord,
                             &card.foreignText, &card.phonetic}) {
             end = items.read(*value);
@@ -411,9 +421,19 @@ ReadResult readCards(ByteSource& source, bool headerOnly, CardSet& set)
                 return fail("Die Datei endet vor dem Ende von Karte " + std::to_string(i)
                             + ", angegeben sind " + std::to_string(count) + " Karten.");
         }
-        if (i == MaxCardCount)
-            break;
     }
+    CardSet loaded;
+    loaded.resize(0);
+    loaded.cardCount = count;
+    loaded.cards = std::move(cards);
+    loaded.cardOrder.resize(wanted);
+    for (std::size_t i = 0; i < wanted; ++i)
+        loaded.cardOrder[i] = std::int16_t(i);
+    loaded.title = result.header.title;
+    loaded.date = result.header.date;
+    loaded.language = result.header.language;
+    loaded.source = result.header.source;
+    loaded.fontCode = result.header.fontCode;
     if (source.failed())
         return fail(ReadErrorMessage);
     std::swap(set, loaded);
@@ -605,21 +625,26 @@ int createTemporary(const std::filesystem::path& target, std::filesystem::path& 
 
 ReadResult ReadCardFile(const std::filesystem::path& path, bool headerOnly, CardSet& set)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        ReadResult result;
-        result.message = "Die Datei kann nicht geöffnet werden: das ist ein Ordner.";
-        return result;
-    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         ReadResult result;
         result.message = "Die Datei kann nicht geöffnet werden.";
         return result;
     }
+    struct stat st {};
+    const bool statted = ::fstat(fileno(file), &st) == 0;
+    if (statted && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        ReadResult result;
+        result.message = "Die Datei kann nicht geöffnet werden: das ist ein Ordner.";
+        return result;
+    }
     // We do our own buffering in large chunks.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    FileSource source(file);
+    // The size only limits how much is set up ahead; a file that grows while
+    // it is read is still read to its end.
+    const bool sized = statted && S_ISREG(st.st_mode);
+    FileSource source(file, sized ? std::size_t(st.st_size) : SIZE_MAX);
     ReadResult result = readCards(source, headerOnly, set);
     std::fclose(file);
     return result;
