@@ -206,7 +206,14 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
 
     for (const LabelRow& row : labelTable()) {
         const QString name = QString::fromUtf8(row.name);
-        d->labels.insert(name, makeLabel(this, name, row.place, QString::fromUtf8(row.text), row.look));
+        QLabel* label = makeLabel(this, name, row.place, QString::fromUtf8(row.text), row.look);
+        // Text in a box keeps a little air from its edge.
+        if ((row.look.border || row.look.background.isValid()) && !(row.look.align & Qt::AlignHCenter)) {
+            label->setIndent(4);
+            if (row.look.wordWrap)
+                label->setMargin(2);
+        }
+        d->labels.insert(name, label);
     }
     d->label("TextMoveAnzeige")->setText(KindExplanation);
     d->label("Datei_Prüfungsname")->setText(CreditText);
