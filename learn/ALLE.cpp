@@ -70,6 +70,9 @@ ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
     m_client->setAutoFillBackground(true);
     m_client->setMouseTracking(true);
     m_client->installEventFilter(this);
+    // The window itself takes the keyboard at start, not a counter box that
+    // would show a text cursor.
+    m_client->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(m_client);
 
     buildMenu();
@@ -80,6 +83,7 @@ ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
     setHints();
     connectCommands();
     setCursor(store().cursor(QStringLiteral("Hand2")));
+    m_client->setFocus();
 }
 
 ALLE::~ALLE() = default;
@@ -110,6 +114,7 @@ void ALLE::buildControls()
         case ControlKind::TextBox: {
             QLineEdit* t = shared_ui::makeTextBox(m_client, row.name, row.place, row.text, row.look);
             t->setToolTip(row.toolTip);
+            t->setFocusPolicy(Qt::ClickFocus);
             w = t;
             break;
         }
@@ -318,6 +323,14 @@ bool ALLE::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void ALLE::takeFocusBack()
+{
+    // Without a window manager nobody gives the focus back after a modal
+    // window closes, and the function keys would go nowhere.
+    if (isVisible())
+        activateWindow();
+}
+
 platform::ImageButton* ALLE::imageButton(const QString& name) const
 {
     return qobject_cast<platform::ImageButton*>(control(name));
@@ -348,6 +361,7 @@ void ALLE::loadReset()
 {
     shared_ui::showOpenDialog(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
+    takeFocusBack();
     const int mode = fontModeIndex(text(m_state.set.fontCode));
     if (mode >= 0)
         setFontMode(mode);
@@ -532,6 +546,7 @@ void ALLE::toggleHelpFrame()
 void ALLE::showExit()
 {
     shared_ui::showEndeFrm(this);
+    takeFocusBack();
     platform::ScreenPointer::normal();
 }
 
@@ -539,6 +554,7 @@ void ALLE::showWeb()
 {
     platform::ScreenPointer::hourglass();
     shared_ui::showWebForm(this);
+    takeFocusBack();
     platform::ScreenPointer::normal();
 }
 

@@ -1,0 +1,151 @@
+#pragma once
+// A fresh merkzug for each test: program state, generator and learn window,
+// with open-dialog drivers that leave the state as a load would.
+
+#include "learn/ALLE.h"
+#include "platform/ImageButton.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/LearnerState.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace testing {
+
+inline cards::Text u16(const QString& s)
+{
+    return s.toStdU16String();
+}
+
+// Card i: "Haus i" / "house i", a German text with a line break mark.
+inline cards::CardSet makeSet(int n, const QString& title = QStringLiteral("Englisch Lektion 1"),
+                              const QString& fontCode = QStringLiteral("LA"))
+{
+    cards::CardSet set;
+    set.resize(std::int16_t(n));
+    set.title = u16(title);
+    set.fontCode = u16(fontCode);
+    set.language = u"Englisch";
+    for (int i = 1; i <= n; ++i) {
+        cards::Card& c = set.cards[std::size_t(i)];
+        c.germanWord = u16(QStringLiteral("Haus %1").arg(i));
+        c.germanText = u16(QStringLiteral("Das Haus %1@steht hier.").arg(i));
+        c.foreignWord = u16(QStringLiteral("house %1").arg(i));
+        c.foreignText = u16(QStringLiteral("The house %1 stands here.").arg(i));
+        c.phonetic = u16(QStringLiteral("haUs %1").arg(i));
+    }
+    return set;
+}
+
+inline bool samePicture(const QPixmap& a, const QPixmap& b)
+{
+    return !a.isNull() && a.toImage() == b.toImage();
+}
+
+inline QPixmap stored(const QString& name)
+{
+    return shared_ui::ButtonImageStore::learners().Get(name);
+}
+
+struct TestProgram {
+    using Driver = std::function<void(QDialog*)>;
+
+    shared_ui::LearnerState state{shared_ui::LearnerProgram::Merkzug};
+    learn::Random random;
+    std::unique_ptr<learn::ALLE> window;
+    int ended = 0;
+
+    TestProgram()
+    {
+        platform::ModalTest::enable();
+        platform::MessageBoxTest::enable();
+        platform::setEndProcessHandler([this] { ++ended; });
+        window = std::make_unique<learn::ALLE>(state, random);
+    }
+    ~TestProgram()
+    {
+        window.reset();
+        platform::ModalTest::reset();
+        platform::MessageBoxTest::reset();
+        platform::setEndProcessHandler({});
+        platform::ScreenPointer::normal();
+    }
+
+    // The dialog loads `set`, as a good load leaves the state.
+    Driver loads(const cards::CardSet& set)
+    {
+        return [this, set](QDialog* d) {
+            state.setLoaded = false;
+            state.set = set;
+            state.setLoaded = true;
+            d->accept();
+        };
+    }
+    // The dialog rejected the chosen file: the set stays, SetLoaded is false.
+    Driver rejectsFile()
+    {
+        return [this](QDialog* d) {
+            state.setLoaded = false;
+            d->accept();
+        };
+    }
+    static void closes(QDialog* d) { d->reject(); }
+
+    // Program start: the window on screen, then its window start with `driver`
+    // answering the open dialog.
+    bool start(Driver driver)
+    {
+        platform::ModalTest::queueDriver(std::move(driver));
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        window->windowStart();
+        return true;
+    }
+
+    QWidget* w(const QString& name) const { return window->control(name); }
+    platform::ImageButton* button(const QString& name) const
+    {
+        return qobject_cast<platform::ImageButton*>(w(name));
+    }
+    QString text(const QString& name) const
+    {
+        if (auto* l = qobject_cast<QLabel*>(w(name)))
+            return l->text();
+        if (auto* t = qobject_cast<QLineEdit*>(w(name)))
+            return t->text();
+        return QStringLiteral("<no text control %1>").arg(name);
+    }
+    void click(const QString& name) const { QTest::mouseClick(w(name), Qt::LeftButton); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) const
+    {
+        // The window takes the focus back after its modal windows close.
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), k, mods);
+    }
+    // The three card controls as one line: word | phonetic | text.
+    QString face() const
+    {
+        return text(QStringLiteral("VokabelFeld")) + " | " + text(QStringLiteral("LautschriftFeld")) + " | "
+               + text(QStringLiteral("TextFeld"));
+    }
+    static QString germanFace(int card)
+    {
+        return QStringLiteral("Haus %1 |  | Das Haus %1\nsteht hier.").arg(card);
+    }
+    static QString foreignFace(int card)
+    {
+        return QStringLiteral("house %1 | haUs %1 | The house %1 stands here.").arg(card);
+    }
+    int currentCard() const { return window->learning().currentCard(); }
+};
+
+} // namespace testing
