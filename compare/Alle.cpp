@@ -1,0 +1,536 @@
+#include "compare/Alle.h"
+
+#include "compare/AlleTable.h"
+#include "platform/Fonts.h"
+#include "platform/ImageButton.h"
+#include "platform/System.h"
+#include "platform/Twips.h"
+#include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/EndeFrm.h"
+#include "shared_ui/WebForm.h"
+#include "shared_ui/WindowHelpers.h"
+#include "shared_ui/WindowKit.h"
+#include "shared_ui/oeffnen.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcutEvent>
+
+namespace compare {
+
+const QString Alle::Caption = QStringLiteral("VERGLEICHEN (Vorlernen, beide Seiten sehen)  \u2013  "
+                                             "zweiblick, Vokabelsuite");
+const QString Alle::ReadmitMessage = QStringLiteral("Vokabeln neu gemischt. Neubeginn!");
+
+namespace {
+
+// Shown in InfoFeld when the pointer moves over the bare window.
+const QString BackgroundHint =
+    QStringLiteral("zweiblick: beide Kartenseiten nebeneinander ansehen und so die Vokabeln vorlernen.");
+
+const QString FontButtonMessage = QStringLiteral("Sprachtaste gedrückt");
+const QString FontChangedMessage = QStringLiteral("Schrifttyp geändert");
+
+QString toQString(const cards::Text& text) { return QString::fromStdU16String(text); }
+
+// "@" marks a line break inside a card's text; the learners turn it into a
+// carriage return for good (the set in memory keeps the change).
+void breakLines(cards::Text& text)
+{
+    for (char16_t& ch : text) {
+        if (ch == u'@')
+            ch = u'\r';
+    }
+}
+
+// A label breaks lines at line feeds; the carriage returns stay in the set.
+QString displayText(const cards::Text& text)
+{
+    QString shown = toQString(text);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+template<typename T>
+T* control(QWidget* client, const QString& name)
+{
+    T* w = client->findChild<T*>(name);
+    Q_ASSERT_X(w, "Alle", qPrintable(name));
+    return w;
+}
+
+} // namespace
+
+Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* parent)
+    : QMainWindow(parent)
+    , m_state(state)
+    , m_learning(learn::Variant::Compare, state.set, state.setLoaded, *this, random)
+{
+    setObjectName(QStringLiteral("Alle"));
+    setWindowTitle(Caption);
+    // Fixed dialog border: a caption and a close box, no minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("AlleFläche"));
+    QPalette pal = m_client->palette();
+    pal.setColor(QPalette::Window, platform::formGrey());
+    m_client->setPalette(pal);
+    m_client->setAutoFillBackground(true);
+    m_client->setCursor(shared_ui::ButtonImageStore::learners().cursor(QStringLiteral("Hand2")));
+    setCentralWidget(m_client);
+
+    buildMenu();
+    buildControls();
+    buildHelpFrame();
+
+    // Size the client with the frames where they appear when shown, so that
+    // neither a cover nor the help frame is ever cut off; then put them back.
+    for (int i = 0; i < 2; ++i)
+        m_abdeckung[std::size_t(i)]->move(platform::twips(CoverLeftEdge[std::size_t(i)]), platform::twips(CoverTop));
+    m_hilfeSeite->move(platform::twips(HelpLeft), platform::twips(HelpTop));
+    shared_ui::fixClientSize(this, WindowWidth, WindowHeight);
+    for (const ControlRow& row : alleControls()) {
+        if (row.kind == ControlKind::Frame)
+            m_client->findChild<QWidget*>(row.name)->move(platform::twips(row.place.left),
+                                                          platform::twips(row.place.top));
+    }
+
+    connectControls();
+    setHints();
+
+    // Alt+L is the access key of both the cover button "&L" and the menu
+    // "&Lernen". Two owners would make it ambiguous and neither would act, so
+    // the menu bar alone holds it and hands it to the cover button.
+    m_abdeckungButton[1]->setShortcut(QKeySequence());
+    menuBar()->installEventFilter(this);
+}
+
+Alle::~Alle() = default;
+
+// ---------------------------------------------------------------- building
+
+void Alle::buildControls()
+{
+    using shared_ui::Place;
+    for (const ControlRow& row : alleControls()) {
+        switch (row.kind) {
+        case ControlKind::Label: {
+            QLabel* l = shared_ui::makeLabel(m_client, row.name, row.place, row.text, row.look);
+            l->setToolTip(row.toolTip);
+            break;
+        }
+        case ControlKind::TextBox:
+            shared_ui::makeTextBox(m_client, row.name, row.place, row.text, row.look)->setToolTip(row.toolTip);
+            break;
+        case ControlKind::PushButton:
+            shared_ui::makePushButton(m_client, row.name, row.place, row.text, row.look, row.toolTip);
+            break;
+        case ControlKind::ImageButton:
+            shared_ui::makeImageButton(m_client, row.name, row.place, row.toolTip);
+            break;
+        case ControlKind::Picture:
+            shared_ui::makePicture(m_client, row.name, row.place);
+            break;
+        case ControlKind::Frame:
+            shared_ui::makeFrame(m_client, row.name, row.place, row.text)->hide();
+            break;
+        }
+    }
+
+    using platform::ImageButton;
+    m_kopf = control<ImageButton>(m_client, QStringLiteral("Kopf"));
+    m_titelText = control<QLabel>(m_client, QStringLiteral("TitelText"));
+    m_label1 = control<QLabel>(m_client, QStringLiteral("Label1"));
+    m_label3 = control<QLabel>(m_client, QStringLiteral("Label3"));
+    m_label4 = control<QLabel>(m_client, QStringLiteral("Label4"));
+    m_label5 = control<QLabel>(m_client, QStringLiteral("Label5"));
+    m_seitenInfo = control<QLabel>(m_client, QStringLiteral("SeitenINFO"));
+    m_maxVokFeld = control<QLineEdit>(m_client, QStringLiteral("MaxVokFeld"));
+    m_maxLernFeld = control<QLabel>(m_client, QStringLiteral("MaxLernFeld"));
+    m_vokNr = control<QLabel>(m_client, QStringLiteral("VokNr"));
+    m_lautschriftFeld = control<QLabel>(m_client, QStringLiteral("LautschriftFeld"));
+    m_infoFeld = control<QLabel>(m_client, QStringLiteral("InfoFeld"));
+    m_neuMischen = control<ImageButton>(m_client, QStringLiteral("Neu_mischen_Taste"));
+    m_tasteho = control<ImageButton>(m_client, QStringLiteral("Tasteho"));
+    m_tasteun1 = control<ImageButton>(m_client, QStringLiteral("Tasteun1"));
+    m_tunten = control<ImageButton>(m_client, QStringLiteral("Tunten"));
+    m_thoch = control<ImageButton>(m_client, QStringLiteral("Thoch"));
+    m_neueVokabelnHolen = control<ImageButton>(m_client, QStringLiteral("NeueVokabelnHolen"));
+    m_textTaste = control<ImageButton>(m_client, QStringLiteral("TextTaste"));
+    m_hilfeTaste = control<ImageButton>(m_client, QStringLiteral("HilfeTaste"));
+    m_okTaste = control<ImageButton>(m_client, QStringLiteral("OK_Taste"));
+    m_myWeb = control<ImageButton>(m_client, QStringLiteral("MyWeb"));
+    m_hilfeSeite = control<QGroupBox>(m_client, QStringLiteral("HilfeSeite"));
+    for (int i = 0; i < 2; ++i) {
+        const auto at = std::size_t(i);
+        m_vokabelFeld[at] = control<QLabel>(m_client, shared_ui::indexedName(QStringLiteral("VokabelFeld"), i));
+        m_textFeld[at] = control<QLabel>(m_client, shared_ui::indexedName(QStringLiteral("TextFeld"), i));
+        m_taste[at] = control<ImageButton>(m_client, shared_ui::indexedName(QStringLiteral("Taste"), i));
+        m_abdeckungButton[at] =
+            control<QPushButton>(m_client, shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i));
+        m_abdeckung[at] = control<QGroupBox>(m_client, shared_ui::indexedName(QStringLiteral("Abdeckung"), i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const auto at = std::size_t(i);
+        m_schriftSetzen[at] = control<QPushButton>(m_client, shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i));
+        m_schriftGroesse[at] =
+            control<QPushButton>(m_client, shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i));
+    }
+
+    // Pictures from the learners' store.
+    const shared_ui::ButtonImageStore& store = shared_ui::ButtonImageStore::learners();
+    for (const ButtonPictures& row : alleButtonPictures())
+        shared_ui::setButtonLooks(control<ImageButton>(m_client, row.name), store, row.normal, row.pressed);
+    // "alle" only looks pressed while there is a set to readmit; its release
+    // look is the normal one in every case.
+    m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
+    control<QLabel>(m_client, QStringLiteral("Image1"))->setPixmap(store.Get(QStringLiteral("Punkte1")));
+    control<QLabel>(m_client, QStringLiteral("Image2"))->setPixmap(store.Get(QStringLiteral("Punkte2")));
+
+    // Pressing the title gives the header bar its pressed picture; a click loads.
+    m_titelText->installEventFilter(this);
+}
+
+void Alle::buildHelpFrame()
+{
+    shared_ui::TextLook look;
+    look.points = 12;
+    for (int i = 0; i < 6; ++i) {
+        const HelpText& t = alleHelpTexts()[std::size_t(i)];
+        shared_ui::makeLabel(m_hilfeSeite, shared_ui::indexedName(QStringLiteral("Label2"), i),
+                             {240, t.top, 13455, t.height}, t.text, look);
+    }
+}
+
+void Alle::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("Menüleiste"));
+
+    auto menu = [bar](const char* name, const char* caption) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromUtf8(name));
+        m->menuAction()->setObjectName(QString::fromUtf8(name));
+        return m;
+    };
+    auto entry = [this](QMenu* m, const char* name, const char* caption, const QKeySequence& key, auto slot) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromUtf8(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromUtf8(name)); };
+
+    QMenu* datei = menu("mnu_Datei", "&Datei");
+    entry(datei, "mnu_Öffnen", "Öffnen (Vokabeln)", QKeySequence(), [this] { loadReset(); });
+    entry(datei, "mnu_Verlassen", "&Verlassen", QKeySequence(Qt::Key_F11), [this] { exitWindow(); });
+    entry(datei, "mnu_Beenden", "&Beenden", QKeySequence(Qt::Key_F12), [this] { endAtOnce(); });
+
+    QMenu* lernen = menu("mnu_Lernen", "&Lernen");
+    entry(lernen, "mnu_nächste_Vokabel", "&Nächste Vokabel", QKeySequence(Qt::Key_F1), [this] { cardCommand(0); });
+    entry(lernen, "mnu_Vokabel_raus", "&Rausnehmen", QKeySequence(Qt::Key_F4), [this] { cardCommand(1); });
+    entry(lernen, "mnu_Alle_Vokabeln", "&Alle Vokbeln", QKeySequence(Qt::Key_F5), [this] { readmitAll(); });
+    separator(lernen, "mnu_Pausenstrich1");
+    entry(lernen, "mnu_eineRauf", "Eine Vokabel rauf", QKeySequence(Qt::Key_F6), [this] { m_learning.stepUp(); });
+    entry(lernen, "mnu_eineRunter", "Eine Vokabel runter", QKeySequence(Qt::Key_F7),
+          [this] { m_learning.stepDown(); });
+    separator(lernen, "mnu_Stich_Abd");
+    entry(lernen, "mnu_Erste", "Erste Vokabel", QKeySequence(Qt::Key_F8), [this] { m_learning.first(); });
+    entry(lernen, "mnu_Letzte", "Letzte Vokabel", QKeySequence(Qt::Key_F9), [this] { m_learning.last(); });
+    separator(lernen, "mnu_Pausenstrich2");
+
+    QMenu* abdeckung = menu("mnu_Abdeckung", "&Abdeckung");
+    entry(abdeckung, "mnu_Abdeckung_links", "Links", QKeySequence(Qt::Key_F2), [this] { coverCommand(1); });
+    entry(abdeckung, "mnu_Abdeckung_rechts", "Rechts", QKeySequence(Qt::Key_F3), [this] { coverCommand(0); });
+
+    QMenu* info = menu("mnu_Info", "&Info");
+    entry(info, "mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelp(); });
+    entry(info, "mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { webLinks(); });
+}
+
+void Alle::connectControls()
+{
+    using platform::ImageButton;
+    connect(m_kopf, &ImageButton::clicked, this, [this] { loadAndGoToFirst(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_taste[std::size_t(i)], &ImageButton::clicked, this, [this, i] { cardCommand(i); });
+        connect(m_abdeckungButton[std::size_t(i)], &QPushButton::clicked, this, [this, i] { coverCommand(i); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        connect(m_schriftSetzen[std::size_t(i)], &QPushButton::clicked, this, [this, i] { fontMode(i); });
+        connect(m_schriftGroesse[std::size_t(i)], &QPushButton::clicked, this, [this, i] { fontSize(i); });
+    }
+    connect(m_neuMischen, &ImageButton::clicked, this, [this] { readmitAll(); });
+    connect(m_tasteho, &ImageButton::clicked, this, [this] { m_learning.stepUp(); });
+    connect(m_tasteun1, &ImageButton::clicked, this, [this] { m_learning.stepDown(); });
+    connect(m_tunten, &ImageButton::clicked, this, [this] { m_learning.first(); });
+    connect(m_thoch, &ImageButton::clicked, this, [this] { m_learning.last(); });
+    connect(m_neueVokabelnHolen, &ImageButton::clicked, this, [this] { loadReset(); });
+    connect(m_textTaste, &ImageButton::clicked, this, [this] { toggleHintFields(); });
+    connect(m_hilfeTaste, &ImageButton::clicked, this, [this] { toggleHelp(); });
+    connect(m_okTaste, &ImageButton::clicked, this, [this] { exitWindow(); });
+    connect(m_myWeb, &ImageButton::clicked, this, [this] { webLinks(); });
+}
+
+void Alle::setHints()
+{
+    for (const PointerHint& hint : allePointerHints()) {
+        std::function<void()> also;
+        // The word fields also put the title back after a step message.
+        if (hint.name.startsWith(QStringLiteral("VokabelFeld")))
+            also = [this] { m_titelText->setText(title()); };
+        shared_ui::setHint(m_client->findChild<QWidget*>(hint.name), m_infoFeld, hint.text, also);
+    }
+    // The bare window gives the credit line; moves over other controls
+    // reach it too and are told apart by what lies under the pointer.
+    m_client->setMouseTracking(true);
+    m_client->installEventFilter(this);
+}
+
+bool Alle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menuWidget() && event->type() == QEvent::Shortcut) {
+        const auto* e = static_cast<QShortcutEvent*>(event);
+        if (e->key() == QKeySequence::mnemonic(m_abdeckungButton[1]->text())) {
+            m_abdeckungButton[1]->animateClick();
+            return true;
+        }
+    } else if (watched == m_client && event->type() == QEvent::MouseMove) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (!m_client->childAt(e->position().toPoint()))
+            m_infoFeld->setText(BackgroundHint);
+    } else if (watched == m_titelText) {
+        const shared_ui::ButtonImageStore& store = shared_ui::ButtonImageStore::learners();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_kopf->setPicture(store.Get(QStringLiteral("Kopf2")));
+            return true;
+        case QEvent::MouseButtonRelease: {
+            m_kopf->setPicture(store.Get(QStringLiteral("Kopf1")));
+            const auto* e = static_cast<QMouseEvent*>(event);
+            // A click is a release over the title, as for any button.
+            if (m_titelText->rect().contains(e->position().toPoint()) && e->buttons() == Qt::NoButton)
+                loadAndGoToFirst();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- view
+
+void Alle::setRestText(const QString& text) { m_maxLernFeld->setText(text); }
+void Alle::setTotalText(const QString& text) { m_maxVokFeld->setText(text); }
+void Alle::setStepText(const QString& text) { m_vokNr->setText(text); }
+void Alle::setTitleText(const QString& text) { m_titelText->setText(text); }
+void Alle::showCard(std::int16_t card) { ShowCard(card); }
+void Alle::readmitted() { m_infoFeld->setText(ReadmitMessage); }
+
+QString Alle::title() const { return toQString(m_state.set.title); }
+QString Alle::cardCountText() const { return QString::number(m_state.set.cardCount); }
+
+// ---------------------------------------------------------------- card display
+
+void Alle::ShowCard(std::int16_t card)
+{
+    // A card number outside the set skips the steps that read it; the controls
+    // keep what they showed (the phonetic field has been cleared by then).
+    cards::Card* c = card >= 0 && std::size_t(card) < m_state.set.cards.size()
+                         ? &m_state.set.cards[std::size_t(card)]
+                         : nullptr;
+    if (c)
+        m_vokabelFeld[0]->setText(toQString(c->germanWord));
+    m_lautschriftFeld->clear();
+    if (c) {
+        breakLines(c->germanText);
+        m_textFeld[0]->setText(displayText(c->germanText));
+        m_vokabelFeld[1]->setText(toQString(c->foreignWord));
+        m_lautschriftFeld->setText(toQString(c->phonetic));
+        breakLines(c->foreignText);
+        m_textFeld[1]->setText(displayText(c->foreignText));
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void Alle::windowStart()
+{
+    shared_ui::CentreWindow(this);
+    shared_ui::ThickBorder(this);
+    m_state.setLoaded = false;
+    loadReset();
+    platform::ScreenPointer::normal();
+    m_coverLeft = false;
+    m_coverRight = false;
+}
+
+void Alle::loadReset()
+{
+    shared_ui::showOpenDialog(
+        m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
+    platform::ScreenPointer::normal();
+    m_titelText->setText(title());
+    ApplyFonts();
+    // Still the previous pass: its draw may land beyond the new set, which
+    // shows empty card controls until the steps below show position 1.
+    m_learning.nextCard();
+    m_maxVokFeld->setText(cardCountText());
+    m_learning.stepPos = 0;
+    m_learning.stepUp();
+    m_learning.restCount = m_state.set.cardCount;
+    m_learning.readmitAll();
+    m_learning.stepDown();
+    m_titelText->setText(title());
+    const QString code = toQString(m_state.set.fontCode);
+    for (int i = 0; i < 4; ++i) {
+        if (fontModes()[std::size_t(i)].code == code) {
+            fontMode(i);
+            break;
+        }
+    }
+    ApplyFonts();
+}
+
+void Alle::loadAndGoToFirst()
+{
+    platform::ScreenPointer::normal();
+    loadReset();
+    platform::ScreenPointer::normal();
+    m_titelText->setText(title());
+    for (int i = 0; i < 2; ++i) {
+        m_vokabelFeld[std::size_t(i)]->clear();
+        m_lautschriftFeld->clear();
+        m_textFeld[std::size_t(i)]->clear();
+    }
+    m_maxVokFeld->setText(cardCountText());
+    m_learning.first();
+}
+
+void Alle::cardCommand(int index)
+{
+    if (index == 0)
+        m_learning.nextCard();
+    else if (index == 1)
+        m_learning.remove();
+}
+
+void Alle::readmitAll() { m_learning.readmitAll(); }
+
+void Alle::coverCommand(int index)
+{
+    if (index == 0) {
+        m_coverLeft = false;
+        m_coverRight = !m_coverRight;
+    } else if (index == 1) {
+        m_coverRight = false;
+        m_coverLeft = !m_coverLeft;
+    }
+    m_abdeckung[0]->setVisible(m_coverLeft);
+    m_abdeckung[1]->setVisible(m_coverRight);
+    for (int i = 0; i < 2; ++i)
+        m_abdeckung[std::size_t(i)]->move(platform::twips(CoverLeftEdge[std::size_t(i)]), platform::twips(CoverTop));
+    // The help frame, when shown, stays on top of a cover.
+    if (!m_hilfeSeite->isHidden())
+        m_hilfeSeite->raise();
+}
+
+void Alle::fontMode(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    m_infoFeld->setText(FontButtonMessage);
+    m_state.set.fontCode = fontModes()[std::size_t(index)].code.toStdU16String();
+    ApplyFonts();
+    m_infoFeld->setText(FontChangedMessage);
+}
+
+void Alle::ApplyFonts()
+{
+    const QString code = toQString(m_state.set.fontCode);
+    for (const FontMode& mode : fontModes()) {
+        if (mode.code == code) {
+            m_wordFont = mode.wordFont;
+            m_phoneticFont = mode.phoneticFont;
+        }
+    }
+    auto apply = [this] {
+        return platform::setFontFamily(m_vokabelFeld[0], m_wordFont) &&
+               platform::setFontFamily(m_vokabelFeld[1], m_wordFont) &&
+               platform::setFontFamily(m_lautschriftFeld, m_phoneticFont) &&
+               platform::setFontFamily(m_textFeld[0], m_wordFont) &&
+               platform::setFontFamily(m_textFeld[1], m_wordFont);
+    };
+    if (!apply()) {
+        m_wordFont = QStringLiteral("Arial");
+        m_phoneticFont = QStringLiteral("Arial");
+        apply();
+    }
+}
+
+void Alle::fontSize(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    for (int side = 0; side < 2; ++side) {
+        platform::setFontPointSize(m_lautschriftFeld, 17 + index);
+        platform::setFontPointSize(m_vokabelFeld[std::size_t(side)], 12 + index);
+        platform::setFontPointSize(m_textFeld[std::size_t(side)], 12 + index);
+    }
+    ApplyFonts();
+}
+
+QList<QWidget*> Alle::hintFields() const
+{
+    QList<QWidget*> fields = {m_infoFeld, m_label1, m_label5, m_seitenInfo, m_label4, m_label3};
+    for (QPushButton* b : m_schriftSetzen)
+        fields << b;
+    for (QPushButton* b : m_schriftGroesse)
+        fields << b;
+    fields << m_hilfeTaste << m_myWeb;
+    return fields;
+}
+
+void Alle::toggleHintFields()
+{
+    const bool show = m_infoFeld->isHidden();
+    for (QWidget* w : hintFields())
+        w->setVisible(show);
+}
+
+void Alle::toggleHelp()
+{
+    m_hilfeSeite->setVisible(m_hilfeSeite->isHidden());
+    m_hilfeSeite->move(platform::twips(HelpLeft), platform::twips(HelpTop));
+    m_hilfeSeite->raise();
+}
+
+void Alle::exitWindow()
+{
+    platform::ScreenPointer::normal();
+    shared_ui::showEndeFrm(this);
+}
+
+void Alle::endAtOnce() { platform::endProcess(); }
+
+void Alle::webLinks()
+{
+    platform::ScreenPointer::hourglass();
+    shared_ui::showWebForm(this);
+    platform::ScreenPointer::normal();
+}
+
+} // namespace compare

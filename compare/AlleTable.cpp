@@ -1,0 +1,227 @@
+#include "compare/AlleTable.h"
+
+#include "platform/Fonts.h"
+
+#include <QColor>
+
+namespace compare {
+
+namespace {
+
+using shared_ui::TextLook;
+
+constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment CentredTop = Qt::AlignHCenter | Qt::AlignTop;
+
+TextLook plain(double points, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+{
+    TextLook l;
+    l.points = points;
+    l.align = align;
+    return l;
+}
+
+// White label with a single border, text centred.
+TextLook whiteBox(double points, bool bold, Qt::Alignment align)
+{
+    TextLook l;
+    l.points = points;
+    l.bold = bold;
+    l.align = align;
+    l.background = Qt::white;
+    l.border = true;
+    return l;
+}
+
+TextLook titleLook()
+{
+    TextLook l;
+    l.points = 11.25;
+    l.bold = true;
+    l.align = Centred;
+    l.foreground = Qt::white;
+    return l;
+}
+
+TextLook phoneticLook()
+{
+    TextLook l;
+    l.family = platform::PhoneticFontName;
+    l.points = 14.25;
+    l.align = Centred;
+    l.wordWrap = false;
+    return l;
+}
+
+TextLook counterBox()
+{
+    TextLook l;
+    l.points = 14.25;
+    l.align = Qt::AlignCenter;
+    return l;
+}
+
+TextLook buttonLook(double points, bool bold = false)
+{
+    TextLook l;
+    l.points = points;
+    l.bold = bold;
+    l.align = Qt::AlignCenter;
+    return l;
+}
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+const std::array<FontMode, 4>& fontModes()
+{
+    static const std::array<FontMode, 4> modes = {{
+        {s("LA"), s("Arial"), platform::PhoneticFontName, s("Schriften: Lautschrift und Arial")},
+        {s("LT"), s("Times New Roman"), platform::PhoneticFontName, s("Schriften: Lautschrift und Times")},
+        {s("AA"), s("Arial"), s("Arial"), s("Schriften: Arial")},
+        {s("TT"), s("Times New Roman"), s("Times New Roman"), s("Schriften: Times")},
+    }};
+    return modes;
+}
+
+const QList<ControlRow>& alleControls()
+{
+    static const QList<ControlRow> rows = [] {
+        using K = ControlKind;
+        const QString openTip = s("Zum Öffenen einer Datei klicken !");
+        QList<ControlRow> r = {
+            {K::Label, s("Label1"), {1200, 0, 8055, 375}, s("Titelleiste und Schalter um Vokabeln zu laden."), {},
+             plain(9.75)},
+            {K::ImageButton, s("Kopf"), {1200, 360, 10980, 735}, {}, openTip, {}},
+            {K::Label, s("TitelText"), {1320, 600, 10695, 435}, {}, openTip, titleLook()},
+            {K::Label, s("Label3"), {0, 240, 1215, 495}, s("Gesamt"), {}, plain(12, CentredTop)},
+            {K::TextBox, s("MaxVokFeld"), {240, 600, 735, 495}, s("max"), {}, counterBox()},
+            {K::ImageButton, s("OK_Taste"), {13320, 360, 750, 750}, {}, s("Verlassen"), {}},
+            {K::Label, s("VokabelFeld(1)"), {240, 1440, 6420, 930}, s("FREMDSPRACHE"), {},
+             whiteBox(12, true, Centred)},
+            {K::Label, s("VokabelFeld(0)"), {6720, 1440, 6420, 930}, s("DEUTSCH"), {}, whiteBox(12, true, Centred)},
+            {K::Label, s("LautschriftFeld"), {240, 2400, 6420, 435}, s("let's tO:k"), {}, phoneticLook()},
+            {K::Label, s("TextFeld(1)"), {240, 2880, 6420, 2850}, s("Textfeld zur Fremdsprache"), {},
+             whiteBox(12, false, CentredTop)},
+            {K::Label, s("TextFeld(0)"), {6720, 2880, 6420, 2850}, s("Textfeld zu Deutsch"), {},
+             whiteBox(12, false, CentredTop)},
+        };
+        for (int i = 0; i < 4; ++i)
+            r.append({K::PushButton, shared_ui::indexedName(s("Schrift_setzen"), i), {13440, 2880 + 720 * i, 705, 645},
+                      fontModes()[std::size_t(i)].code, fontModes()[std::size_t(i)].toolTip, buttonLook(15.75, true)});
+        r.append({
+            {K::Picture, s("Image1"), {360, 5880, 1005, 465}, {}, {}, {}},
+            {K::ImageButton, s("Tunten"), {1440, 5880, 600, 600}, {}, s("Zur ersten Vokabel"), {}},
+            {K::Label, s("VokNr"), {720, 6360, 615, 480}, s("0"), {}, whiteBox(12, true, Centred)},
+            {K::Picture, s("Image2"), {360, 6840, 1005, 465}, {}, {}, {}},
+            {K::ImageButton, s("Thoch"), {1440, 6720, 600, 600}, {}, s("Zur letzte Vokabel"), {}},
+            {K::Label, s("MaxLernFeld"), {3360, 6240, 615, 480}, s("0"), {}, whiteBox(12, true, Centred)},
+            {K::Label, s("Label4"), {3255, 6720, 840, 495}, s("Rest"), {}, plain(12, CentredTop)},
+            {K::ImageButton, s("Taste(1)"), {4560, 6480, 1605, 930}, {}, s("Aktuelle Vokabel aussortieren"), {}},
+            {K::PushButton, s("Abdeckung_Button(1)"), {5280, 6000, 1575, 375}, s("&L"), {}, buttonLook(14.25)},
+            {K::PushButton, s("Abdeckung_Button(0)"), {6960, 6000, 1575, 375}, s("&R"), {}, buttonLook(14.25)},
+            {K::ImageButton, s("Taste(0)"), {6240, 6480, 1605, 930}, {}, s("Nächste anzeigen"), {}},
+            {K::ImageButton, s("Tasteho"), {6120, 7440, 750, 750}, {}, s("Eine Vokabel rauf"), {}},
+            {K::ImageButton, s("Tasteun1"), {7080, 7440, 750, 750}, {}, s("Eine Vokabel runter"), {}},
+            {K::ImageButton, s("Neu_mischen_Taste"), {8280, 6840, 1605, 930}, {}, s("Wieder alle Vokabeln"), {}},
+            {K::Label, s("Label5"), {8760, 6000, 1455, 495}, s("Abdeckung"), {}, plain(12)},
+            {K::Label, s("SeitenINFO"), {240, 7320, 4530, 975},
+             s("Vergleichen: Das bedeutet die Vokabeln durchblättern, anschauen. Bequem damit vertraut machen. "), {},
+             plain(9.75)},
+        });
+        for (int i = 0; i < 4; ++i)
+            r.append({K::PushButton, shared_ui::indexedName(s("Schrift_Größe"), i), {600 + 600 * i, 8160, 585, 645},
+                      QString::number(12 + i), s("Schriftgröße anpassen"), buttonLook(9.75)});
+        r.append({
+            {K::Label, s("InfoFeld"), {10320, 5880, 3660, 1530}, s("Feld zum Erläutern der Tasten."), {},
+             whiteBox(9.75, false, Centred)},
+            {K::ImageButton, s("TextTaste"), {10320, 7560, 750, 750}, {}, s("Hinweisfelder abschalten/einschalten"), {}},
+            {K::ImageButton, s("NeueVokabelnHolen"), {11160, 7560, 750, 750}, {}, s("Neue Vokabeln holen"), {}},
+            {K::ImageButton, s("HilfeTaste"), {12360, 7560, 750, 750}, {}, s("Hilfe"), {}},
+            {K::ImageButton, s("MyWeb"), {13200, 7560, 750, 750}, {}, s("Webseiten"), {}},
+            // The covers and the help frame come last so that they lie above the card controls.
+            {K::Frame, s("Abdeckung(0)"), {1200, 8280, 6495, 4575}, {}, {}, {}},
+            {K::Frame, s("Abdeckung(1)"), {8400, 8400, 6495, 4575}, {}, {}, {}},
+            {K::Frame, s("HilfeSeite"), {4920, 8760, 14175, 6255}, s(" HILFE "), {}, {}},
+        });
+        return r;
+    }();
+    return rows;
+}
+
+const QList<ButtonPictures>& alleButtonPictures()
+{
+    static const QList<ButtonPictures> rows = {
+        {s("Taste(0)"), s("nächste_normal"), s("nächste_gedrückt")},
+        {s("Taste(1)"), s("raus_normal"), s("raus_gedrückt")},
+        {s("Neu_mischen_Taste"), s("Alle_normal"), s("Alle_gedrückt")},
+        {s("Tasteho"), s("arrow_up_normal"), s("arrow_up_gedrückt")},
+        {s("Tasteun1"), s("arrow_down_normal"), s("arrow_down_gedrückt")},
+        {s("Tunten"), s("Schalter_normal"), s("Schalter_gedrückt")},
+        {s("Thoch"), s("Schalter_normal"), s("Schalter_gedrückt")},
+        {s("NeueVokabelnHolen"), s("Ein_Fenster_normal"), s("Ein_Fenster_gedrückt")},
+        {s("Kopf"), s("Kopf1"), s("Kopf2")},
+        {s("TextTaste"), s("Text_normal"), s("Text_gedrückt")},
+        {s("HilfeTaste"), s("Hilfe_normal"), s("Hilfe_gedrückt")},
+        {s("OK_Taste"), s("Abbrechen_normal"), s("Abbrechen_gedrückt")},
+        {s("MyWeb"), s("Web_normal"), s("Web_gedrückt")},
+    };
+    return rows;
+}
+
+const QList<PointerHint>& allePointerHints()
+{
+    static const QList<PointerHint> rows = {
+        {s("Taste(0)"), s("Zufällige Vokabel zeigen.")},
+        {s("Taste(1)"), s("Dieses Vokabel nun nicht mehr zeigen.")},
+        {s("Neu_mischen_Taste"), s("Alle Karten neu mischen. Neubeginn.")},
+        {s("Tasteho"), s("Eine Vokabel rauf.")},
+        {s("Tasteun1"), s("Eine Vokabel runter.")},
+        {s("Tunten"), s("Gehe zurück auf die erste Vokabel dieser Zusammenstellung.")},
+        {s("Thoch"), s("Gehe auf die letzte Vokabel in diesem Vokabelsatz.")},
+        {s("NeueVokabelnHolen"), s("Diese Taste holt eine neue Vokabeldatei vom Rechner.")},
+        {s("TitelText"), s("Titelfeld und Taste für neue Vokabeln.")},
+        {s("TextTaste"), s("Anzeigefeld abschalten.")},
+        {s("HilfeTaste"), s("Hilfe")},
+        {s("OK_Taste"), s("Das Programm verlassen.")},
+        {s("VokNr"), s("Laufende Vokabelnummer zeigen.")},
+        {s("MaxVokFeld"), s("Gesamtzahl der Vokabeln.")},
+        {s("MaxLernFeld"), s("Zeigt die Gesamtzahl der Vokabel abzüglich der mit 'raus' entfernten.")},
+        {s("VokabelFeld(0)"), s("Deutsch")},
+        {s("TextFeld(0)"), s("Deutsch")},
+        {s("VokabelFeld(1)"), s("Fremdsprache")},
+        {s("TextFeld(1)"), s("Fremdsprache")},
+        {s("LautschriftFeld"), QString()},
+    };
+    return rows;
+}
+
+const std::array<HelpText, 6>& alleHelpTexts()
+{
+    static const std::array<HelpText, 6> texts = {{
+        {480, 495, s("Hilfen gibt es zu jeder Taste indem man mit der Maus darüber fährt ohne zu drücken. ")},
+        {1200, 615,
+         s("Kurz: Mit \"nächste\" kann man die nächste Vokabel (per Zufallsfaktor) auswähloen mit den gelben Pfeilen "
+           "rauf und runter der Reihe nach. \"raus\" nimmt die angezeigte Vokabel für den Durchgang raus und "
+           "\"alle\" lässt wieder alle Vokabeln zu.")},
+        {2040, 615,
+         s("L und R ermöglichen das Abdecken der linken oder rechten Seite. Entweder per Klick, oder mit Strg L bzw. "
+           "Strg R.")},
+        {2640, 855,
+         s("\"Text\" schaltet lediglich die kleinen Infofelder ab, die als zusätzliche Hilfe dienen. Die Fenstertaste "
+           "daneben und die der Kopfbalken dienen als Schaltfläche zum Holen neuer Vokabeln von der Festplatte. Der "
+           "Globus bezieht sich auf Webseiten. Links sind die Tasten für die erste und die letzte Vokabel, bzw. "
+           "Anfang und Ende.")},
+        {3720, 1215,
+         s("Über die Menü-Leiste erfährt man die Tastenkürzel. So kann man schnell lernen mit F1 - F4 (Vokabel "
+           "weiter / Links abdecken / Rechts abdecken / Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 "
+           "entsprechen den gelben Pfeilen. F8 zur ersten Vokabel und F9 zur letzten. ")},
+        {4920, 615,
+         s("Die ?-Taste ruft diese Hilfe auf und die X-Taste verlässt das Programm. Die Funktionen sind aber auch "
+           "über die Menüleiste möglich. ")},
+    }};
+    return texts;
+}
+
+} // namespace compare

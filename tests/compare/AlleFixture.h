@@ -1,0 +1,171 @@
+#pragma once
+// A fresh zweiblick for each test: its program state, generator and window,
+// card sets made up on the spot, and drivers for the open dialog.
+
+#include "compare/Alle.h"
+#include "learn/LearningState.h"
+#include "platform/ImageButton.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/LearnerState.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+
+namespace fixture {
+
+inline cards::Text u(const QString& s) { return s.toStdU16String(); }
+
+// Card i: "Wort i" / "Text i@zweite Zeile" (German), "word i" / "text i@line two"
+// (foreign), phonetic "fon i"; each text after `tag`, so two sets can be told apart.
+inline cards::CardSet makeSet(int count, const QString& fontCode = QStringLiteral("LA"),
+                              const QString& title = QStringLiteral("Testkarten"), const QString& tag = QString())
+{
+    cards::CardSet set;
+    set.resize(std::int16_t(count));
+    set.title = u(title);
+    set.fontCode = u(fontCode);
+    set.language = u(QStringLiteral("Englisch"));
+    for (int i = 1; i <= count; ++i) {
+        cards::Card& c = set.cards[std::size_t(i)];
+        c.germanWord = u(tag + QStringLiteral("Wort %1").arg(i));
+        c.germanText = u(tag + QStringLiteral("Text %1@zweite Zeile").arg(i));
+        c.foreignWord = u(tag + QStringLiteral("word %1").arg(i));
+        c.foreignText = u(tag + QStringLiteral("text %1@line two").arg(i));
+        c.phonetic = u(tag + QStringLiteral("fon %1").arg(i));
+    }
+    return set;
+}
+
+struct Program {
+    shared_ui::LearnerState state{shared_ui::LearnerProgram::Zweiblick};
+    learn::Random random;
+    std::deque<double> numbers; // scripted draws; empty means the real generator
+    std::unique_ptr<compare::Alle> window;
+
+    Program()
+    {
+        platform::ModalTest::reset();
+        platform::ModalTest::enable();
+        platform::MessageBoxTest::reset();
+        platform::MessageBoxTest::enable();
+        random.setSource([this] {
+            if (numbers.empty())
+                return fallback.next();
+            const double r = numbers.front();
+            numbers.pop_front();
+            return r;
+        });
+        window = std::make_unique<compare::Alle>(state, random);
+    }
+    ~Program()
+    {
+        window.reset();
+        platform::ModalTest::reset();
+        platform::MessageBoxTest::reset();
+        platform::setEndProcessHandler({});
+    }
+
+    // The open dialog loads `set` (as a good load does) when it is next shown.
+    void queueLoad(const cards::CardSet& set)
+    {
+        platform::ModalTest::queueDriver([this, set](QDialog* d) {
+            state.setLoaded = false;
+            state.set = set;
+            state.setLoaded = true;
+            d->accept();
+        });
+    }
+    // The learner leaves the open dialog without loading.
+    static void queueClose()
+    {
+        platform::ModalTest::queueDriver([](QDialog* d) { d->reject(); });
+    }
+
+    // Program start with `set` loaded through the dialog; the window is shown and active.
+    void start(const cards::CardSet& set)
+    {
+        queueLoad(set);
+        startShown();
+    }
+    void startWithoutSet()
+    {
+        queueClose();
+        startShown();
+    }
+    void startShown()
+    {
+        window->windowStart();
+        window->show();
+        activate();
+    }
+    // Offscreen, no window becomes active again by itself when a modal one closes.
+    void activate()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template<typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+    QString text(const QString& name) const
+    {
+        if (auto* l = find<QLabel>(name))
+            return l->text();
+        if (auto* e = find<QLineEdit>(name))
+            return e->text();
+        return QStringLiteral("<no control %1>").arg(name);
+    }
+    void click(const QString& name) const
+    {
+        auto* b = find<QAbstractButton>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    bool shown(const QString& name) const
+    {
+        QWidget* w = find(name);
+        return w && !w->isHidden();
+    }
+    // The faces on screen: foreign word, phonetic, foreign text | German word, German text.
+    QStringList faces() const
+    {
+        return {text(QStringLiteral("VokabelFeld(1)")), text(QStringLiteral("LautschriftFeld")),
+                text(QStringLiteral("TextFeld(1)")), text(QStringLiteral("VokabelFeld(0)")),
+                text(QStringLiteral("TextFeld(0)"))};
+    }
+    static QStringList facesOf(int i, const QString& tag = QString())
+    {
+        return {tag + QStringLiteral("word %1").arg(i), tag + QStringLiteral("fon %1").arg(i),
+                tag + QStringLiteral("text %1\nline two").arg(i), tag + QStringLiteral("Wort %1").arg(i),
+                tag + QStringLiteral("Text %1\nzweite Zeile").arg(i)};
+    }
+    static QStringList emptyFaces() { return {QString(), QString(), QString(), QString(), QString()}; }
+    QAction* action(const QString& name) const { return window->findChild<QAction*>(name); }
+    // Moves the hint field off its last text, so a test sees who writes it next.
+    void touchInfoFeld() const { find<QLabel>(QStringLiteral("InfoFeld"))->setText(QStringLiteral("-")); }
+
+private:
+    learn::Random fallback;
+};
+
+inline QImage pictureOf(const QString& name)
+{
+    return shared_ui::ButtonImageStore::learners().Get(name).toImage();
+}
+
+inline QImage pictureOn(const platform::ImageButton* b) { return b->picture().toImage(); }
+
+} // namespace fixture
