@@ -110,7 +110,6 @@ WebForm::WebForm(QWidget* parent)
         QLabel* l = makeLabel(this, indexedName(QStringLiteral("Webadressen"), i), place, caption, link);
         l->setCursor(store.cursor(QStringLiteral("Hand1")));
         l->setMouseTracking(true);
-        l->setToolTip(address);
         l->setAccessibleName(caption);
         l->setAccessibleDescription(address);
         l->installEventFilter(new LinkFilter(l, this, address));

@@ -33,7 +33,8 @@ struct TextLook {
 };
 
 QLabel* makeLabel(QWidget* parent, const QString& name, Place place, const QString& text, const TextLook& look);
-// A single-line text box the user may type into.
+// A single-line text box the user may type into. Text boxes always keep their
+// single frame; look.border applies to labels only.
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, Place place, const QString& text, const TextLook& look);
 QPushButton* makePushButton(QWidget* parent, const QString& name, Place place, const QString& caption,
                             const TextLook& look, const QString& toolTip = QString());
@@ -48,7 +49,8 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, Place place, const QS
 void setHint(QWidget* control, QLabel* target, const QString& text, std::function<void()> also = {});
 
 // Fixes the window's client size: the given twips, grown where a control
-// would otherwise be clipped, so nothing is cut off.
+// reaches past the edge, so nothing is cut off. For a QMainWindow the client
+// area is the central widget, below its menu bar.
 void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
 
 // Lets the user move a window that has no caption by dragging its background.
