@@ -755,7 +755,7 @@ def exit_door():
              '<circle cx="67" cy="94" r="13" fill="#ffd9b3" stroke="#3b2414" stroke-width="1.2"/>'
              '<path d="M54.5 92 Q56 78 69 79 Q81 80 80.5 91 Q74 85 64 88 Q58 89 54.5 92 Z" fill="#8a4f1e" stroke="#3b2414" stroke-width="1"/>'
              '<circle cx="73" cy="95" r="1.6" fill="#1f2d3d"/>'
-             '<path d="M72 101 Q75 103 78 100.5" fill="none" stroke="#8a1e15" stroke-width="1.3" stroke-linecap="round"/>'
+             '<path d="M69.5 100.5 Q72.5 103.5 76 101" fill="none" stroke="#8a1e15" stroke-width="1.3" stroke-linecap="round"/>'
              '<circle cx="76.5" cy="98.5" r="2.2" fill="#ff9d90" fill-opacity="0.6"/>'
              '<path d="M52 85 Q48 88 50 94" fill="none" stroke="#8a4f1e" stroke-width="3.5" stroke-linecap="round"/>\n')
     return svg(138, 184, body)
