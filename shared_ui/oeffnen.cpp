@@ -279,6 +279,8 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
     d->progVerz = makePushButton(this, QStringLiteral("ProgVerz"), {7920, progTop, 3855, 375},
                                  QStringLiteral("Zum Programmverzeichnis"), green,
                                  QStringLiteral("Zurück zum Startverzeichnis des Trainers"));
+    // Enter in the file list loads the file; it must not also press this button.
+    d->progVerz->setAutoDefault(false);
 
     // The two decorative drawings.
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
@@ -322,6 +324,8 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
     if (!d->lists->setFolder(d->state.startFolder))
         d->lists->setFolder(QCoreApplication::applicationDirPath());
     d->label("PfadAnzeigeFeld")->setText(QDir::toNativeSeparators(d->lists->folder()));
+    // The keys go to the files first: arrows preview, Enter loads.
+    d->dateienFeld->setFocus();
 }
 
 oeffnen::~oeffnen()

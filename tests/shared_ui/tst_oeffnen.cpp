@@ -323,6 +323,23 @@ private slots:
         QVERIFY(platform::MessageBoxTest::shown().isEmpty());
     }
 
+    // Without a mouse: the arrow keys preview, Enter loads, and nothing else happens.
+    void keyboardPreviewAndLoad()
+    {
+        oeffnen* d = open();
+        auto* list = child<platform::FileList>(d, "DateienFeld");
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Home); // falsch.vkd
+        QTest::keyClick(list, Qt::Key_Down); // good.vkd
+        QCOMPARE(labelText(d, "TitelAnzeigeFeld"), QStringLiteral("Gute Karten"));
+        QSignalSpy finished(d, &QDialog::finished);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(state->setLoaded);
+        QCOMPARE(state->set.cardCount, 3);
+        QCOMPARE(labelText(d, "PfadAnzeigeFeld"), files->path("good.vkd"));
+    }
+
     void loadGoodFileKeepsTexts()
     {
         oeffnen* d = open();
@@ -464,6 +481,8 @@ private slots:
         QSignalSpy finished(d, &QDialog::finished);
         clickButton(d, "OK");
         QVERIFY(clickFile(d, "ohnepunkt", true));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(labelText(d, "PfadAnzeigeFeld"), files->path("ohnepunkt"));
         QCOMPARE(finished.count(), 0);
         QVERIFY(d->isVisible());
         QVERIFY(state->setLoaded);
