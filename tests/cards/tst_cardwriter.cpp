@@ -367,6 +367,13 @@ void TestCardWriter::unwritableTargets()
         QCOMPARE(readBytes(target), old);
     if (kind == "folder")
         QVERIFY(QFileInfo(target).isDir());
+    QCOMPARE(QString::fromUtf8(WriteFailedMessage),
+             QString::fromUtf8("Fehler beim Schließen der Datei. Bitte erneut versuchen. Es darf z.B. "
+                               "nicht 'a:\\test.vke' etc. eingegeben werden. Laufwerk und Verzeichnis "
+                               "in den anderen Fenstern anwählen. Bei Vokabeln von der CD ist zu "
+                               "beachten, daß sie schreibgeschützt sind. Am besten man speichert sie "
+                               "neu unter anderem Namen. Oder ändert mit entsprechendem Programm ihr "
+                               "Attribut."));
 }
 
 void TestCardWriter::failureHalfwayKeepsOldFile_data()
