@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QSvgRenderer>
 
 #include <filesystem>
