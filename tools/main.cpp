@@ -18,6 +18,15 @@
 
 namespace {
 
+// The one card set of a run. It is never destroyed: the process ends right
+// after its command, and freeing some 160 000 texts one by one would only
+// add to the time a large file takes.
+cards::CardSet& theSet()
+{
+    static cards::CardSet* set = new cards::CardSet;
+    return *set;
+}
+
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
@@ -130,7 +139,7 @@ bool writeOut(const std::string& text)
 
 int dump(const std::string& path, bool headerOnly)
 {
-    cards::CardSet set;
+    cards::CardSet& set = theSet();
     const cards::ReadResult result = cards::ReadCardFile(path, headerOnly, set);
     if (result.status != cards::ReadStatus::Valid)
         return failure(path, describe(result));
@@ -292,7 +301,7 @@ int main(int argc, char** argv)
 
     if (command == "check") {
         const std::string& path = args.positional[0];
-        cards::CardSet set;
+        cards::CardSet& set = theSet();
         const cards::ReadResult result = cards::ReadCardFile(path, false, set);
         if (result.status != cards::ReadStatus::Valid)
             return failure(path, describe(result));
@@ -302,7 +311,7 @@ int main(int argc, char** argv)
     if (command == "dump")
         return dump(args.positional[0], args.headerOnly);
 
-    cards::CardSet set;
+    cards::CardSet& set = theSet();
     if (command == "build") {
         const std::string& source = args.positional[0];
         std::string bytes;
