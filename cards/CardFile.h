@@ -44,10 +44,14 @@ extern const char* const WriteFailedMessage;
 extern const char* const OverwriteQuestion;
 
 // Writes the whole set. confirmOverwrite is asked only when the file exists;
-// false declines. todayDate is the date text for record 0. Changes the set as
-// a save does (default title and language, record 0, trailing empty cards,
-// straight quotes replaced by U+201D). Writes a temporary file beside the
-// target and replaces the target only when everything was written.
+// false (or an empty function) declines. todayDate is the date text for
+// record 0. Changes the set as a save does (default title and language,
+// record 0, trailing empty cards dropped, straight quotes replaced by U+201D),
+// but only once the file is in place: after Declined or Failed the set is
+// exactly as it was. Writes a temporary file beside the target, flushes it to
+// disk and renames it over the target, keeping the old file's permissions; on
+// any failure the old file stays untouched. A character Windows-1252 cannot
+// hold fails the save with a message naming the card and the field.
 WriteResult WriteCardFile(const std::filesystem::path& path, CardSet& set, const Text& todayDate,
                           const std::function<bool()>& confirmOverwrite);
 
