@@ -16,8 +16,7 @@ struct Substitution {
 };
 
 // Metric-compatible stand-ins first, so texts fit the fixed layouts. The phonetic
-// font itself is not available to us: DejaVu Sans carries the IPA signs, so phonetic
-// entries at least show a readable text in a font that has those glyphs.
+// font is our own and registered by initFonts(); the older name shows in it too.
 const QList<Substitution>& substitutions()
 {
     static const QList<Substitution> list = {
@@ -27,8 +26,8 @@ const QList<Substitution>& substitutions()
           { "Liberation Sans Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed", "Liberation Sans",
             "DejaVu Sans" } },
         { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans", "Nimbus Sans" } },
-        { "Lautschrift Tarmelos 2", { "DejaVu Sans", "Liberation Sans" } },
-        { "Lautschrift Tarmelos", { "DejaVu Sans", "Liberation Sans" } },
+        { "Lautschrift Tarmelos 2", { "Lautschrift Tarmelos 2", "DejaVu Sans", "Liberation Sans" } },
+        { "Lautschrift Tarmelos", { "Lautschrift Tarmelos 2", "DejaVu Sans", "Liberation Sans" } },
     };
     return list;
 }
@@ -50,6 +49,13 @@ bool knownName(const QString& family)
 
 void initFonts()
 {
+    // The phonetic font travels inside the program; an installed one of the same name wins.
+    static const bool registered = [] {
+        if (installed(PhoneticFontName))
+            return true;
+        return QFontDatabase::addApplicationFont(QStringLiteral(":/platform/fonts/LautschriftTarmelos2.ttf")) >= 0;
+    }();
+    Q_UNUSED(registered);
     for (const Substitution& s : substitutions()) {
         const QString name = QString::fromLatin1(s.name);
         // Where the real font is installed (a Windows desktop), it is used as it is.

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 class TestFonts : public QObject {
@@ -14,6 +15,8 @@ private slots:
     void resolvesToInstalledLookAlike();
     void setFamilyKeepsSizeAndName();
     void unknownOrEmptyFamilyIsRefused();
+    void phoneticFontDrawsSignsForTypedKeys_data();
+    void phoneticFontDrawsSignsForTypedKeys();
 };
 
 void TestFonts::initTestCase()
@@ -35,10 +38,10 @@ void TestFonts::resolvesToInstalledLookAlike_data()
                                                   "DejaVu Sans Condensed" };
     QTest::newRow("MS Sans Serif") << "MS Sans Serif"
                                    << QStringList{ "MS Sans Serif", "Liberation Sans", "DejaVu Sans" };
-    QTest::newRow("phonetic") << platform::PhoneticFontName
-                              << QStringList{ platform::PhoneticFontName, "DejaVu Sans" };
+    // The phonetic font travels inside the program, so both names always find it.
+    QTest::newRow("phonetic") << platform::PhoneticFontName << QStringList{ platform::PhoneticFontName };
     QTest::newRow("old phonetic") << platform::OldPhoneticFontName
-                                  << QStringList{ platform::OldPhoneticFontName, "DejaVu Sans" };
+                                  << QStringList{ platform::OldPhoneticFontName, platform::PhoneticFontName };
 }
 
 void TestFonts::resolvesToInstalledLookAlike()
@@ -57,6 +60,41 @@ void TestFonts::resolvesToInstalledLookAlike()
     QVERIFY(f.bold());
     const QString resolved = QFontInfo(f).family();
     QVERIFY2(expected.contains(resolved, Qt::CaseInsensitive), qPrintable(name + " -> " + resolved));
+}
+
+static QImage drawn(const QString& text, const QFont& font)
+{
+    QImage img(80, 60, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(img.rect(), Qt::AlignCenter, text);
+    return img;
+}
+
+void TestFonts::phoneticFontDrawsSignsForTypedKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sign");
+    QTest::newRow("schwa") << "@" << QString(QChar(0x0259));
+    QTest::newRow("eth") << "D" << QString(QChar(0x00F0));
+    QTest::newRow("small capital I") << "I" << QString(QChar(0x026A));
+    QTest::newRow("esh") << "S" << QString(QChar(0x0283));
+    QTest::newRow("length") << ":" << QString(QChar(0x02D0));
+}
+
+// Pronunciations are stored as typed; the font alone turns them into signs.
+void TestFonts::phoneticFontDrawsSignsForTypedKeys()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sign);
+    const QFont phonetic = platform::font(platform::PhoneticFontName, 20);
+    QCOMPARE(drawn(typed, phonetic), drawn(sign, phonetic));
+    QVERIFY(drawn(typed, phonetic) != drawn(typed, platform::font("Arial", 20)));
+    // Other keys draw their own letter (the font is built on DejaVu Sans).
+    if (QFontDatabase::families().contains("DejaVu Sans"))
+        QCOMPARE(drawn("k", phonetic), drawn("k", QFont("DejaVu Sans", 20)));
 }
 
 void TestFonts::setFamilyKeepsSizeAndName()
