@@ -86,6 +86,8 @@ Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* paren
     m_client->setPalette(pal);
     m_client->setAutoFillBackground(true);
     m_client->setCursor(shared_ui::ButtonImageStore::learners().cursor(QStringLiteral("Hand2")));
+    // The window itself takes the keyboard, not the counter box with its text cursor.
+    m_client->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(m_client);
 
     buildMenu();
@@ -112,6 +114,7 @@ Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* paren
     // the menu bar alone holds it and hands it to the cover button.
     m_abdeckungButton[1]->setShortcut(QKeySequence());
     menuBar()->installEventFilter(this);
+    m_client->setFocus();
 }
 
 Alle::~Alle() = default;
@@ -193,6 +196,11 @@ void Alle::buildControls()
     // "alle" only looks pressed while there is a set to readmit; its release
     // look is the normal one in every case.
     m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
+    m_maxVokFeld->setFocusPolicy(Qt::ClickFocus);
+    m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
+    // While the help frame is shown its lower edge crosses the first line of
+    // this text; starting the text just below that edge keeps it whole.
+    m_seitenInfo->setContentsMargins(0, platform::twips(HelpTop + HelpHeight) - m_seitenInfo->y() + 1, 0, 0);
     control<QLabel>(m_client, QStringLiteral("Image1"))->setPixmap(store.Get(QStringLiteral("Punkte1")));
     control<QLabel>(m_client, QStringLiteral("Image2"))->setPixmap(store.Get(QStringLiteral("Punkte2")));
 
@@ -314,13 +322,19 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            // The second press of a double click gives no second click.
+            m_titlePressed = event->type() == QEvent::MouseButtonPress;
             m_kopf->setPicture(store.Get(QStringLiteral("Kopf2")));
             return true;
         case QEvent::MouseButtonRelease: {
             m_kopf->setPicture(store.Get(QStringLiteral("Kopf1")));
             const auto* e = static_cast<QMouseEvent*>(event);
             // A click is a release over the title, as for any button.
-            if (m_titelText->rect().contains(e->position().toPoint()) && e->buttons() == Qt::NoButton)
+            const bool click = m_titlePressed && e->buttons() == Qt::NoButton &&
+                               m_titelText->rect().contains(e->position().toPoint());
+            if (e->buttons() == Qt::NoButton)
+                m_titlePressed = false;
+            if (click)
                 loadAndGoToFirst();
             return true;
         }
@@ -378,10 +392,19 @@ void Alle::windowStart()
     m_coverRight = false;
 }
 
+void Alle::takeFocusBack()
+{
+    // Without a window manager nobody activates this window again when a
+    // modal window closes, and the function keys would go nowhere.
+    if (isVisible())
+        activateWindow();
+}
+
 void Alle::loadReset()
 {
     shared_ui::showOpenDialog(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
+    takeFocusBack();
     platform::ScreenPointer::normal();
     m_titelText->setText(title());
     ApplyFonts();
@@ -522,6 +545,7 @@ void Alle::exitWindow()
 {
     platform::ScreenPointer::normal();
     shared_ui::showEndeFrm(this);
+    takeFocusBack();
 }
 
 void Alle::endAtOnce() { platform::endProcess(); }
@@ -531,6 +555,7 @@ void Alle::webLinks()
     platform::ScreenPointer::hourglass();
     shared_ui::showWebForm(this);
     platform::ScreenPointer::normal();
+    takeFocusBack();
 }
 
 } // namespace compare

@@ -71,6 +71,7 @@ private:
     void showCard(std::int16_t card) override;
     void readmitted() override;
 
+    void takeFocusBack();
     void buildControls();
     void buildHelpFrame();
     void buildMenu();
@@ -85,6 +86,7 @@ private:
 
     bool m_coverLeft = false;
     bool m_coverRight = false;
+    bool m_titlePressed = false; // a mouse button went down on TitelText
     QString m_wordFont;
     QString m_phoneticFont;
 

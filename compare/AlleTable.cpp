@@ -143,7 +143,7 @@ const QList<ControlRow>& alleControls()
             // The covers and the help frame come last so that they lie above the card controls.
             {K::Frame, s("Abdeckung(0)"), {1200, 8280, 6495, 4575}, {}, {}, {}},
             {K::Frame, s("Abdeckung(1)"), {8400, 8400, 6495, 4575}, {}, {}, {}},
-            {K::Frame, s("HilfeSeite"), {4920, 8760, 14175, 6255}, s(" HILFE "), {}, {}},
+            {K::Frame, s("HilfeSeite"), {4920, 8760, 14175, HelpHeight}, s(" HILFE "), {}, {}},
         });
         return r;
     }();

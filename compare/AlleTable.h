@@ -64,5 +64,6 @@ constexpr int CoverTop = 1200;
 constexpr std::array<int, 2> CoverLeftEdge = {240, 6720}; // Abdeckung(0), Abdeckung(1) when shown
 constexpr int HelpLeft = 120;
 constexpr int HelpTop = 1200;
+constexpr int HelpHeight = 6255;
 
 } // namespace compare
