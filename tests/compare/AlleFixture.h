@@ -4,6 +4,7 @@
 
 #include "compare/Alle.h"
 #include "learn/LearningState.h"
+#include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
@@ -54,6 +55,7 @@ struct Program {
 
     Program()
     {
+        platform::initFonts(); // as main() does
         platform::ModalTest::reset();
         platform::ModalTest::enable();
         platform::MessageBoxTest::reset();

@@ -11,7 +11,7 @@ namespace {
 
 cards::CardSet sampleSet()
 {
-    cards::CardSet set = fixture::makeSet(3, QStringLiteral("AA"), QStringLiteral("Englisch – Lektion 1: Zu Hause"));
+    cards::CardSet set = fixture::makeSet(3, QStringLiteral("LA"), QStringLiteral("Englisch – Lektion 1: Zu Hause"));
     cards::Card& c = set.cards[1];
     c.germanWord = fixture::u(QStringLiteral("das Haus"));
     c.germanText = fixture::u(QStringLiteral(
@@ -19,7 +19,7 @@ cards::CardSet sampleSet()
     c.foreignWord = fixture::u(QStringLiteral("the house"));
     c.foreignText = fixture::u(QStringLiteral(
         "We live in a small house on the edge of town.@The house has a garden with two apple trees."));
-    c.phonetic = fixture::u(QStringLiteral("haus"));
+    c.phonetic = fixture::u(QStringLiteral("haUs"));
     return set;
 }
 
