@@ -9,9 +9,9 @@ namespace json {
 const Value* Value::find(std::string_view key) const
 {
     const Value* found = nullptr;
-    for (const auto& [name, value] : object) {
-        if (name == key)
-            found = &value;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key)
+            found = &members[i];
     }
     return found;
 }
@@ -135,8 +135,9 @@ private:
                 return fail("„:“ erwartet");
             ++pos_;
             skipSpace();
-            out.object.emplace_back(cards::toUtf8(key), Value{});
-            if (!value(out.object.back().second, depth + 1))
+            out.keys.push_back(cards::toUtf8(key));
+            out.members.emplace_back();
+            if (!value(out.members.back(), depth + 1))
                 return false;
             skipSpace();
             if (pos_ < text_.size() && text_[pos_] == ',') {

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace json {
@@ -18,7 +17,9 @@ struct Value {
     std::string number; // as written
     cards::Text string;
     std::vector<Value> array;
-    std::vector<std::pair<std::string, Value>> object; // keys in UTF-8, in order
+    // Object members in order: names (UTF-8) and values side by side.
+    std::vector<std::string> keys;
+    std::vector<Value> members;
 
     // The member with this key (the last one if repeated), or nullptr.
     const Value* find(std::string_view key) const;
