@@ -5,7 +5,10 @@
 #include "platform/Fonts.h"
 #include "shared_ui/LearnerState.h"
 
+#include "shared_ui/WindowHelpers.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -18,9 +21,12 @@ int main(int argc, char** argv)
     shared_ui::LearnerState state(shared_ui::LearnerProgram::Zweiblick);
     learn::Random random;
     compare::Alle window(state, random);
-    // The window's load: the open dialog is the first thing the learner sees.
-    window.windowStart();
+    // As in merkzug: placed before it appears, then the window start runs once the
+    // window is on screen, so the open dialog appears over it and the window gets
+    // the keyboard back when the dialog closes.
+    shared_ui::CentreWindow(&window);
     window.show();
+    QTimer::singleShot(0, &window, [&window] { window.windowStart(); });
     // Closing the window ends the program; the hidden picture store keeps nothing alive.
     return app.exec();
 }
