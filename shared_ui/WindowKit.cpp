@@ -148,10 +148,12 @@ QPushButton* makePushButton(QWidget* parent, const QString& name, Place where, c
         pal.setColor(QPalette::Button, look.background);
     b->setPalette(pal);
     b->setToolTip(toolTip);
-    if (!toolTip.trimmed().isEmpty())
-        b->setAccessibleName(toolTip.trimmed());
-    else if (caption.trimmed().isEmpty())
-        b->setAccessibleName(name);
+    // A screen reader reads the caption ("LA", "12") as the name and the tooltip
+    // as the description; a button without a caption is named by its tooltip.
+    if (caption.trimmed().isEmpty())
+        b->setAccessibleName(toolTip.trimmed().isEmpty() ? name : toolTip.trimmed());
+    else if (!toolTip.trimmed().isEmpty())
+        b->setAccessibleDescription(toolTip.trimmed());
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }

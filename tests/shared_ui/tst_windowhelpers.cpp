@@ -9,6 +9,7 @@
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,11 @@ void TestWindowHelpers::controlsArePlacedByTwipsWithTheirLook()
     QCOMPARE(b->text(), QString("AA"));
     QCOMPARE(b->toolTip(), QString("Schrift"));
     QCOMPARE(platform::fontFamilyName(b), QString("Times New Roman"));
+    // A screen reader reads the caption as the name, the tooltip as the description.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), QString("AA"));
+    QCOMPARE(a->text(QAccessible::Description), QString("Schrift"));
 
     QGroupBox* frame = makeFrame(&w, "Hifeseite", {3960, 8760, 13935, 6855}, " HILFE ");
     QCOMPARE(frame->title(), QString(" HILFE "));
