@@ -6,6 +6,7 @@
 #include "platform/System.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
@@ -59,9 +60,9 @@ QString displayText(const cards::Text& text)
 }
 
 template<typename T>
-T* control(QWidget* client, const QString& name)
+T* control(const shared_ui::Controls& controls, const QString& name)
 {
-    T* w = client->findChild<T*>(name);
+    T* w = qobject_cast<T*>(controls.value(name));
     Q_ASSERT_X(w, "Alle", qPrintable(name));
     return w;
 }
@@ -100,10 +101,9 @@ Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* paren
         m_abdeckung[std::size_t(i)]->move(platform::twips(CoverLeftEdge[std::size_t(i)]), platform::twips(CoverTop));
     m_hilfeSeite->move(platform::twips(HelpLeft), platform::twips(HelpTop));
     shared_ui::fixClientSize(this, WindowWidth, WindowHeight);
-    for (const ControlRow& row : alleControls()) {
-        if (row.kind == ControlKind::Frame)
-            m_client->findChild<QWidget*>(row.name)->move(platform::twips(row.place.left),
-                                                          platform::twips(row.place.top));
+    for (const shared_ui::ControlRow& row : alleControls()) {
+        if (row.kind == shared_ui::ControlKind::Frame)
+            m_controls.value(row.name)->move(platform::twips(row.place.left), platform::twips(row.place.top));
     }
 
     connectControls();
@@ -123,86 +123,61 @@ Alle::~Alle() = default;
 
 void Alle::buildControls()
 {
-    using shared_ui::Place;
-    for (const ControlRow& row : alleControls()) {
-        switch (row.kind) {
-        case ControlKind::Label: {
-            QLabel* l = shared_ui::makeLabel(m_client, row.name, row.place, row.text, row.look);
-            l->setToolTip(row.toolTip);
-            break;
-        }
-        case ControlKind::TextBox:
-            shared_ui::makeTextBox(m_client, row.name, row.place, row.text, row.look)->setToolTip(row.toolTip);
-            break;
-        case ControlKind::PushButton:
-            shared_ui::makePushButton(m_client, row.name, row.place, row.text, row.look, row.toolTip);
-            break;
-        case ControlKind::ImageButton:
-            shared_ui::makeImageButton(m_client, row.name, row.place, row.toolTip);
-            break;
-        case ControlKind::Picture:
-            shared_ui::makePicture(m_client, row.name, row.place);
-            break;
-        case ControlKind::Frame:
-            shared_ui::makeFrame(m_client, row.name, row.place, row.text)->hide();
-            break;
-        }
-    }
+    m_controls = shared_ui::buildControls(m_client, alleControls());
 
     using platform::ImageButton;
-    m_kopf = control<ImageButton>(m_client, QStringLiteral("Kopf"));
-    m_titelText = control<QLabel>(m_client, QStringLiteral("TitelText"));
-    m_label1 = control<QLabel>(m_client, QStringLiteral("Label1"));
-    m_label3 = control<QLabel>(m_client, QStringLiteral("Label3"));
-    m_label4 = control<QLabel>(m_client, QStringLiteral("Label4"));
-    m_label5 = control<QLabel>(m_client, QStringLiteral("Label5"));
-    m_seitenInfo = control<QLabel>(m_client, QStringLiteral("SeitenINFO"));
-    m_maxVokFeld = control<QLineEdit>(m_client, QStringLiteral("MaxVokFeld"));
-    m_maxLernFeld = control<QLabel>(m_client, QStringLiteral("MaxLernFeld"));
-    m_vokNr = control<QLabel>(m_client, QStringLiteral("VokNr"));
-    m_lautschriftFeld = control<QLabel>(m_client, QStringLiteral("LautschriftFeld"));
-    m_infoFeld = control<QLabel>(m_client, QStringLiteral("InfoFeld"));
-    m_neuMischen = control<ImageButton>(m_client, QStringLiteral("Neu_mischen_Taste"));
-    m_tasteho = control<ImageButton>(m_client, QStringLiteral("Tasteho"));
-    m_tasteun1 = control<ImageButton>(m_client, QStringLiteral("Tasteun1"));
-    m_tunten = control<ImageButton>(m_client, QStringLiteral("Tunten"));
-    m_thoch = control<ImageButton>(m_client, QStringLiteral("Thoch"));
-    m_neueVokabelnHolen = control<ImageButton>(m_client, QStringLiteral("NeueVokabelnHolen"));
-    m_textTaste = control<ImageButton>(m_client, QStringLiteral("TextTaste"));
-    m_hilfeTaste = control<ImageButton>(m_client, QStringLiteral("HilfeTaste"));
-    m_okTaste = control<ImageButton>(m_client, QStringLiteral("OK_Taste"));
-    m_myWeb = control<ImageButton>(m_client, QStringLiteral("MyWeb"));
-    m_hilfeSeite = control<QGroupBox>(m_client, QStringLiteral("HilfeSeite"));
+    m_kopf = control<ImageButton>(m_controls, QStringLiteral("Kopf"));
+    m_titelText = control<QLabel>(m_controls, QStringLiteral("TitelText"));
+    m_label1 = control<QLabel>(m_controls, QStringLiteral("Label1"));
+    m_label3 = control<QLabel>(m_controls, QStringLiteral("Label3"));
+    m_label4 = control<QLabel>(m_controls, QStringLiteral("Label4"));
+    m_label5 = control<QLabel>(m_controls, QStringLiteral("Label5"));
+    m_seitenInfo = control<QLabel>(m_controls, QStringLiteral("SeitenINFO"));
+    m_maxVokFeld = control<QLineEdit>(m_controls, QStringLiteral("MaxVokFeld"));
+    m_maxLernFeld = control<QLabel>(m_controls, QStringLiteral("MaxLernFeld"));
+    m_vokNr = control<QLabel>(m_controls, QStringLiteral("VokNr"));
+    m_lautschriftFeld = control<QLabel>(m_controls, QStringLiteral("LautschriftFeld"));
+    m_infoFeld = control<QLabel>(m_controls, QStringLiteral("InfoFeld"));
+    m_neuMischen = control<ImageButton>(m_controls, QStringLiteral("Neu_mischen_Taste"));
+    m_tasteho = control<ImageButton>(m_controls, QStringLiteral("Tasteho"));
+    m_tasteun1 = control<ImageButton>(m_controls, QStringLiteral("Tasteun1"));
+    m_tunten = control<ImageButton>(m_controls, QStringLiteral("Tunten"));
+    m_thoch = control<ImageButton>(m_controls, QStringLiteral("Thoch"));
+    m_neueVokabelnHolen = control<ImageButton>(m_controls, QStringLiteral("NeueVokabelnHolen"));
+    m_textTaste = control<ImageButton>(m_controls, QStringLiteral("TextTaste"));
+    m_hilfeTaste = control<ImageButton>(m_controls, QStringLiteral("HilfeTaste"));
+    m_okTaste = control<ImageButton>(m_controls, QStringLiteral("OK_Taste"));
+    m_myWeb = control<ImageButton>(m_controls, QStringLiteral("MyWeb"));
+    m_hilfeSeite = control<QGroupBox>(m_controls, QStringLiteral("HilfeSeite"));
     for (int i = 0; i < 2; ++i) {
         const auto at = std::size_t(i);
-        m_vokabelFeld[at] = control<QLabel>(m_client, shared_ui::indexedName(QStringLiteral("VokabelFeld"), i));
-        m_textFeld[at] = control<QLabel>(m_client, shared_ui::indexedName(QStringLiteral("TextFeld"), i));
-        m_taste[at] = control<ImageButton>(m_client, shared_ui::indexedName(QStringLiteral("Taste"), i));
+        m_vokabelFeld[at] = control<QLabel>(m_controls, shared_ui::indexedName(QStringLiteral("VokabelFeld"), i));
+        m_textFeld[at] = control<QLabel>(m_controls, shared_ui::indexedName(QStringLiteral("TextFeld"), i));
+        m_taste[at] = control<ImageButton>(m_controls, shared_ui::indexedName(QStringLiteral("Taste"), i));
         m_abdeckungButton[at] =
-            control<QPushButton>(m_client, shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i));
-        m_abdeckung[at] = control<QGroupBox>(m_client, shared_ui::indexedName(QStringLiteral("Abdeckung"), i));
+            control<QPushButton>(m_controls, shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i));
+        m_abdeckung[at] = control<QGroupBox>(m_controls, shared_ui::indexedName(QStringLiteral("Abdeckung"), i));
     }
     for (int i = 0; i < 4; ++i) {
         const auto at = std::size_t(i);
-        m_schriftSetzen[at] = control<QPushButton>(m_client, shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i));
+        m_schriftSetzen[at] =
+            control<QPushButton>(m_controls, shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i));
         m_schriftGroesse[at] =
-            control<QPushButton>(m_client, shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i));
+            control<QPushButton>(m_controls, shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i));
     }
 
     // Pictures from the learners' store.
     const shared_ui::ButtonImageStore& store = shared_ui::ButtonImageStore::learners();
-    for (const ButtonPictures& row : alleButtonPictures())
-        shared_ui::setButtonLooks(control<ImageButton>(m_client, row.name), store, row.normal, row.pressed);
+    shared_ui::applyLooks(m_controls, alleButtonPictures(), store);
     // "alle" only looks pressed while there is a set to readmit; its release
     // look is the normal one in every case.
     m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
-    m_maxVokFeld->setFocusPolicy(Qt::ClickFocus);
     m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
     // While the help frame is shown its lower edge crosses the first line of
     // this text; starting the text just below that edge keeps it whole.
     m_seitenInfo->setContentsMargins(0, platform::twips(HelpTop + HelpHeight) - m_seitenInfo->y() + 1, 0, 0);
-    control<QLabel>(m_client, QStringLiteral("Image1"))->setPixmap(store.Get(QStringLiteral("Punkte1")));
-    control<QLabel>(m_client, QStringLiteral("Image2"))->setPixmap(store.Get(QStringLiteral("Punkte2")));
+    control<QLabel>(m_controls, QStringLiteral("Image1"))->setPixmap(store.Get(QStringLiteral("Punkte1")));
+    control<QLabel>(m_controls, QStringLiteral("Image2"))->setPixmap(store.Get(QStringLiteral("Punkte2")));
 
     // Pressing the title gives the header bar its pressed picture; a click loads.
     m_titelText->installEventFilter(this);
@@ -292,13 +267,10 @@ void Alle::connectControls()
 
 void Alle::setHints()
 {
-    for (const PointerHint& hint : allePointerHints()) {
-        std::function<void()> also;
-        // The word fields also put the title back after a step message.
-        if (hint.name.startsWith(QStringLiteral("VokabelFeld")))
-            also = [this] { m_titelText->setText(title()); };
-        shared_ui::setHint(m_client->findChild<QWidget*>(hint.name), m_infoFeld, hint.text, also);
-    }
+    // The word fields also put the title back after a step message.
+    shared_ui::installHints(m_controls, m_infoFeld, allePointerHints(),
+                            {QStringLiteral("VokabelFeld(0)"), QStringLiteral("VokabelFeld(1)")},
+                            [this] { m_titelText->setText(title()); });
     // The bare window gives the credit line; moves over other controls
     // reach it too and are told apart by what lies under the pointer.
     m_client->setMouseTracking(true);

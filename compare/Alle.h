@@ -6,6 +6,7 @@
 #include "learn/LearningState.h"
 #include "shared_ui/LearnerState.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -92,6 +93,7 @@ private:
 
     // Controls, found by name after the table has built them.
     QWidget* m_client = nullptr;
+    QHash<QString, QWidget*> m_controls;
     platform::ImageButton* m_kopf = nullptr;
     QLabel* m_titelText = nullptr;
     QLabel* m_label1 = nullptr;

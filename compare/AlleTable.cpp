@@ -6,68 +6,53 @@
 
 namespace compare {
 
+using shared_ui::ControlRow;
+using shared_ui::HintRow;
+using shared_ui::LookRow;
+
 namespace {
 
 using shared_ui::TextLook;
+using shared_ui::boxed;
+using shared_ui::textLook;
 
 constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment CentredTop = Qt::AlignHCenter | Qt::AlignTop;
 
 TextLook plain(double points, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {
-    TextLook l;
-    l.points = points;
-    l.align = align;
-    return l;
+    return textLook(points, false, align);
 }
 
-// White label with a single border, text centred.
+// White label with a single border.
 TextLook whiteBox(double points, bool bold, Qt::Alignment align)
 {
-    TextLook l;
-    l.points = points;
-    l.bold = bold;
-    l.align = align;
-    l.background = Qt::white;
-    l.border = true;
-    return l;
+    return boxed(textLook(points, bold, align));
 }
 
 TextLook titleLook()
 {
-    TextLook l;
-    l.points = 11.25;
-    l.bold = true;
-    l.align = Centred;
+    TextLook l = textLook(11.25, true, Centred);
     l.foreground = Qt::white;
     return l;
 }
 
 TextLook phoneticLook()
 {
-    TextLook l;
+    TextLook l = textLook(14.25, false, Centred);
     l.family = platform::PhoneticFontName;
-    l.points = 14.25;
-    l.align = Centred;
     l.wordWrap = false;
     return l;
 }
 
 TextLook counterBox()
 {
-    TextLook l;
-    l.points = 14.25;
-    l.align = Qt::AlignCenter;
-    return l;
+    return textLook(14.25, false, Qt::AlignCenter);
 }
 
 TextLook buttonLook(double points, bool bold = false)
 {
-    TextLook l;
-    l.points = points;
-    l.bold = bold;
-    l.align = Qt::AlignCenter;
-    return l;
+    return textLook(points, bold, Qt::AlignCenter);
 }
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -88,7 +73,7 @@ const std::array<FontMode, 4>& fontModes()
 const QList<ControlRow>& alleControls()
 {
     static const QList<ControlRow> rows = [] {
-        using K = ControlKind;
+        using K = shared_ui::ControlKind;
         const QString openTip = s("Zum Öffenen einer Datei klicken !");
         QList<ControlRow> r = {
             {K::Label, s("Label1"), {1200, 0, 8055, 375}, s("Titelleiste und Schalter um Vokabeln zu laden."), {},
@@ -150,9 +135,9 @@ const QList<ControlRow>& alleControls()
     return rows;
 }
 
-const QList<ButtonPictures>& alleButtonPictures()
+const QList<LookRow>& alleButtonPictures()
 {
-    static const QList<ButtonPictures> rows = {
+    static const QList<LookRow> rows = {
         {s("Taste(0)"), s("nächste_normal"), s("nächste_gedrückt")},
         {s("Taste(1)"), s("raus_normal"), s("raus_gedrückt")},
         {s("Neu_mischen_Taste"), s("Alle_normal"), s("Alle_gedrückt")},
@@ -170,9 +155,9 @@ const QList<ButtonPictures>& alleButtonPictures()
     return rows;
 }
 
-const QList<PointerHint>& allePointerHints()
+const QList<HintRow>& allePointerHints()
 {
-    static const QList<PointerHint> rows = {
+    static const QList<HintRow> rows = {
         {s("Taste(0)"), s("Zufällige Vokabel zeigen.")},
         {s("Taste(1)"), s("Dieses Vokabel nun nicht mehr zeigen.")},
         {s("Neu_mischen_Taste"), s("Alle Karten neu mischen. Neubeginn.")},

@@ -3,7 +3,7 @@
 // pictures of its image buttons, its pointer hints, the help texts and the
 // font modes. Alle builds itself from these tables.
 
-#include "shared_ui/WindowKit.h"
+#include "shared_ui/ControlTable.h"
 
 #include <QList>
 #include <QString>
@@ -11,34 +11,14 @@
 
 namespace compare {
 
-enum class ControlKind { Label, TextBox, PushButton, ImageButton, Picture, Frame };
-
-struct ControlRow {
-    ControlKind kind;
-    QString name;
-    shared_ui::Place place; // twips
-    QString text;           // caption or initial text
-    QString toolTip;
-    shared_ui::TextLook look;
-};
-
 // In creation order: later rows lie above earlier ones.
-const QList<ControlRow>& alleControls();
+const QList<shared_ui::ControlRow>& alleControls();
 
-// Released and pressed picture of an image button, from the learners' store.
-struct ButtonPictures {
-    QString name;
-    QString normal;
-    QString pressed;
-};
-const QList<ButtonPictures>& alleButtonPictures();
+// Released and pressed picture of each image button, from the learners' store.
+const QList<shared_ui::LookRow>& alleButtonPictures();
 
 // What moving the pointer over a control writes into InfoFeld.
-struct PointerHint {
-    QString name;
-    QString text;
-};
-const QList<PointerHint>& allePointerHints();
+const QList<shared_ui::HintRow>& allePointerHints();
 
 // The labels Label2(0..5) of the help frame.
 struct HelpText {

@@ -6,6 +6,7 @@
 #include "platform/System.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
@@ -92,44 +93,8 @@ ALLE::~ALLE() = default;
 
 void ALLE::buildControls()
 {
-    using shared_ui::Place;
-    for (const ControlRow& row : alleControls()) {
-        QWidget* w = nullptr;
-        switch (row.kind) {
-        case ControlKind::Header: {
-            auto* b = shared_ui::makeImageButton(m_client, row.name, row.place, row.toolTip);
-            b->setStretch(true);
-            w = b;
-            break;
-        }
-        case ControlKind::ImageButton:
-            w = shared_ui::makeImageButton(m_client, row.name, row.place, row.toolTip);
-            break;
-        case ControlKind::Label: {
-            QLabel* l = shared_ui::makeLabel(m_client, row.name, row.place, row.text, row.look);
-            l->setToolTip(row.toolTip);
-            w = l;
-            break;
-        }
-        case ControlKind::TextBox: {
-            QLineEdit* t = shared_ui::makeTextBox(m_client, row.name, row.place, row.text, row.look);
-            t->setToolTip(row.toolTip);
-            t->setFocusPolicy(Qt::ClickFocus);
-            w = t;
-            break;
-        }
-        case ControlKind::PushButton:
-            w = shared_ui::makePushButton(m_client, row.name, row.place, row.text, row.look, row.toolTip);
-            break;
-        case ControlKind::Picture:
-            w = shared_ui::makePicture(m_client, row.name, row.place);
-            break;
-        }
-        m_controls.insert(row.name, w);
-    }
-
-    for (const LookRow& look : alleLooks())
-        shared_ui::setButtonLooks(imageButton(look.control), store(), look.normal, look.pressed);
+    m_controls = shared_ui::buildControls(m_client, alleControls());
+    shared_ui::applyLooks(m_controls, alleLooks(), store());
 
     m_titelText = qobject_cast<QLabel*>(control(QStringLiteral("TitelText")));
     m_vokabelFeld = qobject_cast<QLabel*>(control(QStringLiteral("VokabelFeld")));
@@ -274,15 +239,10 @@ void ALLE::connectCommands()
 
 void ALLE::setHints()
 {
+    // Moving over the card clears messages such as "Oben angekommen.".
     const QStringList cardFields = {QStringLiteral("VokabelFeld"), QStringLiteral("LautschriftFeld"),
                                     QStringLiteral("TextFeld")};
-    for (const HintRow& hint : alleHints()) {
-        std::function<void()> also;
-        // Moving over the card clears messages such as "Oben angekommen.".
-        if (cardFields.contains(hint.control))
-            also = [this] { m_titelText->setText(title()); };
-        shared_ui::setHint(control(hint.control), m_infoFeld, hint.text, also);
-    }
+    shared_ui::installHints(m_controls, m_infoFeld, alleHints(), cardFields, [this] { m_titelText->setText(title()); });
 }
 
 bool ALLE::eventFilter(QObject* watched, QEvent* event)

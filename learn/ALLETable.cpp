@@ -4,42 +4,31 @@
 
 namespace learn {
 
+using shared_ui::ControlRow;
+using shared_ui::HintRow;
+using shared_ui::LookRow;
+
 namespace {
 
 using shared_ui::TextLook;
-
-TextLook look(double points, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
-{
-    TextLook l;
-    l.points = points;
-    l.bold = bold;
-    l.align = align;
-    return l;
-}
-
-// White with a single border: the card fields and the hint field.
-TextLook boxed(TextLook l)
-{
-    l.background = Qt::white;
-    l.border = true;
-    return l;
-}
+using shared_ui::boxed;
+using shared_ui::textLook;
 
 TextLook centredBox(double points, bool bold)
 {
     // Centred like a label's centred text, and vertically centred so a
     // single line does not hug the top of the field.
-    return boxed(look(points, bold, Qt::AlignHCenter | Qt::AlignVCenter));
+    return boxed(textLook(points, bold, Qt::AlignHCenter | Qt::AlignVCenter));
 }
 
 TextLook counter()
 {
-    return look(14.25, false, Qt::AlignCenter);
+    return textLook(14.25, false, Qt::AlignCenter);
 }
 
 TextLook titleLook()
 {
-    TextLook l = look(12, true, Qt::AlignCenter);
+    TextLook l = textLook(12, true, Qt::AlignCenter);
     l.foreground = Qt::white;
     l.wordWrap = false;
     return l;
@@ -47,7 +36,7 @@ TextLook titleLook()
 
 TextLook phoneticLook()
 {
-    TextLook l = look(15.75, false, Qt::AlignHCenter | Qt::AlignVCenter);
+    TextLook l = textLook(15.75, false, Qt::AlignHCenter | Qt::AlignVCenter);
     l.family = platform::PhoneticFontName;
     l.wordWrap = false;
     return l;
@@ -57,55 +46,57 @@ TextLook phoneticLook()
 
 const QList<ControlRow>& alleControls()
 {
-    using K = ControlKind;
+    using K = shared_ui::ControlKind;
     static const QList<ControlRow> rows = [] {
         QList<ControlRow> r = {
-            {"Kopf", K::Header, {1200, 480, 10860, 615}, {}, {}, {}},
-            {"TitelText", K::Label, {1440, 600, 10575, 435}, {}, "Vokabeldatei auswählen", titleLook()},
-            {"Label1", K::Label, {1200, 120, 8055, 375}, "Titelleiste und Schalter um Vokabeln zu laden.", {},
-             look(9.75)},
-            {"VokabelFeld", K::Label, {1200, 1200, 10815, 540}, {}, {}, centredBox(12, true)},
-            {"LautschriftFeld", K::Label, {1200, 1800, 10815, 435}, {}, {}, phoneticLook()},
-            {"TextFeld", K::Label, {1200, 2280, 10815, 2955}, {}, {}, boxed(look(12, true))},
-            {"MaxVokFeld", K::TextBox, {240, 2280, 735, 495}, {}, "Maximale Vokabelzahl", counter()},
-            {"Label3", K::Label, {0, 2880, 1215, 495}, "Gesamt", {}, look(12, false, Qt::AlignHCenter | Qt::AlignTop)},
-            {"MaxLernFeld", K::TextBox, {240, 3480, 735, 495}, {}, "Restvokabeln zum Lernen", counter()},
-            {"Label4", K::Label, {0, 4080, 1215, 495}, "Rest", {}, look(12, false, Qt::AlignHCenter | Qt::AlignTop)},
-            {"Image1", K::Picture, {1440, 5520, 1005, 465}, {}, {}, {}},
-            {"Tunten", K::ImageButton, {2520, 5520, 600, 600}, {}, "Zur ersten Vokabel", {}},
-            {"VokNr", K::TextBox, {1560, 6000, 735, 495}, "VOK", {}, counter()},
-            {"Image2", K::Picture, {1440, 6480, 1005, 465}, {}, {}, {}},
-            {"Thoch", K::ImageButton, {2520, 6360, 600, 600}, {}, "Zur letzten Vokabel", {}},
-            {"Sprachumschaltung", K::PushButton, {3360, 5760, 1935, 1095}, {}, "Die Seite bleibend wechseln",
-             look(9.75)},
-            {"DrehTaste", K::ImageButton, {5400, 5280, 1605, 930}, {}, "Von Vorder auf Rückseite", {}},
-            {"Taste", K::ImageButton, {7080, 5280, 1605, 930}, {}, "Nächste Vokabel", {}},
-            {"DrehTaste2", K::ImageButton, {8760, 5280, 1605, 930}, {}, "Von Rückseite auf Vorderseite", {}},
-            {"Tasteho", K::ImageButton, {6240, 6240, 750, 750}, {}, "Eine Vokabel weiter", {}},
-            {"RAUS_Taste", K::ImageButton, {7080, 6240, 1605, 930}, {}, "Diese Vokabel nicht mehr zeigen", {}},
-            {"Tasteun1", K::ImageButton, {8760, 6240, 750, 750}, {}, "Eine Vokabel zurück", {}},
-            {"Neu_mischen_Taste", K::ImageButton, {9960, 6120, 1605, 930}, {}, "Wieder alle Vokabeln", {}},
-            {"SeitenINFO", K::Label, {12120, 2280, 1770, 3015},
+            {K::Header, "Kopf", {1200, 480, 10860, 615}, {}, {}, {}},
+            {K::Label, "TitelText", {1440, 600, 10575, 435}, {}, "Vokabeldatei auswählen", titleLook()},
+            {K::Label, "Label1", {1200, 120, 8055, 375}, "Titelleiste und Schalter um Vokabeln zu laden.", {},
+             textLook(9.75)},
+            {K::Label, "VokabelFeld", {1200, 1200, 10815, 540}, {}, {}, centredBox(12, true)},
+            {K::Label, "LautschriftFeld", {1200, 1800, 10815, 435}, {}, {}, phoneticLook()},
+            {K::Label, "TextFeld", {1200, 2280, 10815, 2955}, {}, {}, boxed(textLook(12, true))},
+            {K::TextBox, "MaxVokFeld", {240, 2280, 735, 495}, {}, "Maximale Vokabelzahl", counter()},
+            {K::Label, "Label3", {0, 2880, 1215, 495}, "Gesamt", {},
+             textLook(12, false, Qt::AlignHCenter | Qt::AlignTop)},
+            {K::TextBox, "MaxLernFeld", {240, 3480, 735, 495}, {}, "Restvokabeln zum Lernen", counter()},
+            {K::Label, "Label4", {0, 4080, 1215, 495}, "Rest", {},
+             textLook(12, false, Qt::AlignHCenter | Qt::AlignTop)},
+            {K::Picture, "Image1", {1440, 5520, 1005, 465}, {}, {}, {}},
+            {K::ImageButton, "Tunten", {2520, 5520, 600, 600}, {}, "Zur ersten Vokabel", {}},
+            {K::TextBox, "VokNr", {1560, 6000, 735, 495}, "VOK", {}, counter()},
+            {K::Picture, "Image2", {1440, 6480, 1005, 465}, {}, {}, {}},
+            {K::ImageButton, "Thoch", {2520, 6360, 600, 600}, {}, "Zur letzten Vokabel", {}},
+            {K::PushButton, "Sprachumschaltung", {3360, 5760, 1935, 1095}, {}, "Die Seite bleibend wechseln",
+             textLook(9.75)},
+            {K::ImageButton, "DrehTaste", {5400, 5280, 1605, 930}, {}, "Von Vorder auf Rückseite", {}},
+            {K::ImageButton, "Taste", {7080, 5280, 1605, 930}, {}, "Nächste Vokabel", {}},
+            {K::ImageButton, "DrehTaste2", {8760, 5280, 1605, 930}, {}, "Von Rückseite auf Vorderseite", {}},
+            {K::ImageButton, "Tasteho", {6240, 6240, 750, 750}, {}, "Eine Vokabel weiter", {}},
+            {K::ImageButton, "RAUS_Taste", {7080, 6240, 1605, 930}, {}, "Diese Vokabel nicht mehr zeigen", {}},
+            {K::ImageButton, "Tasteun1", {8760, 6240, 750, 750}, {}, "Eine Vokabel zurück", {}},
+            {K::ImageButton, "Neu_mischen_Taste", {9960, 6120, 1605, 930}, {}, "Wieder alle Vokabeln", {}},
+            {K::Label, "SeitenINFO", {12120, 2280, 1770, 3015},
              "Lernen: Eine Kartenseite sehen und die Rückseite erinnern. Mit der Wendentaste nachschauen ob es "
              "stimmt oder, wenn noch nicht gewusst, was es ist.",
-             {}, look(9.75)},
+             {}, textLook(9.75)},
         };
         const int setLeft[] = {12120, 12960, 12120, 12960};
         const int setTop[] = {5880, 5880, 6600, 6600};
         for (int i = 0; i < 4; ++i)
-            r.append({shared_ui::indexedName("Schrift_setzen", i), K::PushButton, {setLeft[i], setTop[i], 705, 645},
-                      fontModes()[i].code, fontModes()[i].toolTip, look(15.75, true, Qt::AlignCenter)});
-        r.append({"InfoFeld", K::Label, {120, 7320, 13860, 690}, "Feld zum Erläutern der Tasten.", {},
+            r.append({K::PushButton, shared_ui::indexedName("Schrift_setzen", i), {setLeft[i], setTop[i], 705, 645},
+                      fontModes()[i].code, fontModes()[i].toolTip, textLook(15.75, true, Qt::AlignCenter)});
+        r.append({K::Label, "InfoFeld", {120, 7320, 13860, 690}, "Feld zum Erläutern der Tasten.", {},
                   centredBox(9.75, false)});
         const char* const sizes[] = {"12", "13", "14", "15"};
         for (int i = 0; i < 4; ++i)
-            r.append({shared_ui::indexedName("Schrift_Größe", i), K::PushButton, {1440 + 600 * i, 8160, 585, 645},
-                      sizes[i], "Schriftgröße anpassen", look(9.75, false, Qt::AlignCenter)});
-        r.append({"TextTaste", K::ImageButton, {11280, 8160, 750, 750}, {}, "Hinweisfelder abschalten/einschalten", {}});
-        r.append({"HoleVokabeln_Button", K::ImageButton, {12120, 8160, 750, 750}, {}, "Neue Vokabeln holen", {}});
-        r.append({"HilfeTaste", K::ImageButton, {12960, 8160, 750, 750}, {}, "Hilfe", {}});
-        r.append({"OK_Taste", K::ImageButton, {13320, 360, 750, 750}, {}, "Verlassen", {}});
-        r.append({"MyWeb", K::ImageButton, {13320, 1200, 750, 750}, {}, "Webseite", {}});
+            r.append({K::PushButton, shared_ui::indexedName("Schrift_Größe", i), {1440 + 600 * i, 8160, 585, 645},
+                      sizes[i], "Schriftgröße anpassen", textLook(9.75, false, Qt::AlignCenter)});
+        r.append({K::ImageButton, "TextTaste", {11280, 8160, 750, 750}, {}, "Hinweisfelder abschalten/einschalten", {}});
+        r.append({K::ImageButton, "HoleVokabeln_Button", {12120, 8160, 750, 750}, {}, "Neue Vokabeln holen", {}});
+        r.append({K::ImageButton, "HilfeTaste", {12960, 8160, 750, 750}, {}, "Hilfe", {}});
+        r.append({K::ImageButton, "OK_Taste", {13320, 360, 750, 750}, {}, "Verlassen", {}});
+        r.append({K::ImageButton, "MyWeb", {13320, 1200, 750, 750}, {}, "Webseite", {}});
         return r;
     }();
     return rows;

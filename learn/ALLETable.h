@@ -2,50 +2,23 @@
 // The controls of the learn window as data: place, look, text and tooltip of
 // each, the hints they write into InfoFeld and their pictures.
 
-#include "shared_ui/WindowKit.h"
+#include "shared_ui/ControlTable.h"
 
 #include <QList>
 #include <QString>
 
 namespace learn {
 
-enum class ControlKind {
-    Header,      // Kopf: stretched header picture that acts as a button
-    Label,
-    TextBox,     // a counter the user may type into
-    ImageButton,
-    PushButton,
-    Picture,
-};
-
-struct ControlRow {
-    QString name; // objectName; array elements as "Name(i)"
-    ControlKind kind;
-    shared_ui::Place place; // twips
-    QString text;
-    QString toolTip;
-    shared_ui::TextLook look;
-};
-
 // Every control of ALLE but the help frame, in stacking order (later ones lie above).
-const QList<ControlRow>& alleControls();
+const QList<shared_ui::ControlRow>& alleControls();
 
-struct HintRow {
-    QString control;
-    QString text;
-};
 // InfoFeld texts written when the mouse moves over a control.
-const QList<HintRow>& alleHints();
+const QList<shared_ui::HintRow>& alleHints();
 // The hint over the window background.
 QString alleBackgroundHint();
 
-struct LookRow {
-    QString control;
-    QString normal;  // picture at rest (and the designed picture)
-    QString pressed; // picture while a mouse button is held
-};
 // Pictures of the image buttons, from the learners' button image store.
-const QList<LookRow>& alleLooks();
+const QList<shared_ui::LookRow>& alleLooks();
 
 // Font modes, indexed like Schrift_setzen.
 struct FontMode {

@@ -1,0 +1,91 @@
+#include "shared_ui/ControlTable.h"
+
+#include "platform/ImageButton.h"
+#include "shared_ui/ButtonImageStore.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace shared_ui {
+
+namespace {
+
+QWidget* makeControl(QWidget* parent, const ControlRow& row)
+{
+    switch (row.kind) {
+    case ControlKind::Label: {
+        QLabel* l = makeLabel(parent, row.name, row.place, row.text, row.look);
+        l->setToolTip(row.toolTip);
+        return l;
+    }
+    case ControlKind::TextBox: {
+        QLineEdit* t = makeTextBox(parent, row.name, row.place, row.text, row.look);
+        t->setToolTip(row.toolTip);
+        // A window's keys go to the window, not to a counter with its text cursor.
+        t->setFocusPolicy(Qt::ClickFocus);
+        return t;
+    }
+    case ControlKind::PushButton:
+        return makePushButton(parent, row.name, row.place, row.text, row.look, row.toolTip);
+    case ControlKind::ImageButton:
+        return makeImageButton(parent, row.name, row.place, row.toolTip);
+    case ControlKind::Header: {
+        platform::ImageButton* b = makeImageButton(parent, row.name, row.place, row.toolTip);
+        b->setStretch(true);
+        return b;
+    }
+    case ControlKind::Picture:
+        return makePicture(parent, row.name, row.place);
+    case ControlKind::Frame: {
+        QGroupBox* g = makeFrame(parent, row.name, row.place, row.text);
+        g->hide();
+        return g;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Controls buildControls(QWidget* parent, const QList<ControlRow>& rows)
+{
+    Controls controls;
+    for (const ControlRow& row : rows)
+        controls.insert(row.name, makeControl(parent, row));
+    return controls;
+}
+
+void applyLooks(const Controls& controls, const QList<LookRow>& rows, const ButtonImageStore& store)
+{
+    for (const LookRow& row : rows)
+        setButtonLooks(qobject_cast<platform::ImageButton*>(controls.value(row.control)), store, row.normal,
+                       row.pressed);
+}
+
+void installHints(const Controls& controls, QLabel* target, const QList<HintRow>& rows, const QStringList& alsoOver,
+                  const std::function<void()>& also)
+{
+    for (const HintRow& row : rows)
+        setHint(controls.value(row.control), target, row.text,
+                alsoOver.contains(row.control) ? also : std::function<void()>());
+}
+
+TextLook textLook(double points, bool bold, Qt::Alignment align)
+{
+    TextLook l;
+    l.points = points;
+    l.bold = bold;
+    l.align = align;
+    return l;
+}
+
+TextLook boxed(TextLook look)
+{
+    look.background = Qt::white;
+    look.border = true;
+    return look;
+}
+
+} // namespace shared_ui

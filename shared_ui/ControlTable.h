@@ -1,0 +1,70 @@
+#pragma once
+// A window's controls as a table of rows: kind, name, place, text, tooltip
+// and look. The builder makes them in table order (later rows lie above
+// earlier ones) and hands every control back by its name; pictures and
+// pointer hints come from tables of their own.
+
+#include "shared_ui/WindowKit.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace shared_ui {
+
+class ButtonImageStore;
+
+enum class ControlKind {
+    Label,
+    TextBox,     // a counter the user may type into; it takes the focus only on a click
+    PushButton,
+    ImageButton,
+    Header,      // an image button whose picture stretches over its whole place
+    Picture,     // a plain picture, no button
+    Frame,       // a frame with the row's text as caption; hidden until the window shows it
+};
+
+struct ControlRow {
+    ControlKind kind;
+    QString name; // objectName; array elements as "Name(i)"
+    Place place;  // twips
+    QString text; // caption or first text
+    QString toolTip;
+    TextLook look;
+};
+
+using Controls = QHash<QString, QWidget*>;
+
+// Makes the controls of `rows` on `parent`.
+Controls buildControls(QWidget* parent, const QList<ControlRow>& rows);
+
+// Released and pressed picture of an image button.
+struct LookRow {
+    QString control;
+    QString normal;
+    QString pressed;
+};
+// Gives each named image button its pictures (and pointers) from `store`.
+void applyLooks(const Controls& controls, const QList<LookRow>& rows, const ButtonImageStore& store);
+
+// What moving the pointer over a control writes into the window's hint field.
+struct HintRow {
+    QString control;
+    QString text;
+};
+// Writes each row's text into `target` on moves over its control; over the
+// controls named in `alsoOver`, `also` runs after it.
+void installHints(const Controls& controls, QLabel* target, const QList<HintRow>& rows,
+                  const QStringList& alsoOver = {}, const std::function<void()>& also = {});
+
+// The looks the tables are written with.
+TextLook textLook(double points, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+// White with a single border: card fields, counters and hint fields.
+TextLook boxed(TextLook look);
+
+} // namespace shared_ui
