@@ -364,19 +364,11 @@ void Alle::windowStart()
     m_coverRight = false;
 }
 
-void Alle::takeFocusBack()
-{
-    // Without a window manager nobody activates this window again when a
-    // modal window closes, and the function keys would go nowhere.
-    if (isVisible())
-        activateWindow();
-}
-
 void Alle::loadReset()
 {
     shared_ui::showOpenDialog(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
-    takeFocusBack();
+    shared_ui::takeFocusBack(this);
     platform::ScreenPointer::normal();
     m_titelText->setText(title());
     ApplyFonts();
@@ -517,7 +509,7 @@ void Alle::exitWindow()
 {
     platform::ScreenPointer::normal();
     shared_ui::showEndeFrm(this);
-    takeFocusBack();
+    shared_ui::takeFocusBack(this);
 }
 
 void Alle::endAtOnce() { platform::endProcess(); }
@@ -527,7 +519,7 @@ void Alle::webLinks()
     platform::ScreenPointer::hourglass();
     shared_ui::showWebForm(this);
     platform::ScreenPointer::normal();
-    takeFocusBack();
+    shared_ui::takeFocusBack(this);
 }
 
 } // namespace compare

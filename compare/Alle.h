@@ -72,7 +72,6 @@ private:
     void showCard(std::int16_t card) override;
     void readmitted() override;
 
-    void takeFocusBack();
     void buildControls();
     void buildHelpFrame();
     void buildMenu();

@@ -283,14 +283,6 @@ bool ALLE::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void ALLE::takeFocusBack()
-{
-    // Without a window manager nobody gives the focus back after a modal
-    // window closes, and the function keys would go nowhere.
-    if (isVisible())
-        activateWindow();
-}
-
 platform::ImageButton* ALLE::imageButton(const QString& name) const
 {
     return qobject_cast<platform::ImageButton*>(control(name));
@@ -321,7 +313,7 @@ void ALLE::loadReset()
 {
     shared_ui::showOpenDialog(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
-    takeFocusBack();
+    shared_ui::takeFocusBack(this);
     const int mode = fontModeIndex(text(m_state.set.fontCode));
     if (mode >= 0)
         setFontMode(mode);
@@ -506,7 +498,7 @@ void ALLE::toggleHelpFrame()
 void ALLE::showExit()
 {
     shared_ui::showEndeFrm(this);
-    takeFocusBack();
+    shared_ui::takeFocusBack(this);
     platform::ScreenPointer::normal();
 }
 
@@ -514,7 +506,7 @@ void ALLE::showWeb()
 {
     platform::ScreenPointer::hourglass();
     shared_ui::showWebForm(this);
-    takeFocusBack();
+    shared_ui::takeFocusBack(this);
     platform::ScreenPointer::normal();
 }
 

@@ -70,7 +70,6 @@ private:
     void connectCommands();
     void setHints();
     QString title() const;
-    void takeFocusBack();
     void setCardText(QLabel* field, const QString& text);
     platform::ImageButton* imageButton(const QString& name) const;
 

@@ -44,4 +44,10 @@ void OpenInBrowser(QWidget* w, const QString& address)
     platform::ScreenPointer::normal();
 }
 
+void takeFocusBack(QWidget* w)
+{
+    if (w && w->isVisible())
+        w->activateWindow();
+}
+
 } // namespace shared_ui

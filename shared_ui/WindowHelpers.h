@@ -13,5 +13,9 @@ void CentreWindow(QWidget* w);
 void ThickBorder(QWidget* w);
 // Hourglass, hand the address to the default browser, default pointer.
 void OpenInBrowser(QWidget* w, const QString& address);
+// Activates w again, when it is shown, after a modal window of its own closed:
+// without a window manager nobody gives the focus back, and the window's
+// function keys would go nowhere.
+void takeFocusBack(QWidget* w);
 
 } // namespace shared_ui
