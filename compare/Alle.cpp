@@ -1,6 +1,7 @@
 #include "compare/Alle.h"
 
 #include "compare/AlleTable.h"
+#include "learn/LearnerFonts.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
@@ -158,6 +159,7 @@ void Alle::buildControls()
             control<QPushButton>(m_controls, shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i));
         m_abdeckung[at] = control<QGroupBox>(m_controls, shared_ui::indexedName(QStringLiteral("Abdeckung"), i));
     }
+    m_cardFields = {{m_vokabelFeld[0], m_vokabelFeld[1]}, m_lautschriftFeld, {m_textFeld[0], m_textFeld[1]}};
     for (int i = 0; i < 4; ++i) {
         const auto at = std::size_t(i);
         m_schriftSetzen[at] =
@@ -382,13 +384,9 @@ void Alle::loadReset()
     m_learning.readmitAll();
     m_learning.stepDown();
     m_titelText->setText(title());
-    const QString code = toQString(m_state.set.fontCode);
-    for (int i = 0; i < 4; ++i) {
-        if (fontModes()[std::size_t(i)].code == code) {
-            fontMode(i);
-            break;
-        }
-    }
+    const int mode = learn::fontModeIndex(toQString(m_state.set.fontCode));
+    if (mode >= 0)
+        fontMode(mode);
     ApplyFonts();
 }
 
@@ -437,47 +435,23 @@ void Alle::coverCommand(int index)
 
 void Alle::fontMode(int index)
 {
-    if (index < 0 || index > 3)
+    if (index < 0 || index >= learn::fontModes().size())
         return;
     m_infoFeld->setText(FontButtonMessage);
-    m_state.set.fontCode = fontModes()[std::size_t(index)].code.toStdU16String();
+    m_state.set.fontCode = learn::fontModes()[index].code.toStdU16String();
     ApplyFonts();
     m_infoFeld->setText(FontChangedMessage);
 }
 
 void Alle::ApplyFonts()
 {
-    const QString code = toQString(m_state.set.fontCode);
-    for (const FontMode& mode : fontModes()) {
-        if (mode.code == code) {
-            m_wordFont = mode.wordFont;
-            m_phoneticFont = mode.phoneticFont;
-        }
-    }
-    auto apply = [this] {
-        return platform::setFontFamily(m_vokabelFeld[0], m_wordFont) &&
-               platform::setFontFamily(m_vokabelFeld[1], m_wordFont) &&
-               platform::setFontFamily(m_lautschriftFeld, m_phoneticFont) &&
-               platform::setFontFamily(m_textFeld[0], m_wordFont) &&
-               platform::setFontFamily(m_textFeld[1], m_wordFont);
-    };
-    if (!apply()) {
-        m_wordFont = QStringLiteral("Arial");
-        m_phoneticFont = QStringLiteral("Arial");
-        apply();
-    }
+    learn::applyFonts(toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
 }
 
 void Alle::fontSize(int index)
 {
-    if (index < 0 || index > 3)
-        return;
-    for (int side = 0; side < 2; ++side) {
-        platform::setFontPointSize(m_lautschriftFeld, 17 + index);
-        platform::setFontPointSize(m_vokabelFeld[std::size_t(side)], 12 + index);
-        platform::setFontPointSize(m_textFeld[std::size_t(side)], 12 + index);
-    }
-    ApplyFonts();
+    if (learn::setFontSizes(index, m_cardFields))
+        ApplyFonts();
 }
 
 QList<QWidget*> Alle::hintFields() const

@@ -3,6 +3,7 @@
 // left, German right), covers over either side, and the card commands of the
 // shared learning state in its compare variant.
 
+#include "learn/LearnerFonts.h"
 #include "learn/LearningState.h"
 #include "shared_ui/LearnerState.h"
 
@@ -123,6 +124,7 @@ private:
     std::array<QPushButton*, 2> m_abdeckungButton{};
     std::array<QGroupBox*, 2> m_abdeckung{};
     QGroupBox* m_hilfeSeite = nullptr;
+    learn::CardFields m_cardFields; // the fields the fonts and sizes apply to
 };
 
 } // namespace compare

@@ -1,5 +1,6 @@
 #include "compare/AlleTable.h"
 
+#include "learn/LearnerFonts.h"
 #include "platform/Fonts.h"
 
 #include <QColor>
@@ -59,17 +60,6 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
-const std::array<FontMode, 4>& fontModes()
-{
-    static const std::array<FontMode, 4> modes = {{
-        {s("LA"), s("Arial"), platform::PhoneticFontName, s("Schriften: Lautschrift und Arial")},
-        {s("LT"), s("Times New Roman"), platform::PhoneticFontName, s("Schriften: Lautschrift und Times")},
-        {s("AA"), s("Arial"), s("Arial"), s("Schriften: Arial")},
-        {s("TT"), s("Times New Roman"), s("Times New Roman"), s("Schriften: Times")},
-    }};
-    return modes;
-}
-
 const QList<ControlRow>& alleControls()
 {
     static const QList<ControlRow> rows = [] {
@@ -94,7 +84,7 @@ const QList<ControlRow>& alleControls()
         };
         for (int i = 0; i < 4; ++i)
             r.append({K::PushButton, shared_ui::indexedName(s("Schrift_setzen"), i), {13440, 2880 + 720 * i, 705, 645},
-                      fontModes()[std::size_t(i)].code, fontModes()[std::size_t(i)].toolTip, buttonLook(15.75, true)});
+                      learn::fontModes()[i].code, learn::fontModes()[i].toolTip, buttonLook(15.75, true)});
         r.append({
             {K::Picture, s("Image1"), {360, 5880, 1005, 465}, {}, {}, {}},
             {K::ImageButton, s("Tunten"), {1440, 5880, 600, 600}, {}, s("Zur ersten Vokabel"), {}},

@@ -1,7 +1,7 @@
 #pragma once
 // The compare window as data: its controls with place, look and texts, the
-// pictures of its image buttons, its pointer hints, the help texts and the
-// font modes. Alle builds itself from these tables.
+// pictures of its image buttons, its pointer hints and the help texts.
+// Alle builds itself from these tables.
 
 #include "shared_ui/ControlTable.h"
 
@@ -27,15 +27,6 @@ struct HelpText {
     QString text;
 };
 const std::array<HelpText, 6>& alleHelpTexts();
-
-// Schrift_setzen(0..3): font code, word font, phonetic font, tooltip.
-struct FontMode {
-    QString code;
-    QString wordFont;
-    QString phoneticFont;
-    QString toolTip;
-};
-const std::array<FontMode, 4>& fontModes();
 
 // Window geometry and fixed places of the frames (twips).
 constexpr int WindowWidth = 14340;

@@ -1,6 +1,7 @@
 #include "learn/ALLE.h"
 
 #include "learn/ALLETable.h"
+#include "learn/LearnerFonts.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
@@ -107,6 +108,7 @@ void ALLE::buildControls()
     m_kopf = imageButton(QStringLiteral("Kopf"));
     m_drehTaste = imageButton(QStringLiteral("DrehTaste"));
     m_drehTaste2 = imageButton(QStringLiteral("DrehTaste2"));
+    m_cardFields = {{m_vokabelFeld}, m_lautschriftFeld, {m_textFeld}};
 
     // The text boxes have no caption; screen readers get their meaning.
     m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
@@ -445,33 +447,13 @@ void ALLE::setFontMode(int index)
 
 void ALLE::ApplyFonts()
 {
-    const int mode = fontModeIndex(text(m_state.set.fontCode));
-    if (mode >= 0) {
-        m_wordFont = fontModes()[mode].wordFont;
-        m_phoneticFont = fontModes()[mode].phoneticFont;
-    }
-    auto assign = [this] {
-        bool ok = platform::setFontFamily(m_vokabelFeld, m_wordFont);
-        ok = platform::setFontFamily(m_lautschriftFeld, m_phoneticFont) && ok;
-        ok = platform::setFontFamily(m_textFeld, m_wordFont) && ok;
-        return ok;
-    };
-    if (!assign()) {
-        m_wordFont = QStringLiteral("Arial");
-        m_phoneticFont = QStringLiteral("Arial");
-        assign();
-    }
+    applyFonts(text(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
 }
 
 void ALLE::setFontSize(int index)
 {
-    if (index < 0 || index >= fontSizes().size())
-        return;
-    const FontSizes& s = fontSizes()[index];
-    platform::setFontPointSize(m_lautschriftFeld, s.phonetic);
-    platform::setFontPointSize(m_vokabelFeld, s.word);
-    platform::setFontPointSize(m_textFeld, s.text);
-    ApplyFonts();
+    if (setFontSizes(index, m_cardFields))
+        ApplyFonts();
 }
 
 void ALLE::toggleHintFields()

@@ -2,6 +2,7 @@
 // ALLE, the learn window of merkzug: one face of a card, the turn buttons,
 // the card commands, fonts, hints, help frame and menu bar.
 
+#include "learn/LearnerFonts.h"
 #include "learn/LearningState.h"
 #include "shared_ui/LearnerState.h"
 
@@ -95,6 +96,7 @@ private:
     platform::ImageButton* m_drehTaste = nullptr;
     platform::ImageButton* m_drehTaste2 = nullptr;
     QGroupBox* m_hilfeseite = nullptr;
+    CardFields m_cardFields; // the fields the fonts and sizes apply to
 };
 
 } // namespace learn

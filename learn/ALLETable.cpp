@@ -1,5 +1,6 @@
 #include "learn/ALLETable.h"
 
+#include "learn/LearnerFonts.h"
 #include "platform/Fonts.h"
 
 namespace learn {
@@ -157,32 +158,6 @@ const QList<LookRow>& alleLooks()
         {"OK_Taste", "Abbrechen_normal", "Abbrechen_gedrückt"},
         {"MyWeb", "Web_normal", "Web_gedrückt"},
     };
-    return rows;
-}
-
-const QList<FontMode>& fontModes()
-{
-    static const QList<FontMode> rows = {
-        {"LA", "Arial", platform::PhoneticFontName, "Schriften: Lautschrift und Arial"},
-        {"LT", "Times New Roman", platform::PhoneticFontName, "Schriften: Lautschrift und Times"},
-        {"AA", "Arial", "Arial", "Schriften: Arial"},
-        {"TT", "Times New Roman", "Times New Roman", "Schriften: Times"},
-    };
-    return rows;
-}
-
-int fontModeIndex(const QString& code)
-{
-    const QList<FontMode>& modes = fontModes();
-    for (int i = 0; i < modes.size(); ++i)
-        if (modes[i].code == code)
-            return i;
-    return -1;
-}
-
-const QList<FontSizes>& fontSizes()
-{
-    static const QList<FontSizes> rows = {{17, 12, 12}, {18, 13, 13}, {19, 14, 14}, {20, 15, 15}};
     return rows;
 }
 

@@ -20,25 +20,6 @@ QString alleBackgroundHint();
 // Pictures of the image buttons, from the learners' button image store.
 const QList<shared_ui::LookRow>& alleLooks();
 
-// Font modes, indexed like Schrift_setzen.
-struct FontMode {
-    QString code;
-    QString wordFont;
-    QString phoneticFont;
-    QString toolTip;
-};
-const QList<FontMode>& fontModes();
-// The index of a font code in fontModes(), or -1.
-int fontModeIndex(const QString& code);
-
-// Font sizes, indexed like Schrift_Größe: phonetic, word and text size in points.
-struct FontSizes {
-    double phonetic;
-    double word;
-    double text;
-};
-const QList<FontSizes>& fontSizes();
-
 // The help frame and its six texts.
 inline constexpr shared_ui::Place HelpFramePlace{3960, 8760, 13935, 6855};
 inline constexpr int HelpFrameShownLeft = 120;

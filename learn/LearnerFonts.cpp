@@ -1,0 +1,69 @@
+#include "learn/LearnerFonts.h"
+
+#include "platform/Fonts.h"
+
+namespace learn {
+
+const QList<FontMode>& fontModes()
+{
+    static const QList<FontMode> rows = {
+        {"LA", "Arial", platform::PhoneticFontName, "Schriften: Lautschrift und Arial"},
+        {"LT", "Times New Roman", platform::PhoneticFontName, "Schriften: Lautschrift und Times"},
+        {"AA", "Arial", "Arial", "Schriften: Arial"},
+        {"TT", "Times New Roman", "Times New Roman", "Schriften: Times"},
+    };
+    return rows;
+}
+
+int fontModeIndex(const QString& code)
+{
+    const QList<FontMode>& modes = fontModes();
+    for (int i = 0; i < modes.size(); ++i)
+        if (modes[i].code == code)
+            return i;
+    return -1;
+}
+
+const QList<FontSizes>& fontSizes()
+{
+    static const QList<FontSizes> rows = {{17, 12, 12}, {18, 13, 13}, {19, 14, 14}, {20, 15, 15}};
+    return rows;
+}
+
+void applyFonts(const QString& fontCode, QString& wordFont, QString& phoneticFont, const CardFields& fields)
+{
+    const int mode = fontModeIndex(fontCode);
+    if (mode >= 0) {
+        wordFont = fontModes()[mode].wordFont;
+        phoneticFont = fontModes()[mode].phoneticFont;
+    }
+    auto assign = [&] {
+        bool ok = true;
+        for (QWidget* w : fields.words)
+            ok = platform::setFontFamily(w, wordFont) && ok;
+        ok = platform::setFontFamily(fields.phonetic, phoneticFont) && ok;
+        for (QWidget* w : fields.texts)
+            ok = platform::setFontFamily(w, wordFont) && ok;
+        return ok;
+    };
+    if (!assign()) {
+        wordFont = QStringLiteral("Arial");
+        phoneticFont = QStringLiteral("Arial");
+        assign();
+    }
+}
+
+bool setFontSizes(int index, const CardFields& fields)
+{
+    if (index < 0 || index >= fontSizes().size())
+        return false;
+    const FontSizes& s = fontSizes()[index];
+    platform::setFontPointSize(fields.phonetic, s.phonetic);
+    for (QWidget* w : fields.words)
+        platform::setFontPointSize(w, s.word);
+    for (QWidget* w : fields.texts)
+        platform::setFontPointSize(w, s.text);
+    return true;
+}
+
+} // namespace learn
