@@ -1,6 +1,7 @@
 #include "compare/Alle.h"
 
 #include "compare/AlleTable.h"
+#include "learn/CardText.h"
 #include "learn/LearnerFonts.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
@@ -27,6 +28,10 @@
 
 namespace compare {
 
+using learn::breakLines;
+using learn::displayText;
+using learn::toQString;
+
 const QString Alle::Caption = QStringLiteral("VERGLEICHEN (Vorlernen, beide Seiten sehen)  \u2013  "
                                              "zweiblick, Vokabelsuite");
 const QString Alle::ReadmitMessage = QStringLiteral("Vokabeln neu gemischt. Neubeginn!");
@@ -39,26 +44,6 @@ const QString BackgroundHint =
 
 const QString FontButtonMessage = QStringLiteral("Sprachtaste gedrückt");
 const QString FontChangedMessage = QStringLiteral("Schrifttyp geändert");
-
-QString toQString(const cards::Text& text) { return QString::fromStdU16String(text); }
-
-// "@" marks a line break inside a card's text; the learners turn it into a
-// carriage return for good (the set in memory keeps the change).
-void breakLines(cards::Text& text)
-{
-    for (char16_t& ch : text) {
-        if (ch == u'@')
-            ch = u'\r';
-    }
-}
-
-// A label breaks lines at line feeds; the carriage returns stay in the set.
-QString displayText(const cards::Text& text)
-{
-    QString shown = toQString(text);
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
 
 template<typename T>
 T* control(const shared_ui::Controls& controls, const QString& name)

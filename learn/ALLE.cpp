@@ -1,6 +1,7 @@
 #include "learn/ALLE.h"
 
 #include "learn/ALLETable.h"
+#include "learn/CardText.h"
 #include "learn/LearnerFonts.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <algorithm>
 
 namespace learn {
 
@@ -41,11 +41,6 @@ const QString ForeignCode = QStringLiteral("F");
 // the bottom row of buttons would be cut off.
 constexpr int ClientWidth = 14160;
 constexpr int ClientHeight = 8520;
-
-QString text(const cards::Text& t)
-{
-    return QString::fromStdU16String(t);
-}
 
 shared_ui::ButtonImageStore& store()
 {
@@ -292,7 +287,7 @@ platform::ImageButton* ALLE::imageButton(const QString& name) const
 
 QString ALLE::title() const
 {
-    return text(m_state.set.title);
+    return toQString(m_state.set.title);
 }
 
 // ---------------------------------------------------------------- start and loading
@@ -316,7 +311,7 @@ void ALLE::loadReset()
     shared_ui::showOpenDialog(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
     shared_ui::takeFocusBack(this);
-    const int mode = fontModeIndex(text(m_state.set.fontCode));
+    const int mode = fontModeIndex(toQString(m_state.set.fontCode));
     if (mode >= 0)
         setFontMode(mode);
     m_learning.currentPos = 1;
@@ -339,14 +334,6 @@ void ALLE::loadReset()
 
 // ---------------------------------------------------------------- card display
 
-void ALLE::setCardText(QLabel* field, const QString& t)
-{
-    // The set keeps the carriage return; a label breaks lines only at "\n".
-    QString shown = t;
-    shown.replace(QChar(u'\r'), QChar(u'\n'));
-    field->setText(shown);
-}
-
 void ALLE::ShowCard(const QString& sideCode, std::int16_t card)
 {
     const bool german = sideCode == GermanCode;
@@ -361,17 +348,17 @@ void ALLE::ShowCard(const QString& sideCode, std::int16_t card)
         c = &set.cards[std::size_t(card)];
 
     if (empty || c)
-        setCardText(m_vokabelFeld, c ? text(german ? c->germanWord : c->foreignWord) : QString());
+        m_vokabelFeld->setText(c ? displayText(german ? c->germanWord : c->foreignWord) : QString());
     if (german)
         m_lautschriftFeld->clear();
     else if (empty || c)
-        setCardText(m_lautschriftFeld, c ? text(c->phonetic) : QString());
+        m_lautschriftFeld->setText(c ? displayText(c->phonetic) : QString());
     if (empty) {
         m_textFeld->clear();
     } else if (c) {
         cards::Text& t = german ? c->germanText : c->foreignText;
-        std::replace(t.begin(), t.end(), u'@', u'\r');
-        setCardText(m_textFeld, text(t));
+        breakLines(t);
+        m_textFeld->setText(displayText(t));
     }
 }
 
@@ -447,7 +434,7 @@ void ALLE::setFontMode(int index)
 
 void ALLE::ApplyFonts()
 {
-    applyFonts(text(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
+    applyFonts(toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
 }
 
 void ALLE::setFontSize(int index)

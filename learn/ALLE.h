@@ -71,7 +71,6 @@ private:
     void connectCommands();
     void setHints();
     QString title() const;
-    void setCardText(QLabel* field, const QString& text);
     platform::ImageButton* imageButton(const QString& name) const;
 
     shared_ui::LearnerState& m_state;

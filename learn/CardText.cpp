@@ -1,0 +1,19 @@
+#include "learn/CardText.h"
+
+#include <algorithm>
+
+namespace learn {
+
+void breakLines(cards::Text& text)
+{
+    std::replace(text.begin(), text.end(), u'@', u'\r');
+}
+
+QString displayText(const cards::Text& text)
+{
+    QString shown = toQString(text);
+    shown.replace(QChar(u'\r'), QChar(u'\n'));
+    return shown;
+}
+
+} // namespace learn
