@@ -3,6 +3,7 @@
 #include "compare/AlleTable.h"
 #include "learn/CardText.h"
 #include "learn/LearnerFonts.h"
+#include "learn/LearnerHelp.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
@@ -172,13 +173,7 @@ void Alle::buildControls()
 
 void Alle::buildHelpFrame()
 {
-    shared_ui::TextLook look;
-    look.points = 12;
-    for (int i = 0; i < 6; ++i) {
-        const HelpText& t = alleHelpTexts()[std::size_t(i)];
-        shared_ui::makeLabel(m_hilfeSeite, shared_ui::indexedName(QStringLiteral("Label2"), i),
-                             {240, t.top, 13455, t.height}, t.text, look);
-    }
+    learn::buildHelpTexts(m_hilfeSeite, alleHelpTexts());
 }
 
 void Alle::buildMenu()
@@ -459,9 +454,7 @@ void Alle::toggleHintFields()
 
 void Alle::toggleHelp()
 {
-    m_hilfeSeite->setVisible(m_hilfeSeite->isHidden());
-    m_hilfeSeite->move(platform::twips(HelpLeft), platform::twips(HelpTop));
-    m_hilfeSeite->raise();
+    learn::toggleHelpFrame(m_hilfeSeite, HelpLeft, HelpTop);
 }
 
 void Alle::exitWindow()

@@ -172,30 +172,21 @@ const QList<HintRow>& allePointerHints()
     return rows;
 }
 
-const std::array<HelpText, 6>& alleHelpTexts()
+const QList<learn::HelpTextRow>& alleHelpTexts()
 {
-    static const std::array<HelpText, 6> texts = {{
-        {480, 495, s("Hilfen gibt es zu jeder Taste indem man mit der Maus darüber fährt ohne zu drücken. ")},
-        {1200, 615,
-         s("Kurz: Mit \"nächste\" kann man die nächste Vokabel (per Zufallsfaktor) auswähloen mit den gelben Pfeilen "
-           "rauf und runter der Reihe nach. \"raus\" nimmt die angezeigte Vokabel für den Durchgang raus und "
-           "\"alle\" lässt wieder alle Vokabeln zu.")},
+    static const QList<learn::HelpTextRow> texts = {
+        {480, 495, learn::helpOnPointing()},
+        {1200, 615, learn::helpInShort()},
         {2040, 615,
          s("L und R ermöglichen das Abdecken der linken oder rechten Seite. Entweder per Klick, oder mit Strg L bzw. "
            "Strg R.")},
-        {2640, 855,
-         s("\"Text\" schaltet lediglich die kleinen Infofelder ab, die als zusätzliche Hilfe dienen. Die Fenstertaste "
-           "daneben und die der Kopfbalken dienen als Schaltfläche zum Holen neuer Vokabeln von der Festplatte. Der "
-           "Globus bezieht sich auf Webseiten. Links sind die Tasten für die erste und die letzte Vokabel, bzw. "
-           "Anfang und Ende.")},
+        {2640, 855, learn::helpTextButton()},
         {3720, 1215,
          s("Über die Menü-Leiste erfährt man die Tastenkürzel. So kann man schnell lernen mit F1 - F4 (Vokabel "
            "weiter / Links abdecken / Rechts abdecken / Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 "
            "entsprechen den gelben Pfeilen. F8 zur ersten Vokabel und F9 zur letzten. ")},
-        {4920, 615,
-         s("Die ?-Taste ruft diese Hilfe auf und die X-Taste verlässt das Programm. Die Funktionen sind aber auch "
-           "über die Menüleiste möglich. ")},
-    }};
+        {4920, 615, learn::helpHelpAndExit()},
+    };
     return texts;
 }
 

@@ -3,6 +3,7 @@
 // pictures of its image buttons, its pointer hints and the help texts.
 // Alle builds itself from these tables.
 
+#include "learn/LearnerHelp.h"
 #include "shared_ui/ControlTable.h"
 
 #include <QList>
@@ -21,12 +22,7 @@ const QList<shared_ui::LookRow>& alleButtonPictures();
 const QList<shared_ui::HintRow>& allePointerHints();
 
 // The labels Label2(0..5) of the help frame.
-struct HelpText {
-    int top;
-    int height;
-    QString text;
-};
-const std::array<HelpText, 6>& alleHelpTexts();
+const QList<learn::HelpTextRow>& alleHelpTexts();
 
 // Window geometry and fixed places of the frames (twips).
 constexpr int WindowWidth = 14340;

@@ -3,6 +3,7 @@
 #include "learn/ALLETable.h"
 #include "learn/CardText.h"
 #include "learn/LearnerFonts.h"
+#include "learn/LearnerHelp.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
@@ -139,12 +140,7 @@ void ALLE::buildControls()
 void ALLE::buildHelpFrame()
 {
     m_hilfeseite = shared_ui::makeFrame(m_client, QStringLiteral("Hifeseite"), HelpFramePlace, QStringLiteral(" HILFE "));
-    shared_ui::TextLook look;
-    look.points = 12;
-    const QList<HelpTextRow>& rows = helpTexts();
-    for (int i = 0; i < rows.size(); ++i)
-        shared_ui::makeLabel(m_hilfeseite, shared_ui::indexedName(QStringLiteral("Label2"), i),
-                             {240, rows[i].top, 13455, rows[i].height}, rows[i].text, look);
+    buildHelpTexts(m_hilfeseite, helpTexts());
     m_hilfeseite->hide();
     m_controls.insert(m_hilfeseite->objectName(), m_hilfeseite);
 }
@@ -459,9 +455,7 @@ void ALLE::toggleHintFields()
 
 void ALLE::toggleHelpFrame()
 {
-    m_hilfeseite->setVisible(m_hilfeseite->isHidden());
-    m_hilfeseite->move(platform::twips(HelpFrameShownLeft), platform::twips(HelpFrameShownTop));
-    m_hilfeseite->raise();
+    learn::toggleHelpFrame(m_hilfeseite, HelpFrameShownLeft, HelpFrameShownTop);
 }
 
 void ALLE::showExit()

@@ -1,6 +1,7 @@
 #include "learn/ALLETable.h"
 
 #include "learn/LearnerFonts.h"
+#include "learn/LearnerHelp.h"
 #include "platform/Fonts.h"
 
 namespace learn {
@@ -164,26 +165,17 @@ const QList<LookRow>& alleLooks()
 const QList<HelpTextRow>& helpTexts()
 {
     static const QList<HelpTextRow> rows = {
-        {480, 495, "Hilfen gibt es zu jeder Taste indem man mit der Maus darüber fährt ohne zu drücken. "},
-        {1200, 615,
-         "Kurz: Mit \"nächste\" kann man die nächste Vokabel (per Zufallsfaktor) auswähloen mit den gelben Pfeilen "
-         "rauf und runter der Reihe nach. \"raus\" nimmt die angezeigte Vokabel für den Durchgang raus und \"alle\" "
-         "lässt wieder alle Vokabeln zu."},
+        {480, 495, helpOnPointing()},
+        {1200, 615, helpInShort()},
         {2040, 615,
          "Die Drehtaste zeigt bei Klick die Kartenrückseite. Mit der kleinen Quadrattaste lässt sich das arretieren "
          "(feststellen)."},
-        {2640, 855,
-         "\"Text\" schaltet lediglich die kleinen Infofelder ab, die als zusätzliche Hilfe dienen. Die Fenstertaste "
-         "daneben und die der Kopfbalken dienen als Schaltfläche zum Holen neuer Vokabeln von der Festplatte. Der "
-         "Globus bezieht sich auf Webseiten. Links sind die Tasten für die erste und die letzte Vokabel, bzw. Anfang "
-         "und Ende."},
+        {2640, 855, helpTextButton()},
         {3720, 1215,
          "Über die Menü-Leiste erfährt man die Tastenkürzel. So kann man schnell lernen mit F1. F4 (Vokabel weiter / "
          "Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 entsprechen den gelben Pfeilen. F8 zur ersten Vokabel "
          "und F9 zur letzten. "},
-        {4560, 615,
-         "Die ?-Taste ruft diese Hilfe auf und die X-Taste verlässt das Programm. Die Funktionen sind aber auch über "
-         "die Menüleiste möglich. "},
+        {4560, 615, helpHelpAndExit()},
     };
     return rows;
 }

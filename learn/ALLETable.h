@@ -2,6 +2,7 @@
 // The controls of the learn window as data: place, look, text and tooltip of
 // each, the hints they write into InfoFeld and their pictures.
 
+#include "learn/LearnerHelp.h"
 #include "shared_ui/ControlTable.h"
 
 #include <QList>
@@ -24,11 +25,6 @@ const QList<shared_ui::LookRow>& alleLooks();
 inline constexpr shared_ui::Place HelpFramePlace{3960, 8760, 13935, 6855};
 inline constexpr int HelpFrameShownLeft = 120;
 inline constexpr int HelpFrameShownTop = 1200;
-struct HelpTextRow {
-    int top;
-    int height;
-    QString text;
-};
 const QList<HelpTextRow>& helpTexts();
 
 } // namespace learn
