@@ -180,47 +180,39 @@ void Alle::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
-
-    auto menu = [bar](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(QString::fromUtf8(name));
-        m->menuAction()->setObjectName(QString::fromUtf8(name));
-        return m;
-    };
-    auto entry = [this](QMenu* m, const char* name, const char* caption, const QKeySequence& key, auto slot) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromUtf8(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromUtf8(name)); };
-
-    QMenu* datei = menu("mnu_Datei", "&Datei");
-    entry(datei, "mnu_Öffnen", "Öffnen (Vokabeln)", QKeySequence(), [this] { loadReset(); });
-    entry(datei, "mnu_Verlassen", "&Verlassen", QKeySequence(Qt::Key_F11), [this] { exitWindow(); });
-    entry(datei, "mnu_Beenden", "&Beenden", QKeySequence(Qt::Key_F12), [this] { endAtOnce(); });
-
-    QMenu* lernen = menu("mnu_Lernen", "&Lernen");
-    entry(lernen, "mnu_nächste_Vokabel", "&Nächste Vokabel", QKeySequence(Qt::Key_F1), [this] { cardCommand(0); });
-    entry(lernen, "mnu_Vokabel_raus", "&Rausnehmen", QKeySequence(Qt::Key_F4), [this] { cardCommand(1); });
-    entry(lernen, "mnu_Alle_Vokabeln", "&Alle Vokbeln", QKeySequence(Qt::Key_F5), [this] { readmitAll(); });
-    separator(lernen, "mnu_Pausenstrich1");
-    entry(lernen, "mnu_eineRauf", "Eine Vokabel rauf", QKeySequence(Qt::Key_F6), [this] { m_learning.stepUp(); });
-    entry(lernen, "mnu_eineRunter", "Eine Vokabel runter", QKeySequence(Qt::Key_F7),
-          [this] { m_learning.stepDown(); });
-    separator(lernen, "mnu_Stich_Abd");
-    entry(lernen, "mnu_Erste", "Erste Vokabel", QKeySequence(Qt::Key_F8), [this] { m_learning.first(); });
-    entry(lernen, "mnu_Letzte", "Letzte Vokabel", QKeySequence(Qt::Key_F9), [this] { m_learning.last(); });
-    separator(lernen, "mnu_Pausenstrich2");
-
-    QMenu* abdeckung = menu("mnu_Abdeckung", "&Abdeckung");
-    entry(abdeckung, "mnu_Abdeckung_links", "Links", QKeySequence(Qt::Key_F2), [this] { coverCommand(1); });
-    entry(abdeckung, "mnu_Abdeckung_rechts", "Rechts", QKeySequence(Qt::Key_F3), [this] { coverCommand(0); });
-
-    QMenu* info = menu("mnu_Info", "&Info");
-    entry(info, "mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelp(); });
-    entry(info, "mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { webLinks(); });
+    shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("&Datei"),
+                       {
+                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }},
+                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { exitWindow(); }},
+                           {"mnu_Beenden", "&Beenden", Qt::Key_F12, [this] { endAtOnce(); }},
+                       },
+                       this);
+    shared_ui::addMenu(bar, QStringLiteral("mnu_Lernen"), QStringLiteral("&Lernen"),
+                       {
+                           {"mnu_nächste_Vokabel", "&Nächste Vokabel", Qt::Key_F1, [this] { cardCommand(0); }},
+                           {"mnu_Vokabel_raus", "&Rausnehmen", Qt::Key_F4, [this] { cardCommand(1); }},
+                           {"mnu_Alle_Vokabeln", "&Alle Vokbeln", Qt::Key_F5, [this] { readmitAll(); }},
+                           {"mnu_Pausenstrich1", {}},
+                           {"mnu_eineRauf", "Eine Vokabel rauf", Qt::Key_F6, [this] { m_learning.stepUp(); }},
+                           {"mnu_eineRunter", "Eine Vokabel runter", Qt::Key_F7, [this] { m_learning.stepDown(); }},
+                           {"mnu_Stich_Abd", {}},
+                           {"mnu_Erste", "Erste Vokabel", Qt::Key_F8, [this] { m_learning.first(); }},
+                           {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
+                           {"mnu_Pausenstrich2", {}},
+                       },
+                       this);
+    shared_ui::addMenu(bar, QStringLiteral("mnu_Abdeckung"), QStringLiteral("&Abdeckung"),
+                       {
+                           {"mnu_Abdeckung_links", "Links", Qt::Key_F2, [this] { coverCommand(1); }},
+                           {"mnu_Abdeckung_rechts", "Rechts", Qt::Key_F3, [this] { coverCommand(0); }},
+                       },
+                       this);
+    shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("&Info"),
+                       {
+                           {"mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelp(); }},
+                           {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { webLinks(); }},
+                       },
+                       this);
 }
 
 void Alle::connectControls()

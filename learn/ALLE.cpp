@@ -149,53 +149,33 @@ void ALLE::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
-    auto menu = [bar](const QString& name, const QString& caption) {
-        QMenu* m = bar->addMenu(caption);
-        m->setObjectName(name);
-        m->menuAction()->setObjectName(name);
-        return m;
-    };
-    auto entry = [this](QMenu* m, const QString& name, const QString& caption, const QKeySequence& key,
-                        auto command) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(name);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, command);
-        return a;
-    };
-    auto separator = [](QMenu* m, const QString& name) { m->addSeparator()->setObjectName(name); };
-
-    QMenu* datei = menu(QStringLiteral("mnu_Datei"), QStringLiteral("Datei"));
-    entry(datei, QStringLiteral("mnu_Öffnen"), QStringLiteral("Öffnen (Vokabeln)"), {}, [this] { loadReset(); });
-    entry(datei, QStringLiteral("mnu_Verlassen"), QStringLiteral("Verlassen"), Qt::Key_F11, [this] { showExit(); });
-    entry(datei, QStringLiteral("mnu_Beenden"), QStringLiteral("Beenden"), Qt::Key_F12,
-          [] { platform::endProcess(); });
-
-    QMenu* lernen = menu(QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"));
-    entry(lernen, QStringLiteral("mnu_nächste_Vokabel"), QStringLiteral("Nächste Vokabel"), Qt::Key_F1,
-          [this] { m_learning.nextCard(); });
-    entry(lernen, QStringLiteral("mnu_Vokabel_raus"), QStringLiteral("Rausnehmen"), Qt::Key_F4,
-          [this] { m_learning.remove(); });
-    separator(lernen, QStringLiteral("mnu_Stich_vorAlle"));
-    entry(lernen, QStringLiteral("mnu_Alle_Vokabeln"), QStringLiteral("Alle Vokabeln"), Qt::Key_F5,
-          [this] { m_learning.readmitAll(); });
-    separator(lernen, QStringLiteral("mnu_Strich1"));
-    entry(lernen, QStringLiteral("mnu_eineRauf"), QStringLiteral("Eine Vokabel rauf"), Qt::Key_F6,
-          [this] { m_learning.stepUp(); });
-    entry(lernen, QStringLiteral("mnu_eineRunter"), QStringLiteral("Eine Vokabel runter"), Qt::Key_F7,
-          [this] { m_learning.stepDown(); });
-    separator(lernen, QStringLiteral("mnu_Stich2"));
-    entry(lernen, QStringLiteral("mnu_Erste"), QStringLiteral("Erste Vokabel"), Qt::Key_F8,
-          [this] { m_learning.first(); });
-    entry(lernen, QStringLiteral("mnu_Letzte"), QStringLiteral("Letzte Vokabel"), Qt::Key_F9,
-          [this] { m_learning.last(); });
-
-    QMenu* info = menu(QStringLiteral("mnu_Info"), QStringLiteral("Info"));
-    entry(info, QStringLiteral("mnu_Hilfe"), QStringLiteral("Hilfe"), QKeySequence(Qt::CTRL | Qt::Key_H),
-          [this] { toggleHelpFrame(); });
-    entry(info, QStringLiteral("mnu_Web"), QStringLiteral("Webseiten"), QKeySequence(Qt::CTRL | Qt::Key_W),
-          [this] { showWeb(); });
+    shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("Datei"),
+                       {
+                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }},
+                           {"mnu_Verlassen", "Verlassen", Qt::Key_F11, [this] { showExit(); }},
+                           {"mnu_Beenden", "Beenden", Qt::Key_F12, [] { platform::endProcess(); }},
+                       },
+                       this);
+    shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
+                       {
+                           {"mnu_nächste_Vokabel", "Nächste Vokabel", Qt::Key_F1, [this] { m_learning.nextCard(); }},
+                           {"mnu_Vokabel_raus", "Rausnehmen", Qt::Key_F4, [this] { m_learning.remove(); }},
+                           {"mnu_Stich_vorAlle", {}},
+                           {"mnu_Alle_Vokabeln", "Alle Vokabeln", Qt::Key_F5, [this] { m_learning.readmitAll(); }},
+                           {"mnu_Strich1", {}},
+                           {"mnu_eineRauf", "Eine Vokabel rauf", Qt::Key_F6, [this] { m_learning.stepUp(); }},
+                           {"mnu_eineRunter", "Eine Vokabel runter", Qt::Key_F7, [this] { m_learning.stepDown(); }},
+                           {"mnu_Stich2", {}},
+                           {"mnu_Erste", "Erste Vokabel", Qt::Key_F8, [this] { m_learning.first(); }},
+                           {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
+                       },
+                       this);
+    shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("Info"),
+                       {
+                           {"mnu_Hilfe", "Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
+                           {"mnu_Web", "Webseiten", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }},
+                       },
+                       this);
 }
 
 void ALLE::connectCommands()

@@ -5,7 +5,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace shared_ui {
@@ -70,6 +73,27 @@ void installHints(const Controls& controls, QLabel* target, const QList<HintRow>
     for (const HintRow& row : rows)
         setHint(controls.value(row.control), target, row.text,
                 alsoOver.contains(row.control) ? also : std::function<void()>());
+}
+
+QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption, const QList<MenuRow>& rows,
+               QObject* receiver)
+{
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    for (const MenuRow& row : rows) {
+        if (row.caption.isEmpty()) {
+            menu->addSeparator()->setObjectName(row.name);
+            continue;
+        }
+        QAction* a = menu->addAction(row.caption);
+        a->setObjectName(row.name);
+        a->setShortcut(row.key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (row.command)
+            QObject::connect(a, &QAction::triggered, receiver, row.command);
+    }
+    return menu;
 }
 
 TextLook textLook(double points, bool bold, Qt::Alignment align)

@@ -7,12 +7,16 @@
 #include "shared_ui/WindowKit.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QLabel;
+class QMenu;
+class QMenuBar;
+class QObject;
 class QWidget;
 
 namespace shared_ui {
@@ -61,6 +65,18 @@ struct HintRow {
 // controls named in `alsoOver`, `also` runs after it.
 void installHints(const Controls& controls, QLabel* target, const QList<HintRow>& rows,
                   const QStringList& alsoOver = {}, const std::function<void()>& also = {});
+
+// One entry of a menu; a row without a caption is a separator line.
+struct MenuRow {
+    QString name; // objectName of the entry
+    QString caption;
+    QKeySequence key = {};
+    std::function<void()> command = {};
+};
+// Adds the menu `name` with its entries to `bar`; the commands run in
+// `receiver`'s thread and end with it.
+QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption, const QList<MenuRow>& rows,
+               QObject* receiver);
 
 // The looks the tables are written with.
 TextLook textLook(double points, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
