@@ -2,14 +2,11 @@
 // A fresh zweiblick for each test: its program state, generator and window,
 // card sets made up on the spot, and drivers for the open dialog.
 
+#include "common/LearnerTestProgram.h"
 #include "compare/Alle.h"
-#include "learn/LearningState.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
-#include "platform/MessageBox.h"
-#include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
-#include "shared_ui/LearnerState.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,7 +17,6 @@
 #include <QTest>
 
 #include <deque>
-#include <memory>
 
 namespace fixture {
 
@@ -47,19 +43,12 @@ inline cards::CardSet makeSet(int count, const QString& fontCode = QStringLitera
     return set;
 }
 
-struct Program {
-    shared_ui::LearnerState state{shared_ui::LearnerProgram::Zweiblick};
-    learn::Random random;
+struct Program : testutil::LearnerTestProgram<compare::Alle> {
     std::deque<double> numbers; // scripted draws; empty means the real generator
-    std::unique_ptr<compare::Alle> window;
 
-    Program()
+    Program() : LearnerTestProgram(shared_ui::LearnerProgram::Zweiblick)
     {
         platform::initFonts(); // as main() does
-        platform::ModalTest::reset();
-        platform::ModalTest::enable();
-        platform::MessageBoxTest::reset();
-        platform::MessageBoxTest::enable();
         random.setSource([this] {
             if (numbers.empty())
                 return fallback.next();
@@ -69,29 +58,13 @@ struct Program {
         });
         window = std::make_unique<compare::Alle>(state, random);
     }
-    ~Program()
-    {
-        window.reset();
-        platform::ModalTest::reset();
-        platform::MessageBoxTest::reset();
-        platform::setEndProcessHandler({});
-    }
+    // The window goes before the scripted numbers its generator reads.
+    ~Program() { window.reset(); }
 
     // The open dialog loads `set` (as a good load does) when it is next shown.
-    void queueLoad(const cards::CardSet& set)
-    {
-        platform::ModalTest::queueDriver([this, set](QDialog* d) {
-            state.setLoaded = false;
-            state.set = set;
-            state.setLoaded = true;
-            d->accept();
-        });
-    }
+    void queueLoad(const cards::CardSet& set) { platform::ModalTest::queueDriver(loads(set)); }
     // The learner leaves the open dialog without loading.
-    static void queueClose()
-    {
-        platform::ModalTest::queueDriver([](QDialog* d) { d->reject(); });
-    }
+    static void queueClose() { platform::ModalTest::queueDriver(&Program::closes); }
 
     // Program start with `set` loaded through the dialog; the window is shown and active.
     void start(const cards::CardSet& set)
@@ -121,14 +94,6 @@ struct Program {
     T* find(const QString& name) const
     {
         return window->findChild<T*>(name);
-    }
-    QString text(const QString& name) const
-    {
-        if (auto* l = find<QLabel>(name))
-            return l->text();
-        if (auto* e = find<QLineEdit>(name))
-            return e->text();
-        return QStringLiteral("<no control %1>").arg(name);
     }
     void click(const QString& name) const
     {

@@ -2,20 +2,12 @@
 // A fresh merkzug for each test: program state, generator and learn window,
 // with open-dialog drivers that leave the state as a load would.
 
+#include "common/LearnerTestProgram.h"
 #include "learn/ALLE.h"
 #include "platform/ImageButton.h"
-#include "platform/MessageBox.h"
-#include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
-#include "shared_ui/LearnerState.h"
 
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTest>
-
-#include <functional>
-#include <memory>
 
 namespace testing {
 
@@ -54,40 +46,15 @@ inline QPixmap stored(const QString& name)
     return shared_ui::ButtonImageStore::learners().Get(name);
 }
 
-struct TestProgram {
-    using Driver = std::function<void(QDialog*)>;
-
-    shared_ui::LearnerState state{shared_ui::LearnerProgram::Merkzug};
-    learn::Random random;
-    std::unique_ptr<learn::ALLE> window;
+struct TestProgram : testutil::LearnerTestProgram<learn::ALLE> {
     int ended = 0;
 
-    TestProgram()
+    TestProgram() : LearnerTestProgram(shared_ui::LearnerProgram::Merkzug)
     {
-        platform::ModalTest::enable();
-        platform::MessageBoxTest::enable();
         platform::setEndProcessHandler([this] { ++ended; });
         window = std::make_unique<learn::ALLE>(state, random);
     }
-    ~TestProgram()
-    {
-        window.reset();
-        platform::ModalTest::reset();
-        platform::MessageBoxTest::reset();
-        platform::setEndProcessHandler({});
-        platform::ScreenPointer::normal();
-    }
 
-    // The dialog loads `set`, as a good load leaves the state.
-    Driver loads(const cards::CardSet& set)
-    {
-        return [this, set](QDialog* d) {
-            state.setLoaded = false;
-            state.set = set;
-            state.setLoaded = true;
-            d->accept();
-        };
-    }
     // The dialog rejected the chosen file: the set stays, SetLoaded is false.
     Driver rejectsFile()
     {
@@ -96,7 +63,6 @@ struct TestProgram {
             d->accept();
         };
     }
-    static void closes(QDialog* d) { d->reject(); }
 
     // Program start: the window on screen, then its window start with `driver`
     // answering the open dialog.
@@ -115,14 +81,6 @@ struct TestProgram {
     platform::ImageButton* button(const QString& name) const
     {
         return qobject_cast<platform::ImageButton*>(w(name));
-    }
-    QString text(const QString& name) const
-    {
-        if (auto* l = qobject_cast<QLabel*>(w(name)))
-            return l->text();
-        if (auto* t = qobject_cast<QLineEdit*>(w(name)))
-            return t->text();
-        return QStringLiteral("<no text control %1>").arg(name);
     }
     void click(const QString& name) const { QTest::mouseClick(w(name), Qt::LeftButton); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) const
