@@ -115,10 +115,6 @@ void Alle::buildControls()
     using platform::ImageButton;
     m_kopf = control<ImageButton>(m_controls, QStringLiteral("Kopf"));
     m_titelText = control<QLabel>(m_controls, QStringLiteral("TitelText"));
-    m_label1 = control<QLabel>(m_controls, QStringLiteral("Label1"));
-    m_label3 = control<QLabel>(m_controls, QStringLiteral("Label3"));
-    m_label4 = control<QLabel>(m_controls, QStringLiteral("Label4"));
-    m_label5 = control<QLabel>(m_controls, QStringLiteral("Label5"));
     m_seitenInfo = control<QLabel>(m_controls, QStringLiteral("SeitenINFO"));
     m_maxVokFeld = control<QLineEdit>(m_controls, QStringLiteral("MaxVokFeld"));
     m_maxLernFeld = control<QLabel>(m_controls, QStringLiteral("MaxLernFeld"));
@@ -156,7 +152,7 @@ void Alle::buildControls()
 
     // Pictures from the learners' store.
     const shared_ui::ButtonImageStore& store = shared_ui::ButtonImageStore::learners();
-    shared_ui::applyLooks(m_controls, alleButtonPictures(), store);
+    shared_ui::applyLooks(m_controls, allePictures(), store);
     // "alle" only looks pressed while there is a set to readmit; its release
     // look is the normal one in every case.
     m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
@@ -164,8 +160,6 @@ void Alle::buildControls()
     // While the help frame is shown its lower edge crosses the first line of
     // this text; starting the text just below that edge keeps it whole.
     m_seitenInfo->setContentsMargins(0, platform::twips(HelpTop + HelpHeight) - m_seitenInfo->y() + 1, 0, 0);
-    control<QLabel>(m_controls, QStringLiteral("Image1"))->setPixmap(store.Get(QStringLiteral("Punkte1")));
-    control<QLabel>(m_controls, QStringLiteral("Image2"))->setPixmap(store.Get(QStringLiteral("Punkte2")));
 
     // Pressing the title gives the header bar its pressed picture; a click loads.
     m_titelText->installEventFilter(this);
@@ -426,22 +420,9 @@ void Alle::fontSize(int index)
         ApplyFonts();
 }
 
-QList<QWidget*> Alle::hintFields() const
-{
-    QList<QWidget*> fields = {m_infoFeld, m_label1, m_label5, m_seitenInfo, m_label4, m_label3};
-    for (QPushButton* b : m_schriftSetzen)
-        fields << b;
-    for (QPushButton* b : m_schriftGroesse)
-        fields << b;
-    fields << m_hilfeTaste << m_myWeb;
-    return fields;
-}
-
 void Alle::toggleHintFields()
 {
-    const bool show = m_infoFeld->isHidden();
-    for (QWidget* w : hintFields())
-        w->setVisible(show);
+    shared_ui::toggleShown(m_controls, alleHintFields());
 }
 
 void Alle::toggleHelp()

@@ -80,7 +80,6 @@ private:
     void setHints();
     QString title() const;
     QString cardCountText() const;
-    QList<QWidget*> hintFields() const;
 
     shared_ui::LearnerState& m_state;
     learn::LearningState m_learning;
@@ -96,10 +95,6 @@ private:
     QHash<QString, QWidget*> m_controls;
     platform::ImageButton* m_kopf = nullptr;
     QLabel* m_titelText = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label5 = nullptr;
     QLabel* m_seitenInfo = nullptr;
     QLineEdit* m_maxVokFeld = nullptr;
     QLabel* m_maxLernFeld = nullptr;

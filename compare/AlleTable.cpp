@@ -125,7 +125,7 @@ const QList<ControlRow>& alleControls()
     return rows;
 }
 
-const QList<LookRow>& alleButtonPictures()
+const QList<LookRow>& allePictures()
 {
     static const QList<LookRow> rows = {
         {s("Taste(0)"), s("nächste_normal"), s("nächste_gedrückt")},
@@ -141,8 +141,24 @@ const QList<LookRow>& alleButtonPictures()
         {s("HilfeTaste"), s("Hilfe_normal"), s("Hilfe_gedrückt")},
         {s("OK_Taste"), s("Abbrechen_normal"), s("Abbrechen_gedrückt")},
         {s("MyWeb"), s("Web_normal"), s("Web_gedrückt")},
+        {s("Image1"), s("Punkte1")},
+        {s("Image2"), s("Punkte2")},
     };
     return rows;
+}
+
+const QStringList& alleHintFields()
+{
+    static const QStringList names = [] {
+        QStringList n = {s("InfoFeld"), s("Label1"), s("Label5"), s("SeitenINFO"), s("Label4"), s("Label3")};
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName(s("Schrift_setzen"), i);
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName(s("Schrift_Größe"), i);
+        n << s("HilfeTaste") << s("MyWeb");
+        return n;
+    }();
+    return names;
 }
 
 const QList<HintRow>& allePointerHints()

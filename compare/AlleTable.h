@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace compare {
@@ -15,8 +16,12 @@ namespace compare {
 // In creation order: later rows lie above earlier ones.
 const QList<shared_ui::ControlRow>& alleControls();
 
-// Released and pressed picture of each image button, from the learners' store.
-const QList<shared_ui::LookRow>& alleButtonPictures();
+// Released and pressed picture of each image button, and the plain pictures,
+// from the learners' store.
+const QList<shared_ui::LookRow>& allePictures();
+
+// The hint fields TextTaste hides and shows, InfoFeld first.
+const QStringList& alleHintFields();
 
 // What moving the pointer over a control writes into InfoFeld.
 const QList<shared_ui::HintRow>& allePointerHints();

@@ -118,12 +118,6 @@ void ALLE::buildControls()
         l->setTextFormat(Qt::PlainText);
     m_textFeld->setIndent(4);
 
-    // Pictures beside the first/last switches.
-    if (auto* p = qobject_cast<QLabel*>(control(QStringLiteral("Image1"))))
-        p->setPixmap(store().Get(QStringLiteral("Punkte1")));
-    if (auto* p = qobject_cast<QLabel*>(control(QStringLiteral("Image2"))))
-        p->setPixmap(store().Get(QStringLiteral("Punkte2")));
-
     // The side switch shows the turning picture.
     if (auto* b = qobject_cast<QPushButton*>(control(QStringLiteral("Sprachumschaltung")))) {
         const QPixmap picture = store().Get(QStringLiteral("wenden_normal"));
@@ -421,16 +415,7 @@ void ALLE::setFontSize(int index)
 
 void ALLE::toggleHintFields()
 {
-    QStringList names = {QStringLiteral("InfoFeld"), QStringLiteral("SeitenINFO"), QStringLiteral("Label1"),
-                         QStringLiteral("Label3"),   QStringLiteral("Label4"),     QStringLiteral("HilfeTaste"),
-                         QStringLiteral("MyWeb")};
-    for (int i = 0; i < 4; ++i)
-        names << shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i)
-              << shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i);
-    const bool show = m_infoFeld->isHidden();
-    for (const QString& name : names)
-        if (QWidget* w = control(name))
-            w->setVisible(show);
+    shared_ui::toggleShown(m_controls, alleHintFields());
 }
 
 void ALLE::toggleHelpFrame()

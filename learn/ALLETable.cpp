@@ -158,8 +158,22 @@ const QList<LookRow>& alleLooks()
         {"HilfeTaste", "Hilfe_normal", "Hilfe_gedrückt"},
         {"OK_Taste", "Abbrechen_normal", "Abbrechen_gedrückt"},
         {"MyWeb", "Web_normal", "Web_gedrückt"},
+        // Pictures beside the first/last switches.
+        {"Image1", "Punkte1"},
+        {"Image2", "Punkte2"},
     };
     return rows;
+}
+
+const QStringList& alleHintFields()
+{
+    static const QStringList names = [] {
+        QStringList n = {"InfoFeld", "SeitenINFO", "Label1", "Label3", "Label4", "HilfeTaste", "MyWeb"};
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName("Schrift_setzen", i) << shared_ui::indexedName("Schrift_Größe", i);
+        return n;
+    }();
+    return names;
 }
 
 const QList<HelpTextRow>& helpTexts()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace learn {
 
@@ -18,8 +19,11 @@ const QList<shared_ui::HintRow>& alleHints();
 // The hint over the window background.
 QString alleBackgroundHint();
 
-// Pictures of the image buttons, from the learners' button image store.
+// Pictures of the image buttons and plain pictures, from the learners' button image store.
 const QList<shared_ui::LookRow>& alleLooks();
+
+// The hint fields TextTaste hides and shows, InfoFeld first.
+const QStringList& alleHintFields();
 
 // The help frame and its six texts.
 inline constexpr shared_ui::Place HelpFramePlace{3960, 8760, 13935, 6855};

@@ -62,9 +62,23 @@ Controls buildControls(QWidget* parent, const QList<ControlRow>& rows)
 
 void applyLooks(const Controls& controls, const QList<LookRow>& rows, const ButtonImageStore& store)
 {
-    for (const LookRow& row : rows)
-        setButtonLooks(qobject_cast<platform::ImageButton*>(controls.value(row.control)), store, row.normal,
-                       row.pressed);
+    for (const LookRow& row : rows) {
+        QWidget* w = controls.value(row.control);
+        if (auto* b = qobject_cast<platform::ImageButton*>(w))
+            setButtonLooks(b, store, row.normal, row.pressed);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setPixmap(store.Get(row.normal));
+    }
+}
+
+void toggleShown(const Controls& controls, const QStringList& names)
+{
+    if (names.isEmpty() || !controls.value(names.first()))
+        return;
+    const bool show = controls.value(names.first())->isHidden();
+    for (const QString& name : names)
+        if (QWidget* w = controls.value(name))
+            w->setVisible(show);
 }
 
 void installHints(const Controls& controls, QLabel* target, const QList<HintRow>& rows, const QStringList& alsoOver,

@@ -47,14 +47,19 @@ using Controls = QHash<QString, QWidget*>;
 // Makes the controls of `rows` on `parent`.
 Controls buildControls(QWidget* parent, const QList<ControlRow>& rows);
 
-// Released and pressed picture of an image button.
+// Released and pressed picture of an image button; a plain picture has
+// only the first.
 struct LookRow {
     QString control;
     QString normal;
-    QString pressed;
+    QString pressed = {};
 };
-// Gives each named image button its pictures (and pointers) from `store`.
+// Gives each named image button its pictures (and pointers) from `store`,
+// and each plain picture its one.
 void applyLooks(const Controls& controls, const QList<LookRow>& rows, const ButtonImageStore& store);
+
+// Hides the named controls when the first of them is shown, else shows them all.
+void toggleShown(const Controls& controls, const QStringList& names);
 
 // What moving the pointer over a control writes into the window's hint field.
 struct HintRow {
