@@ -4,7 +4,6 @@
 #include "learn/CardText.h"
 #include "learn/LearnerFonts.h"
 #include "learn/LearnerHelp.h"
-#include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
@@ -16,12 +15,10 @@
 #include "shared_ui/WindowKit.h"
 #include "shared_ui/oeffnen.h"
 
-#include <QAction>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -67,16 +64,9 @@ Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* paren
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    m_client = new QWidget(this);
+    m_client = shared_ui::makeClientArea(this);
     m_client->setObjectName(QStringLiteral("AlleFläche"));
-    QPalette pal = m_client->palette();
-    pal.setColor(QPalette::Window, platform::formGrey());
-    m_client->setPalette(pal);
-    m_client->setAutoFillBackground(true);
     m_client->setCursor(shared_ui::ButtonImageStore::learners().cursor(QStringLiteral("Hand2")));
-    // The window itself takes the keyboard, not the counter box with its text cursor.
-    m_client->setFocusPolicy(Qt::StrongFocus);
-    setCentralWidget(m_client);
 
     buildMenu();
     buildControls();

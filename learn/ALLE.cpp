@@ -4,10 +4,8 @@
 #include "learn/CardText.h"
 #include "learn/LearnerFonts.h"
 #include "learn/LearnerHelp.h"
-#include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
-#include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
@@ -16,12 +14,10 @@
 #include "shared_ui/WindowKit.h"
 #include "shared_ui/oeffnen.h"
 
-#include <QAction>
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -61,17 +57,9 @@ ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    m_client = new QWidget(this);
-    QPalette pal = m_client->palette();
-    pal.setColor(QPalette::Window, platform::formGrey());
-    m_client->setPalette(pal);
-    m_client->setAutoFillBackground(true);
+    m_client = shared_ui::makeClientArea(this);
     m_client->setMouseTracking(true);
     m_client->installEventFilter(this);
-    // The window itself takes the keyboard at start, not a counter box that
-    // would show a text cursor.
-    m_client->setFocusPolicy(Qt::StrongFocus);
-    setCentralWidget(m_client);
 
     buildMenu();
     buildControls();

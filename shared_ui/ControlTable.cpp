@@ -1,12 +1,14 @@
 #include "shared_ui/ControlTable.h"
 
 #include "platform/ImageButton.h"
+#include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QAction>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -51,6 +53,18 @@ QWidget* makeControl(QWidget* parent, const ControlRow& row)
 }
 
 } // namespace
+
+QWidget* makeClientArea(QMainWindow* window)
+{
+    auto* client = new QWidget(window);
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, platform::formGrey());
+    client->setPalette(pal);
+    client->setAutoFillBackground(true);
+    client->setFocusPolicy(Qt::StrongFocus);
+    window->setCentralWidget(client);
+    return client;
+}
 
 Controls buildControls(QWidget* parent, const QList<ControlRow>& rows)
 {

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QObject;
@@ -43,6 +44,10 @@ struct ControlRow {
 };
 
 using Controls = QHash<QString, QWidget*>;
+
+// The grey client area of a main window, the parent of its controls. It takes
+// the keyboard itself, so that no counter box shows a text cursor at start.
+QWidget* makeClientArea(QMainWindow* window);
 
 // Makes the controls of `rows` on `parent`.
 Controls buildControls(QWidget* parent, const QList<ControlRow>& rows);
