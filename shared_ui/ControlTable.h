@@ -83,8 +83,8 @@ struct MenuRow {
     QKeySequence key = {};
     std::function<void()> command = {};
 };
-// Adds the menu `name` with its entries to `bar`; the commands run in
-// `receiver`'s thread and end with it.
+// Adds the menu `name` with its entries to `bar`. The commands are connected
+// with `receiver` as their context, so none runs once it is gone.
 QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption, const QList<MenuRow>& rows,
                QObject* receiver);
 
