@@ -10,6 +10,7 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
+#include "shared_ui/HeaderTitle.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
@@ -151,8 +152,9 @@ void Alle::buildControls()
     // this text; starting the text just below that edge keeps it whole.
     m_seitenInfo->setContentsMargins(0, platform::twips(HelpTop + HelpHeight) - m_seitenInfo->y() + 1, 0, 0);
 
-    // Pressing the title gives the header bar its pressed picture; a click loads.
-    m_titelText->installEventFilter(this);
+    // The title acts for the header bar lying under it: pressed look, and a click loads.
+    new shared_ui::HeaderTitle(m_titelText, m_kopf, store.Get(QStringLiteral("Kopf1")),
+                               store.Get(QStringLiteral("Kopf2")), [this] { loadAndGoToFirst(); });
 }
 
 void Alle::buildHelpFrame()
@@ -247,30 +249,6 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
         const auto* e = static_cast<QMouseEvent*>(event);
         if (!m_client->childAt(e->position().toPoint()))
             m_infoFeld->setText(BackgroundHint);
-    } else if (watched == m_titelText) {
-        const shared_ui::ButtonImageStore& store = shared_ui::ButtonImageStore::learners();
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            // The second press of a double click gives no second click.
-            m_titlePressed = event->type() == QEvent::MouseButtonPress;
-            m_kopf->setPicture(store.Get(QStringLiteral("Kopf2")));
-            return true;
-        case QEvent::MouseButtonRelease: {
-            m_kopf->setPicture(store.Get(QStringLiteral("Kopf1")));
-            const auto* e = static_cast<QMouseEvent*>(event);
-            // A click is a release over the title, as for any button.
-            const bool click = m_titlePressed && e->buttons() == Qt::NoButton &&
-                               m_titelText->rect().contains(e->position().toPoint());
-            if (e->buttons() == Qt::NoButton)
-                m_titlePressed = false;
-            if (click)
-                loadAndGoToFirst();
-            return true;
-        }
-        default:
-            break;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -86,7 +86,6 @@ private:
 
     bool m_coverLeft = false;
     bool m_coverRight = false;
-    bool m_titlePressed = false; // a mouse button went down on TitelText
     QString m_wordFont;
     QString m_phoneticFont;
 

@@ -9,6 +9,7 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
+#include "shared_ui/HeaderTitle.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
@@ -99,7 +100,9 @@ void ALLE::buildControls()
     m_maxLernFeld->setAccessibleName(QStringLiteral("Rest"));
     m_vokNr->setAccessibleName(QStringLiteral("Laufende Vokabelnummer"));
     m_kopf->setAccessibleName(QStringLiteral("Vokabeldatei auswählen"));
-    m_titelText->installEventFilter(this);
+    // The title acts for the header bar lying under it: pressed look, and a click loads.
+    new shared_ui::HeaderTitle(m_titelText, m_kopf, store().Get(QStringLiteral("Kopf1")),
+                               store().Get(QStringLiteral("Kopf2")), [this] { loadReset(); });
 
     // Card text may hold anything; never let a label read it as markup.
     for (QLabel* l : {m_vokabelFeld, m_lautschriftFeld, m_textFeld, m_titelText, m_infoFeld})
@@ -216,24 +219,6 @@ bool ALLE::eventFilter(QObject* watched, QEvent* event)
         }
         if (over && !m_client->childAt(pos))
             m_infoFeld->setText(alleBackgroundHint());
-    } else if (watched == m_titelText) {
-        // The title lies over the header bar and acts for it: the bar looks
-        // pressed (pointers stay), and a click loads a new set.
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            m_kopf->setPicture(store().Get(QStringLiteral("Kopf2")));
-            return true;
-        case QEvent::MouseButtonRelease: {
-            m_kopf->setPicture(store().Get(QStringLiteral("Kopf1")));
-            const auto* e = static_cast<QMouseEvent*>(event);
-            if (m_titelText->rect().contains(e->position().toPoint()))
-                loadReset();
-            return true;
-        }
-        default:
-            break;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

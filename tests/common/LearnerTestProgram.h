@@ -4,6 +4,7 @@
 // boxes, and open-dialog drivers that leave the state as a load would.
 
 #include "learn/LearningState.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "shared_ui/LearnerState.h"
@@ -27,6 +28,7 @@ struct LearnerTestProgram {
 
     explicit LearnerTestProgram(shared_ui::LearnerProgram program) : state(program)
     {
+        platform::initFonts(); // as main() does
         platform::ModalTest::reset();
         platform::ModalTest::enable();
         platform::MessageBoxTest::reset();

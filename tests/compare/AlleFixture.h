@@ -48,7 +48,6 @@ struct Program : testutil::LearnerTestProgram<compare::Alle> {
 
     Program() : LearnerTestProgram(shared_ui::LearnerProgram::Zweiblick)
     {
-        platform::initFonts(); // as main() does
         random.setSource([this] {
             if (numbers.empty())
                 return fallback.next();

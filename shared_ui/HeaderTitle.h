@@ -1,0 +1,34 @@
+#pragma once
+// A title label that lies over a header picture and acts for it: while a mouse
+// button is held on the title the header looks pressed (the pointers stay), and
+// a left click on the title (press and release over it) runs the header's command.
+// The second press of a double click gives no second click.
+
+#include <QObject>
+#include <QPixmap>
+#include <functional>
+
+class QLabel;
+
+namespace platform { class ImageButton; }
+
+namespace shared_ui {
+
+class HeaderTitle : public QObject {
+    Q_OBJECT
+public:
+    HeaderTitle(QLabel* title, platform::ImageButton* header, const QPixmap& normal, const QPixmap& pressed,
+                std::function<void()> clicked);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_title;
+    platform::ImageButton* m_header;
+    QPixmap m_normal, m_pressed;
+    std::function<void()> m_clicked;
+    bool m_armed = false; // a left press on the title that may still become a click
+};
+
+} // namespace shared_ui
