@@ -4,7 +4,6 @@
 
 #include "common/LearnerTestProgram.h"
 #include "compare/Alle.h"
-#include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
 
