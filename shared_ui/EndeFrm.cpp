@@ -13,18 +13,10 @@
 namespace shared_ui {
 
 EndeFrm::EndeFrm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+    : QDialog(parent)
 {
-    setObjectName(QStringLiteral("EndeFrm"));
-    setWindowTitle(QString());
-    setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::formGrey());
-    setPalette(pal);
-    setAutoFillBackground(true);
-
+    makeBareDialog(this, QStringLiteral("EndeFrm"));
     const ButtonImageStore& store = ButtonImageStore::learners();
-    setCursor(store.cursor(QStringLiteral("Hand2")));
 
     // The grey band is the floor the child stands on, so it lies below the pictures.
     auto* band = new QWidget(this);

@@ -77,18 +77,10 @@ private:
 } // namespace
 
 WebForm::WebForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+    : QDialog(parent)
 {
-    setObjectName(QStringLiteral("WebForm"));
-    setWindowTitle(QString());
-    setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::formGrey());
-    setPalette(pal);
-    setAutoFillBackground(true);
-
+    makeBareDialog(this, QStringLiteral("WebForm"));
     const ButtonImageStore& store = ButtonImageStore::learners();
-    setCursor(store.cursor(QStringLiteral("Hand2")));
 
     QLabel* kopf = makePicture(this, QStringLiteral("Kopf"), {0, 0, 4080, 1185});
     kopf->setPixmap(drawPicture(QStringLiteral(":/images/windows/WebKopf.svg")));

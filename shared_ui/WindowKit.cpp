@@ -1,9 +1,12 @@
 #include "shared_ui/WindowKit.h"
 
+#include "shared_ui/ButtonImageStore.h"
+
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/Twips.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -284,6 +287,19 @@ void makeDraggable(QWidget* window)
 QString indexedName(const QString& name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+void makeBareDialog(QDialog* dialog, const QString& name)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    dialog->setWindowTitle(QString());
+    dialog->setModal(true);
+    QPalette pal = dialog->palette();
+    pal.setColor(QPalette::Window, platform::formGrey());
+    dialog->setPalette(pal);
+    dialog->setAutoFillBackground(true);
+    dialog->setCursor(ButtonImageStore::learners().cursor(QStringLiteral("Hand2")));
 }
 
 } // namespace shared_ui

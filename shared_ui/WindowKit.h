@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +56,10 @@ void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
 
 // Lets the user move a window that has no caption by dragging its background.
 void makeDraggable(QWidget* window);
+
+// The learners' small windows: no caption text and no control box, modal,
+// light grey, with the hand pointer Hand2.
+void makeBareDialog(QDialog* dialog, const QString& name);
 
 // Object name of an array element: "Name(i)".
 QString indexedName(const QString& name, int index);

@@ -187,18 +187,9 @@ struct oeffnen::Private {
 oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMaxVokFeld, QWidget* parent)
     : QDialog(parent), d(new Private(state, std::move(setMaxVokFeld)))
 {
-    setObjectName(QStringLiteral("oeffnen"));
-    // No caption text and no control box: a bare dialog frame.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
-    setWindowTitle(QString());
+    makeBareDialog(this, QStringLiteral("oeffnen"));
     setAccessibleName(QStringLiteral("Vokabeldatei öffnen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::formGrey());
-    setPalette(pal);
-
     const ButtonImageStore& store = ButtonImageStore::learners();
-    setCursor(store.cursor(QStringLiteral("Hand2")));
 
     if (d->state.startFolder.isEmpty())
         d->state.startFolder = QDir::currentPath();
