@@ -175,15 +175,20 @@ Text fromUtf8(std::string_view utf8)
         char32_t cp;
         if (!decodeUtf8Char(utf8, pos, cp))
             cp = 0xFFFD;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
+        appendUtf16(out, cp);
     }
     return out;
+}
+
+void appendUtf16(Text& out, char32_t cp)
+{
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out.push_back(char16_t(0xD800 + (cp >> 10)));
+        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(char16_t(cp));
+    }
 }
 
 } // namespace cards

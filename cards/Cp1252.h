@@ -29,5 +29,7 @@ Text fromUtf8(std::string_view utf8);
 // Decodes one code point at pos and advances pos past it. Returns false for a
 // malformed sequence (pos still advances, so a caller can go on or stop).
 bool decodeUtf8Char(std::string_view utf8, std::size_t& pos, char32_t& cp);
+// Appends one code point as UTF-16 (a surrogate pair above the BMP).
+void appendUtf16(Text& out, char32_t cp);
 
 } // namespace cards

@@ -285,13 +285,7 @@ private:
                 pos_ = at;
                 return fail("ungültiges UTF-8");
             }
-            if (cp >= 0x10000) {
-                cp -= 0x10000;
-                out.push_back(char16_t(0xD800 + (cp >> 10)));
-                out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-            } else {
-                out.push_back(char16_t(cp));
-            }
+            cards::appendUtf16(out, cp);
         }
     }
 
