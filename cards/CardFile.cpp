@@ -280,8 +280,10 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// The count is a whole decimal number, optionally signed. Text that is no
-// number at all gives 0; a number that cannot be a card count is an error.
+// The count is a decimal number, optionally signed, with an optional
+// fraction and exponent: "3.0" and "1e3" are the whole numbers 3 and 1000.
+// Text that is no number at all gives 0; a number that cannot be a card
+// count (not whole, negative or above 32767) is an error.
 CountKind parseCount(const Text& raw, std::int16_t& count)
 {
     std::size_t b = 0;
@@ -295,39 +297,54 @@ CountKind parseCount(const Text& raw, std::int16_t& count)
     const bool negative = p < e && raw[p] == u'-';
     if (p < e && (raw[p] == u'+' || raw[p] == u'-'))
         ++p;
-    std::size_t digits = 0;
-    long value = 0;
-    for (; p < e && isDigit(raw[p]); ++p, ++digits) {
-        if (value <= 32768)
-            value = value * 10 + (raw[p] - u'0');
-    }
-    if (p == e && digits > 0) {
-        if (negative && value != 0)
-            return CountKind::Negative;
-        if (value > MaxCardCount)
-            return CountKind::TooLarge;
-        count = std::int16_t(value);
-        return CountKind::Number;
-    }
-    // A decimal fraction or exponent is a number, just not a whole 16-bit one.
-    std::size_t fraction = 0;
+    // All digits of the mantissa and the power of ten that scales them.
+    std::string digits;
+    long long scale = 0;
+    for (; p < e && isDigit(raw[p]); ++p)
+        digits.push_back(char(raw[p]));
     if (p < e && raw[p] == u'.') {
-        for (++p; p < e && isDigit(raw[p]); ++p)
-            ++fraction;
+        for (++p; p < e && isDigit(raw[p]); ++p, --scale)
+            digits.push_back(char(raw[p]));
     }
-    if (digits + fraction == 0)
+    if (digits.empty())
         return CountKind::NotANumber;
     if (p < e && (raw[p] == u'e' || raw[p] == u'E')) {
         ++p;
+        const bool down = p < e && raw[p] == u'-';
         if (p < e && (raw[p] == u'+' || raw[p] == u'-'))
             ++p;
-        std::size_t exponent = 0;
-        for (; p < e && isDigit(raw[p]); ++p)
-            ++exponent;
-        if (exponent == 0)
+        long long exponent = 0;
+        const std::size_t from = p;
+        for (; p < e && isDigit(raw[p]); ++p) {
+            if (exponent < 1'000'000'000'000'000LL) // beyond any file's digit count
+                exponent = exponent * 10 + (raw[p] - u'0');
+        }
+        if (p == from)
             return CountKind::NotANumber;
+        scale += down ? -exponent : exponent;
     }
-    return p == e ? CountKind::NotWhole : CountKind::NotANumber;
+    if (p != e)
+        return CountKind::NotANumber;
+
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return CountKind::Number; // zero, whatever its notation or sign
+    std::size_t last = digits.size();
+    for (; digits[last - 1] == '0'; --last)
+        ++scale;
+    if (scale < 0)
+        return CountKind::NotWhole;
+    if (negative)
+        return CountKind::Negative;
+    if (static_cast<long long>(last - first) + scale > 5)
+        return CountKind::TooLarge;
+    long value = std::stol(digits.substr(first, last - first));
+    for (; scale > 0; --scale)
+        value *= 10;
+    if (value > MaxCardCount)
+        return CountKind::TooLarge;
+    count = std::int16_t(value);
+    return CountKind::Number;
 }
 
 // The count text as it stood, shortened for a message.
@@ -366,6 +383,9 @@ ReadResult readCards(ByteSource& source, bool headerOnly, CardSet& set)
 
     Text countText;
     end = items.read(countText);
+    if (end == ItemEnd::Unterminated)
+        return fail("Die Datei endet in der Kartenzahl mitten in einem Text: das schließende "
+                    "Anführungszeichen fehlt.");
     if (end != ItemEnd::Ok)
         return fail("Die Datei endet nach der ersten Zeile, vor der Kartenzahl.");
     std::int16_t count = 0;

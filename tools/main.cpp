@@ -282,7 +282,8 @@ int main(int argc, char** argv)
         return usageError("kein Befehl angegeben");
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(Usage, stdout);
+        if (std::fputs(Usage, stdout) < 0 || std::fflush(stdout) != 0)
+            return failure("stdout", "Ausgabe fehlgeschlagen.");
         return ExitOk;
     }
     const bool known =
@@ -305,7 +306,8 @@ int main(int argc, char** argv)
         const cards::ReadResult result = cards::ReadCardFile(path, false, set);
         if (result.status != cards::ReadStatus::Valid)
             return failure(path, describe(result));
-        std::printf("%d\n", int(set.cardCount));
+        if (std::printf("%d\n", int(set.cardCount)) < 0 || std::fflush(stdout) != 0)
+            return failure("stdout", "Ausgabe fehlgeschlagen.");
         return ExitOk;
     }
     if (command == "dump")

@@ -69,6 +69,8 @@ void TestCardReader::itemRules_data()
         << QByteArray("\"a\"\n\r\"b\"\r\n") << QStringList{"a", "", "b"};
     QTest::newRow("CR CR is two line ends")
         << QByteArray("\"a\"\r\r\"b\"\r\n") << QStringList{"a", "", "b"};
+    QTest::newRow("CR CR LF is two line ends")
+        << QByteArray("\"a\"\r\r\n\"b\"\r\n") << QStringList{"a", "", "b"};
     QTest::newRow("blanks before the quote")
         << QByteArray(" \t \"a\"\r\n\t\"b\"\r\n") << QStringList{"a", "b"};
     QTest::newRow("blanks inside quotes stay")
@@ -183,7 +185,12 @@ void TestCardReader::firstLine()
 
 void TestCardReader::count_data()
 {
-    // The count as it stands on line 2; -1 means the read fails.
+    // The count as it stands on line 2; -1 means the read fails. A number is
+    // the whole item after its blanks: an optional sign, digits, an optional
+    // fraction and exponent. Anything else in the item ("12abc", "12 34",
+    // "0x10") makes it no number, so the count is 0; digits at its start are
+    // not taken on their own. A number that is no whole count from 0 to 32767
+    // fails the read.
     QTest::addColumn<QByteArray>("countLine");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("messagePart");
@@ -198,6 +205,16 @@ void TestCardReader::count_data()
     QTest::newRow("word gives 0") << QByteArray("abc") << 0 << "";
     QTest::newRow("empty gives 0") << QByteArray("") << 0 << "";
     QTest::newRow("digits then letters give 0") << QByteArray("12abc") << 0 << "";
+    QTest::newRow("two numbers give 0") << QByteArray("12 34") << 0 << "";
+    QTest::newRow("hexadecimal gives 0") << QByteArray("0x10") << 0 << "";
+    QTest::newRow("exponent without digits gives 0") << QByteArray("1e") << 0 << "";
+    QTest::newRow("point alone gives 0") << QByteArray(".") << 0 << "";
+    QTest::newRow("quoted with blanks") << QByteArray("\" 7 \"") << 7 << "";
+    QTest::newRow("whole with fraction") << QByteArray("3.0") << 3 << "";
+    QTest::newRow("point without fraction") << QByteArray("5.") << 5 << "";
+    QTest::newRow("minus zero with fraction") << QByteArray("-0.0") << 0 << "";
+    QTest::newRow("exponent") << QByteArray("1e3") << 1000 << "";
+    QTest::newRow("fraction and exponent") << QByteArray("2.5E+1") << 25 << "";
     QTest::newRow("sign alone gives 0") << QByteArray("-") << 0 << "";
     QTest::newRow("quoted with comma gives 0") << QByteArray("\"2,5\"") << 0 << "";
     QTest::newRow("comma splits the count") << QByteArray("2,5") << 2 << "";
@@ -207,7 +224,11 @@ void TestCardReader::count_data()
     QTest::newRow("does not fit 16 bits") << QByteArray("99999") << -1 << "32767";
     QTest::newRow("huge") << QByteArray("123456789012345678901234567890") << -1 << "32767";
     QTest::newRow("fraction") << QByteArray("3.5") << -1 << "ganze Zahl";
-    QTest::newRow("exponent") << QByteArray("1e3") << -1 << "ganze Zahl";
+    QTest::newRow("fraction below one") << QByteArray(".5") << -1 << "ganze Zahl";
+    QTest::newRow("exponent not whole") << QByteArray("25e-1") << -1 << "ganze Zahl";
+    QTest::newRow("exponent too large") << QByteArray("4e4") << -1 << "32767";
+    QTest::newRow("exponent huge") << QByteArray("1e99999999999999999999") << -1 << "32767";
+    QTest::newRow("negative exponent") << QByteArray("-1e2") << -1 << "negativ";
 }
 
 void TestCardReader::count()
@@ -294,6 +315,12 @@ void TestCardReader::extraRecordsIgnoredAndLastLineEndOptional()
     bytes.chop(2);
     QCOMPARE(int(ReadCardFile(fsPath(file(bytes)), false, set).status), int(ReadStatus::Valid));
     QCOMPARE(qs(set.cards[2].phonetic), QString("gou"));
+
+    // A bare last item ends at the end of the data, trailing blanks removed.
+    bytes.chop(5);
+    bytes += "gou 	";
+    QCOMPARE(int(ReadCardFile(fsPath(file(bytes)), false, set).status), int(ReadStatus::Valid));
+    QCOMPARE(qs(set.cards[2].phonetic), QString("gou"));
 }
 
 void TestCardReader::fullCountOfCards()
@@ -343,6 +370,8 @@ void TestCardReader::failures_data()
     QTest::newRow("only blanks") << QByteArray(" \t ") << true << "leer";
     QTest::newRow("first line only") << FirstLineBytes << true << "Kartenzahl";
     QTest::newRow("count missing after blanks") << FirstLineBytes + "  " << true << "Kartenzahl";
+    QTest::newRow("count quote never closed")
+        << FirstLineBytes + "\"12\r\n" << true << "Kartenzahl mitten";
     QTest::newRow("header missing") << FirstLineBytes + "1\r\n" << true << "Kopfdaten";
     QTest::newRow("header cut short")
         << FirstLineBytes + "1\r\n\"T\"\r\n\"D\"\r\n\"L\"\r\n" << true << "Kopfdaten";

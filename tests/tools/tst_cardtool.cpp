@@ -23,9 +23,11 @@ struct Run {
     QByteArray err;
 };
 
-Run cardtool(const QStringList& args, const QString& workDir = {})
+Run cardtool(const QStringList& args, const QString& workDir = {}, const QString& outFile = {})
 {
     QProcess process;
+    if (!outFile.isEmpty())
+        process.setStandardOutputFile(outFile);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C"); // the default date in a known format
     process.setProcessEnvironment(env);
@@ -95,6 +97,7 @@ private slots:
     void dumpHeaderOnly();
     void dumpEveryByteAndBuildBack();
     void dumpFailureWritesNothing();
+    void outputFailureIsAFailure();
     void buildFromJson();
     void buildMendsQuotesAndRefusesUnencodable();
     void buildDefaultDate();
@@ -238,6 +241,19 @@ void TestCardtool::dumpFailureWritesNothing()
         QCOMPARE(run.code, 1);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
+    }
+}
+
+void TestCardtool::outputFailureIsAFailure()
+{
+    if (!QFile::exists("/dev/full"))
+        QSKIP("needs /dev/full");
+    const QString file = put("k.vkd", WorkedExample);
+    for (const QStringList& args : {QStringList{"check", file}, QStringList{"dump", file},
+                                    QStringList{"--help"}}) {
+        const Run run = cardtool(args, {}, "/dev/full");
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("Ausgabe fehlgeschlagen"), run.err.constData());
     }
 }
 
