@@ -4,6 +4,7 @@
 #include "learn/CardText.h"
 #include "learn/LearnerFonts.h"
 #include "learn/LearnerHelp.h"
+#include "learn/TaskBar.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 
 namespace learn {
@@ -221,6 +223,14 @@ bool ALLE::eventFilter(QObject* watched, QEvent* event)
             m_infoFeld->setText(alleBackgroundHint());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void ALLE::showEvent(QShowEvent* event)
+{
+    // The window has no task bar entry; the hint must be in place before it is mapped.
+    if (!event->spontaneous())
+        keepOutOfTaskBar(this);
+    QMainWindow::showEvent(event);
 }
 
 platform::ImageButton* ALLE::imageButton(const QString& name) const
