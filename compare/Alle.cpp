@@ -166,10 +166,11 @@ void Alle::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
+    constexpr bool Modal = true; // the entry opens a modal window: run it after the trigger returns
     shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("&Datei"),
                        {
-                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }},
-                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { exitWindow(); }},
+                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Modal},
+                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { exitWindow(); }, Modal},
                            {"mnu_Beenden", "&Beenden", Qt::Key_F12, [this] { endAtOnce(); }},
                        },
                        this);
@@ -196,7 +197,8 @@ void Alle::buildMenu()
     shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("&Info"),
                        {
                            {"mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelp(); }},
-                           {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { webLinks(); }},
+                           {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { webLinks(); },
+                            Modal},
                        },
                        this);
 }

@@ -14,7 +14,9 @@ namespace {
 
 // QAbstractButton's own accessible interface presses through animateClick(),
 // which clicks a tenth of a second later and skips the pictures. Ours runs
-// the same sequence as a left click, at once.
+// the same sequence as a left click, as the next thing the program does: the
+// screen reader's call returns first, so a button that opens a modal window
+// does not keep the screen reader waiting until that window closes.
 class ImageButtonAccessible : public QAccessibleWidget {
 public:
     explicit ImageButtonAccessible(ImageButton* b) : QAccessibleWidget(b, QAccessible::Button) { }
@@ -46,8 +48,11 @@ public:
 
     void doAction(const QString& action) override
     {
-        if (action == QAccessibleActionInterface::pressAction())
-            button()->pressByAccessibility();
+        if (action == QAccessibleActionInterface::pressAction()) {
+            QPointer<ImageButton> b(button());
+            QMetaObject::invokeMethod(
+                b, [b] { if (b) b->pressByAccessibility(); }, Qt::QueuedConnection);
+        }
     }
 };
 

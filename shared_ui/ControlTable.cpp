@@ -119,7 +119,8 @@ QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption, const
         a->setShortcut(row.key);
         a->setShortcutContext(Qt::WindowShortcut);
         if (row.command)
-            QObject::connect(a, &QAction::triggered, receiver, row.command);
+            QObject::connect(a, &QAction::triggered, receiver, row.command,
+                             row.deferred ? Qt::QueuedConnection : Qt::AutoConnection);
     }
     return menu;
 }

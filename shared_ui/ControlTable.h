@@ -82,6 +82,10 @@ struct MenuRow {
     QString caption;
     QKeySequence key = {};
     std::function<void()> command = {};
+    // Run the command as the next thing the program does rather than inside
+    // the trigger: for entries that open a modal window, so that a screen
+    // reader's press on the entry returns instead of waiting for the window.
+    bool deferred = false;
 };
 // Adds the menu `name` with its entries to `bar`. The commands are connected
 // with `receiver` as their context, so none runs once it is gone.

@@ -228,12 +228,12 @@ private slots:
 
         p.queueLoad(makeSet(4, "AA", "Zweiter Satz", "B "));
         if (how.startsWith(QStringLiteral("mnu_")))
-            p.action(how)->trigger();
+            p.action(how)->trigger(); // opens the dialog right after the trigger
         else if (how == QStringLiteral("TitelText"))
             QTest::mouseClick(p.find<QLabel>(how), Qt::LeftButton);
         else
             p.click(how);
-        QCOMPARE(platform::ModalTest::shownCount(), 2);
+        QTRY_COMPARE(platform::ModalTest::shownCount(), 2);
         QCOMPARE(p.faces(), Program::facesOf(1, "B "));
         QCOMPARE(p.text("VokNr"), QStringLiteral("1"));
         QCOMPARE(p.text("MaxVokFeld"), QStringLiteral("4"));

@@ -6,6 +6,8 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -451,6 +453,7 @@ private slots:
         p.activate();
         closeWith();
         QTest::keyClick(p.window.get(), Qt::Key_F11);
+        QTRY_COMPARE(seen.size(), 2);
         p.activate();
         platform::ScreenPointer::normal();
         closeWith();
@@ -459,6 +462,7 @@ private slots:
         p.activate();
         closeWith();
         QTest::keyClick(p.window.get(), Qt::Key_W, Qt::ControlModifier);
+        QTRY_COMPARE(seen.size(), 4);
         QVERIFY(!platform::ScreenPointer::isHourglass());
         p.activate();
         QCOMPARE(seen, (QStringList{"shared_ui::EndeFrm", "shared_ui::EndeFrm", "shared_ui::WebForm",
@@ -470,6 +474,45 @@ private slots:
         QTest::keyClick(p.window.get(), Qt::Key_F12);
         QCOMPARE(ended, 1);
         QCOMPARE(platform::ModalTest::shownCount(), 5); // no question asked
+    }
+
+    // A screen reader's press on a control or menu entry that opens a modal
+    // window returns first; the window opens right after. A press that waited
+    // for the window would hold the screen reader until the window closed.
+    void screenReaderPressOpensModalAfterwards_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("NeueVokabelnHolen") << "NeueVokabelnHolen" << "oeffnen";
+        QTest::newRow("Kopf") << "Kopf" << "oeffnen";
+        QTest::newRow("OK_Taste") << "OK_Taste" << "EndeFrm";
+        QTest::newRow("MyWeb") << "MyWeb" << "WebForm";
+        QTest::newRow("mnu_Öffnen") << "mnu_Öffnen" << "oeffnen";
+        QTest::newRow("mnu_Verlassen") << "mnu_Verlassen" << "EndeFrm";
+        QTest::newRow("mnu_Web") << "mnu_Web" << "WebForm";
+    }
+    void screenReaderPressOpensModalAfterwards()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, window);
+        Program p;
+        p.start(makeSet(3));
+        QString opened;
+        platform::ModalTest::queueDriver([&opened](QDialog* d) {
+            opened = d->objectName();
+            d->reject();
+        });
+        if (QAction* entry = p.action(control)) {
+            // What the accessible menu entry's press does.
+            entry->trigger();
+        } else {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(p.find(control));
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QCOMPARE(platform::ModalTest::shownCount(), 1);
+        QTRY_COMPARE(opened, window);
+        QCOMPARE(platform::ModalTest::shownCount(), 2);
     }
 
     void menuBar_data()

@@ -215,7 +215,11 @@ void TestImageButton::accessibleNameAndPress()
     QSignalSpy clicks(b, &ImageButton::clicked);
     QSignalSpy ups(b, &ImageButton::mouseUp);
     action->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(clicks.size(), 1); // at once, not a moment later
+    // The call returns before the press runs (a modal window opened by the
+    // click must not hold the screen reader's call); the press is next.
+    QCOMPARE(clicks.size(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks.size(), 1);
     QCOMPARE(ups.size(), 1);
     QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
 }
