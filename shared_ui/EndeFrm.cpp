@@ -16,6 +16,8 @@ EndeFrm::EndeFrm(QWidget* parent)
     : QDialog(parent)
 {
     makeBareDialog(this, QStringLiteral("EndeFrm"));
+    // No caption on screen; a screen reader names the window by its question.
+    setAccessibleName(QStringLiteral("Programm verlassen?"));
     const ButtonImageStore& store = ButtonImageStore::learners();
 
     // The grey band is the floor the child stands on, so it lies below the pictures.

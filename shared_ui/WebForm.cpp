@@ -80,6 +80,8 @@ WebForm::WebForm(QWidget* parent)
     : QDialog(parent)
 {
     makeBareDialog(this, QStringLiteral("WebForm"));
+    // No caption on screen; a screen reader still names the window.
+    setAccessibleName(QStringLiteral("Webseiten"));
     const ButtonImageStore& store = ButtonImageStore::learners();
 
     QLabel* kopf = makePicture(this, QStringLiteral("Kopf"), {0, 0, 4080, 1185});

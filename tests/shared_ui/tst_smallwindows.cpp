@@ -97,6 +97,7 @@ void TestSmallWindows::webFormLayout()
     WebForm form;
     QVERIFY(!platform::ScreenPointer::isHourglass());
     QCOMPARE(form.size(), QSize(658, 423));
+    QCOMPARE(form.accessibleName(), QString("Webseiten")); // no caption, but a name for screen readers
     QVERIFY(!(form.windowFlags() & Qt::WindowTitleHint));
     QVERIFY(!(form.windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(!(form.windowFlags() & Qt::WindowMinMaxButtonsHint));
@@ -240,6 +241,7 @@ void TestSmallWindows::endeFrmLayout()
     QCOMPARE(form.size(), QSize(410, 303));
     QVERIFY(!(form.windowFlags() & Qt::WindowTitleHint));
     QVERIFY(form.windowTitle().isEmpty());
+    QCOMPARE(form.accessibleName(), QString("Programm verlassen?")); // a screen reader still names it
     QVERIFY(centred(&form));
     QVERIFY(!platform::hasSunkenEdge(&form)); // this window has no thick border
 
