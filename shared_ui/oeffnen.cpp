@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -180,6 +181,8 @@ struct oeffnen::Private {
     platform::ImageButton* command1[3] = {nullptr, nullptr, nullptr};
     platform::ImageButton* okTaste = nullptr;
     QPushButton* progVerz = nullptr;
+    QString peekedPath;     // the file the preview last ran for in this showing
+    int listGeneration = 0; // counts refills of the file list (new folder or kind)
 
     QLabel* label(const char* name) const { return labels.value(QString::fromUtf8(name)); }
 };
@@ -291,6 +294,8 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
             [this](const QString& folder) { d->label("PfadAnzeigeFeld")->setText(QDir::toNativeSeparators(folder)); });
     connect(d->dateienFeld, &platform::FileList::fileClicked, this, [this](const QString& name) { PeekCardFile(name); });
     connect(d->dateienFeld, &platform::FileList::fileDoubleClicked, this, [this](const QString&) { LoadCardFile(); });
+    connect(d->dateienFeld, &QListWidget::itemSelectionChanged, this, [this] { fileSelected(); });
+    connect(d->dateienFeld, &platform::FileList::pathChanged, this, [this] { ++d->listGeneration; });
     connect(d->ok, &QAbstractButton::clicked, this, [this] { LoadCardFile(); });
     connect(d->okTaste, &QAbstractButton::clicked, this, [this] { reject(); });
     connect(d->myWeb, &QAbstractButton::clicked, this, [this] {
@@ -338,8 +343,36 @@ void oeffnen::chooseKind(int index)
     if (index < 0 || index > 2)
         return;
     d->dateienFeld->setPattern(QString::fromUtf8(Kinds[index].filter));
+    ++d->listGeneration;
     d->label("TextAnzeigeFeld")->setText(QString::fromUtf8(Kinds[index].hint));
     d->label("TextMoveAnzeige")->setText(KindExplanation);
+}
+
+void oeffnen::fileSelected()
+{
+    // A file can be chosen without a click or an arrow key: a screen reader
+    // selects the list item itself, Space selects the file under the list's
+    // cursor. It becomes the current file, so OK loads it, and it is previewed
+    // as a click would. Clicks and arrow keys preview by themselves, and the
+    // list keeping its file across a refill is no choice of the learner.
+    const QList<QListWidgetItem*> items = d->dateienFeld->selectedItems();
+    if (items.size() != 1)
+        return;
+    QListWidgetItem* item = items.first();
+    if (d->dateienFeld->currentItem() != item)
+        d->dateienFeld->setCurrentItem(item);
+    const QString name = item->text();
+    const int generation = d->listGeneration;
+    // Looked at once the event that selected it is done: by then a key has
+    // previewed the file itself, and a mouse button is still held until its click.
+    QTimer::singleShot(0, this, [this, name, generation] {
+        if (generation != d->listGeneration || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        if (d->dateienFeld->selectedFileName() != name
+            || joinPath(d->dateienFeld->path(), name) == d->peekedPath)
+            return;
+        PeekCardFile(name);
+    });
 }
 
 void oeffnen::clearPreview()
@@ -364,6 +397,7 @@ void oeffnen::PeekCardFile(const QString& name)
     } pointerBack{d->dateienFeld};
 
     d->state.selectedPath = joinPath(d->dateienFeld->path(), name);
+    d->peekedPath = d->state.selectedPath;
     d->label("PfadAnzeigeFeld")->setText(d->state.selectedPath);
     if (!d->state.selectedPath.contains(QLatin1Char('.')))
         return;

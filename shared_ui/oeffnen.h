@@ -25,6 +25,7 @@ private:
 
     void chooseKind(int index);     // Command1(index) clicked
     void PeekCardFile(const QString& name); // a file of the list clicked once
+    void fileSelected();            // the list's selection changed
     void LoadCardFile();            // OK clicked or a file double-clicked
     void clearPreview();
 };

@@ -10,6 +10,7 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/oeffnen.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -338,6 +339,91 @@ private slots:
         QVERIFY(state->setLoaded);
         QCOMPARE(state->set.cardCount, 3);
         QCOMPARE(labelText(d, "PfadAnzeigeFeld"), files->path("good.vkd"));
+    }
+
+    // A screen reader chooses a file by selecting its list item, not by a
+    // click: the file is previewed as after a click, and OK loads it.
+    void screenReaderChoosesAFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("good") << "good.vkd" << QStringList{} << true;
+        QTest::newRow("wrong first line") << "falsch.vkd" << QStringList{"Unglültige Datei"} << false;
+    }
+    void screenReaderChoosesAFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, loads);
+        oeffnen* d = open();
+        auto* list = child<platform::FileList>(d, "DateienFeld");
+        QAccessibleInterface* listed = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(listed);
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; i < listed->childCount() && !item; ++i)
+            if (listed->child(i)->text(QAccessible::Name) == file)
+                item = listed->child(i);
+        QVERIFY(item && item->actionInterface());
+        item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_COMPARE(state->selectedPath, files->path(file));
+        QCOMPARE(labelText(d, "PfadAnzeigeFeld"), files->path(file));
+        QCOMPARE(labelText(d, "Datei_Prüfungsname"),
+                 loads ? QStringLiteral("Tovaleksystem V.3") : QStringLiteral("Tovaleksystem V.2"));
+        if (loads)
+            QCOMPARE(labelText(d, "TitelAnzeigeFeld"), QStringLiteral("Gute Karten"));
+        QTest::qWait(20);
+        QCOMPARE(shownTexts(), messages); // previewed once
+
+        QSignalSpy finished(d, &QDialog::finished);
+        clickButton(d, "OK");
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(state->setLoaded, loads);
+        if (loads)
+            QCOMPARE(state->set.cardCount, 3);
+        else
+            expectOldSetKept();
+    }
+
+    // In a folder with a single file the arrow keys cannot move: Space picks
+    // the file under the list's cursor, Enter loads it.
+    void spaceChoosesTheOnlyFile()
+    {
+        QTemporaryDir one;
+        QVERIFY(!one.path().contains(QLatin1Char('.')));
+        QFile f(one.filePath("einzig.vkd"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cardFile("Tovaleksystem V.3", "3", GoodHeader + GoodCards));
+        f.close();
+        oeffnen* d = open();
+        auto* folders = child<platform::FolderList>(d, "Verzeichnis");
+        QVERIFY(folders->setPath(one.path()));
+        auto* list = child<platform::FileList>(d, "DateienFeld");
+        list->setFocus();
+        list->setCurrentRow(0, QItemSelectionModel::NoUpdate); // the cursor, nothing chosen
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(d->isVisible()); // nothing chosen yet: Enter does nothing
+        QTest::keyClick(list, Qt::Key_Space);
+        QTRY_COMPARE(labelText(d, "TitelAnzeigeFeld"), QStringLiteral("Gute Karten"));
+        QSignalSpy finished(d, &QDialog::finished);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(state->setLoaded);
+        QCOMPARE(state->set.cardCount, 3);
+    }
+
+    // The list keeps the chosen file when it is filled anew for another kind;
+    // that is no new choice, so no second preview (and no second message).
+    void refillKeepsTheFileWithoutAnotherPreview()
+    {
+        oeffnen* d = open();
+        QVERIFY(clickFile(d, "falsch.vkd"));
+        QCOMPARE(shownTexts(), QStringList{"Unglültige Datei"});
+        clickButton(d, "Command1(2)");
+        QCOMPARE(child<platform::FileList>(d, "DateienFeld")->selectedFileName(), QStringLiteral("falsch.vkd"));
+        QTest::qWait(20);
+        QCOMPARE(shownTexts(), QStringList{"Unglültige Datei"});
     }
 
     void loadGoodFileKeepsTexts()
