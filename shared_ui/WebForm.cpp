@@ -8,8 +8,11 @@
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <memory>
 
 namespace shared_ui {
@@ -74,11 +77,52 @@ private:
     bool m_pressed = false;
 };
 
+const char* const LinkAddressProperty = "webFormLinkAddress";
+
+// A link label as a screen reader sees it: a link whose press action opens the
+// address, as a click does. The press runs as the next event, so the reader's
+// call returns before anything else happens.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Link) { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction())
+            return;
+        QPointer<QWidget> label = widget();
+        QTimer::singleShot(0, label, [label] {
+            if (label)
+                OpenInBrowser(label->window(), label->property(LinkAddressProperty).toString());
+        });
+    }
+};
+
+QAccessibleInterface* linkFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QLabel") && object && object->isWidgetType()
+        && object->property(LinkAddressProperty).isValid())
+        return new LinkAccessible(static_cast<QLabel*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 WebForm::WebForm(QWidget* parent)
     : QDialog(parent)
 {
+    static const bool linksAccessible = [] {
+        QAccessible::installFactory(linkFactory);
+        return true;
+    }();
+    Q_UNUSED(linksAccessible);
     makeBareDialog(this, QStringLiteral("WebForm"));
     // No caption on screen; a screen reader still names the window.
     setAccessibleName(QStringLiteral("Webseiten"));
@@ -106,6 +150,11 @@ WebForm::WebForm(QWidget* parent)
         l->setMouseTracking(true);
         l->setAccessibleName(caption);
         l->setAccessibleDescription(address);
+        l->setProperty(LinkAddressProperty, address);
+        // An interface made for the plain label while it was set up gives way to the link's.
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(l);
+        if (made && made->role() != QAccessible::Link)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         l->installEventFilter(new LinkFilter(l, this, address));
     };
     const QList<WebLink>& links = webLinks();

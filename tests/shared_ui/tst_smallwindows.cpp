@@ -12,6 +12,7 @@
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WebLinks.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
@@ -78,6 +79,7 @@ private slots:
     void webFormLayout();
     void webFormOpensLinksAndStaysOpen();
     void linkPointersAndClicks();
+    void linksPressedByScreenReader();
     void exitTastePressDragOffRelease();
     void exitTasteClosesWithHourglass();
     void endeFrmLayout();
@@ -171,6 +173,23 @@ void TestSmallWindows::webFormOpensLinksAndStaysOpen()
     QCOMPARE(m_opened, (QStringList{webLinks().at(0).address, homePageAddress(), webLinks().at(0).address}));
     // The window that showed it sets the default pointer back itself.
     QVERIFY(platform::ScreenPointer::isHourglass());
+}
+
+// A screen reader finds each link by its caption and presses it like a click.
+void TestSmallWindows::linksPressedByScreenReader()
+{
+    WebForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(link(&form, 2));
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Link);
+    QCOMPARE(a->text(QAccessible::Name), webLinks().at(2).caption);
+    QVERIFY(a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(m_opened.isEmpty()); // the reader's call returns first
+    QTRY_COMPARE(m_opened, QStringList{webLinks().at(2).address});
+    QVERIFY(form.isVisible());
 }
 
 void TestSmallWindows::linkPointersAndClicks()
