@@ -136,10 +136,13 @@ void ALLE::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
+    // Entries that open a modal window run after the trigger has returned, so
+    // a screen reader's press on them does not wait for that window to close.
+    constexpr bool Modal = true;
     shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("Datei"),
                        {
-                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }},
-                           {"mnu_Verlassen", "Verlassen", Qt::Key_F11, [this] { showExit(); }},
+                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Modal},
+                           {"mnu_Verlassen", "Verlassen", Qt::Key_F11, [this] { showExit(); }, Modal},
                            {"mnu_Beenden", "Beenden", Qt::Key_F12, [] { platform::endProcess(); }},
                        },
                        this);
@@ -160,7 +163,7 @@ void ALLE::buildMenu()
     shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("Info"),
                        {
                            {"mnu_Hilfe", "Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
-                           {"mnu_Web", "Webseiten", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }},
+                           {"mnu_Web", "Webseiten", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Modal},
                        },
                        this);
 }

@@ -7,6 +7,8 @@
 #include "cards/CardFile.h"
 #include "platform/FileLists.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QTemporaryDir>
 
 using testing::TestProgram;
@@ -33,6 +35,8 @@ private slots:
     void sideSwitch();
     void lineBreakMarks();
     void exitAsksButEndDoesNot();
+    void screenReaderPressOpensModalAfterwards_data();
+    void screenReaderPressOpensModalAfterwards();
     void webLinks();
 };
 
@@ -111,7 +115,7 @@ void TestAlle::laterLoadShowsACardAtOnce()
     QCOMPARE(p.text("TitelText"), QString("Lektion 3"));
     platform::ModalTest::queueDriver(p.loads(makeSet(4, "Lektion 4")));
     p.window->findChild<QAction*>("mnu_Öffnen")->trigger();
-    QCOMPARE(p.text("TitelText"), QString("Lektion 4"));
+    QTRY_COMPARE(p.text("TitelText"), QString("Lektion 4"));
     QCOMPARE(platform::ModalTest::shownCount(), 4);
 }
 
@@ -402,7 +406,8 @@ void TestAlle::exitAsksButEndDoesNot()
 
     platform::ModalTest::queueDriver(answerNo);
     p.key(Qt::Key_F11);
-    QCOMPARE(platform::ModalTest::shownCount(), ++shown);
+    ++shown;
+    QTRY_COMPARE(platform::ModalTest::shownCount(), shown);
     QCOMPARE(asked, QString("shared_ui::EndeFrm"));
     QCOMPARE(p.ended, 0);
 
@@ -417,6 +422,46 @@ void TestAlle::exitAsksButEndDoesNot()
     p.key(Qt::Key_F12);
     QCOMPARE(p.ended, 1);
     QCOMPARE(platform::ModalTest::shownCount(), shown); // no question
+}
+
+// A screen reader's press on a control or menu entry that opens a modal
+// window returns first and the window opens right after; a press that waited
+// for the window would hold the screen reader until the window closed.
+void TestAlle::screenReaderPressOpensModalAfterwards_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("HoleVokabeln_Button") << "HoleVokabeln_Button" << "shared_ui::oeffnen";
+    QTest::newRow("Kopf") << "Kopf" << "shared_ui::oeffnen";
+    QTest::newRow("OK_Taste") << "OK_Taste" << "shared_ui::EndeFrm";
+    QTest::newRow("MyWeb") << "MyWeb" << "shared_ui::WebForm";
+    QTest::newRow("mnu_Öffnen") << "mnu_Öffnen" << "shared_ui::oeffnen";
+    QTest::newRow("mnu_Verlassen") << "mnu_Verlassen" << "shared_ui::EndeFrm";
+    QTest::newRow("mnu_Web") << "mnu_Web" << "shared_ui::WebForm";
+}
+
+void TestAlle::screenReaderPressOpensModalAfterwards()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, window);
+    TestProgram p;
+    QVERIFY(p.start(p.loads(makeSet(3))));
+    const int shown = platform::ModalTest::shownCount();
+    QString opened;
+    platform::ModalTest::queueDriver([&opened](QDialog* d) {
+        opened = QString::fromLatin1(d->metaObject()->className());
+        d->reject();
+    });
+    if (auto* entry = p.window->findChild<QAction*>(control)) {
+        entry->trigger(); // what the accessible menu entry's press does
+    } else {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(p.w(control));
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCOMPARE(platform::ModalTest::shownCount(), shown);
+    QTRY_COMPARE(opened, window);
+    QCOMPARE(platform::ModalTest::shownCount(), shown + 1);
 }
 
 void TestAlle::webLinks()
@@ -434,7 +479,7 @@ void TestAlle::webLinks()
             p.key(Qt::Key_W, Qt::ControlModifier);
         else
             p.click("MyWeb");
-        QCOMPARE(form, QString("shared_ui::WebForm"));
+        QTRY_COMPARE(form, QString("shared_ui::WebForm"));
         QVERIFY(!platform::ScreenPointer::isHourglass());
     }
     QVERIFY(samePicture(p.button("MyWeb")->picture(), stored("Web_normal")));

@@ -304,7 +304,7 @@ void TestAlleLooks::fontCodesOfLoadedSets()
         QTest::mouseMove(p.w("SeitenINFO")); // a control without a hint
         p.w("InfoFeld")->setProperty("text", "vorher");
         p.window->findChild<QAction*>("mnu_Öffnen")->trigger();
-        QCOMPARE(p.text("TitelText"), QString("Andere"));
+        QTRY_COMPARE(p.text("TitelText"), QString("Andere"));
         QCOMPARE(p.window->wordFont(), QString("Times New Roman"));
         QCOMPARE(p.window->phoneticFont(), platform::PhoneticFontName);
         QCOMPARE(platform::fontFamilyName(p.w("LautschriftFeld")), platform::PhoneticFontName);
