@@ -136,14 +136,15 @@ void ALLE::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
-    // Entries that open a modal window run after the trigger has returned, so
-    // a screen reader's press on them does not wait for that window to close.
-    constexpr bool Modal = true;
+    // Entries that open a modal window or end the program run after the
+    // trigger has returned: a screen reader's press on them gets its answer
+    // instead of waiting for the window to close, or for a program that is gone.
+    constexpr bool Later = true;
     shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("Datei"),
                        {
-                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Modal},
-                           {"mnu_Verlassen", "Verlassen", Qt::Key_F11, [this] { showExit(); }, Modal},
-                           {"mnu_Beenden", "Beenden", Qt::Key_F12, [] { platform::endProcess(); }},
+                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Later},
+                           {"mnu_Verlassen", "Verlassen", Qt::Key_F11, [this] { showExit(); }, Later},
+                           {"mnu_Beenden", "Beenden", Qt::Key_F12, [] { platform::endProcess(); }, Later},
                        },
                        this);
     shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
@@ -163,7 +164,7 @@ void ALLE::buildMenu()
     shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("Info"),
                        {
                            {"mnu_Hilfe", "Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
-                           {"mnu_Web", "Webseiten", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Modal},
+                           {"mnu_Web", "Webseiten", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Later},
                        },
                        this);
 }

@@ -420,8 +420,14 @@ void TestAlle::exitAsksButEndDoesNot()
     QCOMPARE(p.ended, 0);
 
     p.key(Qt::Key_F12);
-    QCOMPARE(p.ended, 1);
+    QTRY_COMPARE(p.ended, 1);
     QCOMPARE(platform::ModalTest::shownCount(), shown); // no question
+
+    // A screen reader's press on the entry gets its answer before the program ends.
+    p.window->findChild<QAction*>("mnu_Beenden")->trigger();
+    QCOMPARE(p.ended, 1);
+    QTRY_COMPARE(p.ended, 2);
+    QCOMPARE(platform::ModalTest::shownCount(), shown);
 }
 
 // A screen reader's press on a control or menu entry that opens a modal
