@@ -166,12 +166,14 @@ void Alle::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
-    constexpr bool Modal = true; // the entry opens a modal window: run it after the trigger returns
+    // Entries that open a modal window or end the program run after the trigger
+    // has returned, so a screen reader's press on them gets its answer first.
+    constexpr bool Later = true;
     shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("&Datei"),
                        {
-                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Modal},
-                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { exitWindow(); }, Modal},
-                           {"mnu_Beenden", "&Beenden", Qt::Key_F12, [this] { endAtOnce(); }},
+                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Later},
+                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { exitWindow(); }, Later},
+                           {"mnu_Beenden", "&Beenden", Qt::Key_F12, [this] { endAtOnce(); }, Later},
                        },
                        this);
     shared_ui::addMenu(bar, QStringLiteral("mnu_Lernen"), QStringLiteral("&Lernen"),
@@ -198,7 +200,7 @@ void Alle::buildMenu()
                        {
                            {"mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelp(); }},
                            {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { webLinks(); },
-                            Modal},
+                            Later},
                        },
                        this);
 }

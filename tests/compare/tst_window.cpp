@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(p.faces(), Program::facesOf(1));
 
         QTest::keyClick(p.window.get(), Qt::Key_F12);
-        QCOMPARE(ended, 1);
+        QTRY_COMPARE(ended, 1); // right after the key press has returned
         QCOMPARE(platform::ModalTest::shownCount(), 5); // no question asked
     }
 
