@@ -191,7 +191,9 @@ void ImageButton::mousePressEvent(QMouseEvent* e)
         emit mouseDown(button);
         if (!self)
             return;
-        if (m_heldButton == Qt::LeftButton) {
+        // The second press of a double click looks and reports like a press but
+        // clicks no second time: a quick double click on "raus" takes out one card.
+        if (m_heldButton == Qt::LeftButton && e->type() != QEvent::MouseButtonDblClick) {
             QMouseEvent left = asLeftButton(e, m_heldButton);
             QAbstractButton::mousePressEvent(&left);
         }

@@ -52,6 +52,7 @@ private slots:
     void dragOffDoesNotClick();
     void pressLookCondition();
     void secondButtonWhileHeld();
+    void doubleClickClicksOnce();
     void disabledDrawsPictureAsSet();
     void accessibleNameAndPress();
 };
@@ -177,6 +178,26 @@ void TestImageButton::secondButtonWhileHeld()
     QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(downs.size(), 2);
+    QCOMPARE(ups.size(), 2);
+}
+
+void TestImageButton::doubleClickClicksOnce()
+{
+    Fixture f;
+    ImageButton* b = f.button;
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QSignalSpy downs(b, &ImageButton::mouseDown);
+    QSignalSpy ups(b, &ImageButton::mouseUp);
+
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+    // The second press arrives as a double click.
+    QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::red)); // it still looks pressed
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(downs.size(), 2); // a turn button turns on both presses
     QCOMPARE(ups.size(), 2);
 }
 
