@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the button pictures, pointer images and window pictures as SVG files.
+"""Draws the button pictures, pointer images and window pictures as SVG files, and
+the pictures the editor window's push buttons carry themselves (images/editor/).
 
 Run by hand after changing the drawings; the generated files are committed and
 the build only compiles them in (it needs no Python):
@@ -18,6 +19,7 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUTTONS = os.path.join(HERE, "buttons")
 WINDOWS = os.path.join(HERE, "windows")
+EDITOR = os.path.join(HERE, "editor")
 FONT = "DejaVu Sans"
 
 # Face colours: (light, base, dark).
@@ -773,6 +775,242 @@ def exit_question():
 
 
 # ---------------------------------------------------------------------------
+# Pictures of the editor window. The push buttons carry these themselves; each
+# is the button's size less 4 px of frame on every side (15 twips per pixel).
+
+
+# The top face of the key caps; every picture that draws keys defines it once.
+KEY_GRADIENT = ('<linearGradient id="key" x1="0" y1="0" x2="0" y2="1">'
+                '<stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#dde3ea"/></linearGradient>')
+KEY_DEFS = f"<defs>{KEY_GRADIENT}</defs>\n"
+
+
+def plate(w, h, colour, shape=None, gloss=None):
+    """A glossy face filling a push button's picture; shape is a path, else a rounded rectangle."""
+    light, base, dark = COLOURS[colour]
+    shape = shape or (f"M5 0.5 L{w - 5} 0.5 Q{w - 0.5} 0.5 {w - 0.5} 5 L{w - 0.5} {h - 5} "
+                      f"Q{w - 0.5} {h - 0.5} {w - 5} {h - 0.5} L5 {h - 0.5} Q0.5 {h - 0.5} 0.5 {h - 5} "
+                      "L0.5 5 Q0.5 0.5 5 0.5 Z")
+    gloss = gloss or (3, 2, w - 6, min(h * 0.4, 16))
+    gx, gy, gw, gh = gloss
+    return ('<defs><linearGradient id="plate" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{light}"/><stop offset="0.5" stop-color="{base}"/>'
+            f'<stop offset="1" stop-color="{dark}"/></linearGradient>'
+            '<linearGradient id="gloss" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="#ffffff" stop-opacity="0.55"/>'
+            '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient>'
+            + KEY_GRADIENT + '</defs>\n'
+            f'<path d="{shape}" fill="url(#plate)" stroke="{dark}" stroke-width="1" stroke-linejoin="round"/>'
+            f'<rect x="{gx}" y="{gy}" width="{gw}" height="{gh:.1f}" rx="{min(gh / 2, 5):.1f}" fill="url(#gloss)"/>\n')
+
+
+def keycap(x, y, w, h, label="", size=10, weight="normal"):
+    """A key seen from the front: its side below, the top face above (needs the "key" gradient)."""
+    out = (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="2.5" fill="#aab4bf" stroke="#56616d" stroke-width="0.8"/>'
+           f'<rect x="{x + 1.2}" y="{y + 0.8}" width="{w - 2.4}" height="{h - 3.6}" rx="1.8" fill="url(#key)"/>')
+    if label:
+        out += text(x + w / 2, y + (h - 2.8) / 2 + size * 0.36 + 0.4, label, size, fill=INK, weight=weight, shadow=False)
+    return out + "\n"
+
+
+def return_arrow(x, y, w, h, colour=INK):
+    """The bent arrow of the Enter key inside the box x, y, w, h: down, then left."""
+    head = min(h * 0.55, 6.5)
+    return (f'<path d="M{x + w:.1f} {y:.1f} L{x + w:.1f} {y + h - head / 2:.1f} L{x + head * 0.8:.1f} {y + h - head / 2:.1f}" '
+            f'fill="none" stroke="{colour}" stroke-width="1.7" stroke-linejoin="round"/>'
+            f'<polygon points="{x:.1f},{y + h - head / 2:.1f} {x + head:.1f},{y + h - head:.1f} {x + head:.1f},{y + h:.1f}" '
+            f'fill="{colour}"/>')
+
+
+def enter_key(x, y, w, h, step):
+    """The tall German Enter key: wide upper row, narrower lower row set in by step."""
+    mid = y + h * 0.5
+    outline = (f"M{x + 2} {y} L{x + w - 2} {y} Q{x + w} {y} {x + w} {y + 2} L{x + w} {y + h - 2} "
+               f"Q{x + w} {y + h} {x + w - 2} {y + h} L{x + step + 2} {y + h} Q{x + step} {y + h} {x + step} {y + h - 2} "
+               f"L{x + step} {mid} L{x + 2} {mid} Q{x} {mid} {x} {mid - 2} L{x} {y + 2} Q{x} {y} {x + 2} {y} Z")
+    t = 1.2
+    top = (f"M{x + t + 1.5} {y + 0.8} L{x + w - t - 1.5} {y + 0.8} Q{x + w - t} {y + 0.8} {x + w - t} {y + 2.3} "
+           f"L{x + w - t} {y + h - 4.5} Q{x + w - t} {y + h - 2.8} {x + w - t - 1.5} {y + h - 2.8} "
+           f"L{x + step + t + 1.5} {y + h - 2.8} Q{x + step + t} {y + h - 2.8} {x + step + t} {y + h - 4.5} "
+           f"L{x + step + t} {mid - 2.8} L{x + t + 1.5} {mid - 2.8} Q{x + t} {mid - 2.8} {x + t} {mid - 4.3} "
+           f"L{x + t} {y + 2.3} Q{x + t} {y + 0.8} {x + t + 1.5} {y + 0.8} Z")
+    return (f'<path d="{outline}" fill="#aab4bf" stroke="#56616d" stroke-width="0.8" stroke-linejoin="round"/>'
+            f'<path d="{top}" fill="url(#key)"/>'
+            + return_arrow(x + step + 2.5, y + 4, w - step - 7, h * 0.55) + "\n")
+
+
+def yellow(d):
+    """A yellow symbol with the dark edge and soft shadow of the round buttons' arrows."""
+    return (f'<path d="{d}" fill="#000000" fill-opacity="0.3" transform="translate(0.7,1.1)"/>'
+            f'<path d="{d}" fill="{YELLOW}" stroke="{YELLOW_EDGE}" stroke-width="1.2" stroke-linejoin="round"/>')
+
+
+def jump_symbol(x, cy, to_end):
+    """|<< for the first card, >>| for the last: bar and two triangles, 25 x 17."""
+    h = 8.5
+    if to_end:
+        d = (f"M{x} {cy - h} L{x + 10} {cy} L{x} {cy + h} Z M{x + 9} {cy - h} L{x + 19} {cy} L{x + 9} {cy + h} Z "
+             f"M{x + 20.5} {cy - h} L{x + 24.5} {cy - h} L{x + 24.5} {cy + h} L{x + 20.5} {cy + h} Z")
+    else:
+        d = (f"M{x} {cy - h} L{x + 4} {cy - h} L{x + 4} {cy + h} L{x} {cy + h} Z "
+             f"M{x + 15.5} {cy - h} L{x + 5.5} {cy} L{x + 15.5} {cy + h} Z M{x + 24.5} {cy - h} L{x + 14.5} {cy} L{x + 24.5} {cy + h} Z")
+    return yellow(d) + "\n"
+
+
+def jump_picture(to_end):
+    w, h = 89, 30
+    body = plate(w, h, "blue")
+    if to_end:
+        body += text(32, 19.6, "Ende", 13) + jump_symbol(58, 15, True)
+    else:
+        body += jump_symbol(6, 15, False) + text(60, 19.6, "Anfang", 13)
+    return svg(w, h, body)
+
+
+def step_picture(forward):
+    """The plate itself is the arrow of one step; the keys that do the same sit on it."""
+    w, h, tip = 89, 33, 11
+    if forward:
+        shape = (f"M5 0.5 L{w - tip - 1} 0.5 L{w - 1} {h / 2} L{w - tip - 1} {h - 0.5} L5 {h - 0.5} "
+                 f"Q0.5 {h - 0.5} 0.5 {h - 5} L0.5 5 Q0.5 0.5 5 0.5 Z")
+        gloss = (3, 2, w - tip - 6, 12)
+        keys = [("Shift", 29), ("Enter", 33)]
+        x = 3
+    else:
+        shape = (f"M1 {h / 2} L{tip + 1} 0.5 L{w - 5} 0.5 Q{w - 0.5} 0.5 {w - 0.5} 5 L{w - 0.5} {h - 5} "
+                 f"Q{w - 0.5} {h - 0.5} {w - 5} {h - 0.5} L{tip + 1} {h - 0.5} Z")
+        gloss = (tip + 2, 2, w - tip - 5, 12)
+        keys = [("Alt", 21), ("Enter", 33)]
+        x = tip + 4.5
+    body = plate(w, h, "teal", shape, gloss)
+    (k1, w1), (k2, w2) = keys
+    body += keycap(x, 6.5, w1, 20, k1, 11)
+    body += text(x + w1 + 4.5, 20.5, "+", 12)
+    body += keycap(x + w1 + 9, 6.5, w2, 20, k2, 11)
+    return svg(w, h, body)
+
+
+def new_set_picture():
+    """A fresh stack of blank cards with a star: begin a new card set."""
+    w, h = 81, 73
+    body = plate(w, h, "green", gloss=(3, 2, w - 6, 18))
+    body += ('<g transform="rotate(-10 34 30)"><rect x="16" y="12" width="36" height="26" rx="2.5" fill="#dfe6ee" '
+             f'stroke="{INK}" stroke-width="1"/></g>'
+             '<g transform="rotate(-4 36 30)"><rect x="18" y="15" width="36" height="26" rx="2.5" fill="#eef3f8" '
+             f'stroke="{INK}" stroke-width="1"/></g>'
+             '<rect x="21" y="20" width="36" height="26" rx="2.5" fill="#000000" fill-opacity="0.3"/>'
+             f'<rect x="20" y="19" width="36" height="26" rx="2.5" fill="#ffffff" stroke="{INK}" stroke-width="1"/>'
+             '<path d="M20 25.5 L56 25.5" stroke="#dc4437" stroke-width="1"/>\n')
+    pts = []
+    for i in range(16):
+        a = math.pi * i / 8 - math.pi / 2
+        r = 11 if i % 2 == 0 else 6.2
+        pts.append(f"{56 + r * math.cos(a):.2f},{17 + r * math.sin(a):.2f}")
+    star = "M" + " L".join(p.replace(",", " ") for p in pts) + " Z"
+    body += yellow(star)
+    body += text(56, 21.4, "+", 12, fill="#9c5104", shadow=False)
+    body += text(w / 2, 63.5, "Neu", 14)
+    return svg(w, h, body)
+
+
+def clear_picture():
+    """An eraser wiping the lines of text off the fields."""
+    w, h = 87, 81
+    body = plate(w, h, "orange", gloss=(3, 2, w - 6, 18))
+    body += ('<rect x="12" y="8" width="54" height="40" rx="2.5" fill="#000000" fill-opacity="0.3"/>'
+             f'<rect x="11" y="7" width="54" height="40" rx="2.5" fill="#ffffff" stroke="{INK}" stroke-width="1"/>')
+    # two lines still written; the eraser has wiped the two below to faint traces
+    for y, end in ((15, 58), (22, 50)):
+        body += f'<path d="M17 {y} L{end} {y}" stroke="#174a8c" stroke-width="2" stroke-linecap="round"/>'
+    body += '<rect x="14" y="26.5" width="34" height="16" rx="3" fill="#cfe3f7" fill-opacity="0.7"/>'
+    for y in (30, 37):
+        body += f'<path d="M17 {y} L44 {y}" stroke="#9aa4b0" stroke-width="1" stroke-dasharray="2 3"/>'
+    body += ('<g transform="rotate(-28 54 37)">'
+             '<rect x="39.7" y="30.1" width="30" height="14" rx="2.5" fill="#000000" fill-opacity="0.3"/>'
+             '<rect x="39" y="29" width="30" height="14" rx="2.5" fill="#f08ca0" stroke="#8a3a4a" stroke-width="1"/>'
+             '<rect x="51" y="29" width="18" height="14" rx="2.5" fill="#2f80d8" stroke="#174a8c" stroke-width="1"/>'
+             '<rect x="51" y="29" width="4" height="14" fill="#2f80d8"/>'
+             '<rect x="40.5" y="30.5" width="27" height="3.5" rx="1.5" fill="#ffffff" fill-opacity="0.4"/></g>\n')
+    body += text(w / 2, 70.5, "Leeren", 13)
+    return svg(w, h, body)
+
+
+def open_picture():
+    """An open folder with a card coming out of it."""
+    w, h = 89, 49
+    body = plate(w, h, "teal", gloss=(3, 2, w - 6, 14))
+    body += ('<path d="M27 8 L38 8 L41 11 L62 11 L62 31 L27 31 Z" fill="#000000" fill-opacity="0.3" transform="translate(0.7,1.1)"/>'
+             '<path d="M27 8 L38 8 L41 11 L62 11 L62 31 L27 31 Z" fill="#e5b21d" stroke="#7a5800" stroke-width="1" '
+             'stroke-linejoin="round"/>'
+             '<g transform="rotate(8 46 16)"><rect x="33" y="3" width="24" height="17" rx="1.5" fill="#ffffff" '
+             f'stroke="{INK}" stroke-width="1"/><path d="M33 8 L57 8" stroke="#dc4437" stroke-width="1"/>'
+             '<path d="M36 12 L52 12 M36 15.5 L48 15.5" stroke="#9aa4b0" stroke-width="1.2"/></g>'
+             '<path d="M24 17 L57 17 L65 17 L60 32 L27 32 Z" fill="#ffd60a" stroke="#7a5800" stroke-width="1" '
+             'stroke-linejoin="round"/>\n')
+    body += text(w / 2, 44, "Öffnen", 12)
+    return svg(w, h, body)
+
+
+def save_picture():
+    """A disk with an arrow going into it."""
+    w, h = 89, 49
+    body = plate(w, h, "blue", gloss=(3, 2, w - 6, 14))
+    body += '<g transform="translate(13.4,-9.6) scale(1.05)">' + sym_floppy() + '</g>'
+    body += yellow("M50.5 1.5 L56.5 1.5 L56.5 9.5 L61 9.5 L53.5 18 L46 9.5 L50.5 9.5 Z") + "\n"
+    body += text(w / 2, 44, "Speichern", 12)
+    return svg(w, h, body)
+
+
+def enter_hint():
+    """Field forward with Enter: the words beside the German Enter key."""
+    w, h = 69, 33
+    body = KEY_DEFS + text(1, 14, "Feld", 11, fill=INK, anchor="start", shadow=False)
+    body += text(1, 28, "weiter", 11, fill=INK, anchor="start", shadow=False)
+    body += enter_key(43, 1, 25, 31, 6)
+    return svg(w, h, body)
+
+
+def ctrl_enter_hint():
+    """Line break in the text fields: Strg and Enter, twice over."""
+    w, h = 96, 60
+    body = KEY_DEFS
+    for y in (2, 32):
+        body += keycap(4, y, 38, 26, "Strg", 12, "bold")
+        body += text(48.5, y + 17.5, "+", 13, fill=INK, shadow=False)
+        body += keycap(55, y, 38, 26)
+        body += return_arrow(64, y + 5, 20, 11)
+    return svg(w, h, body)
+
+
+def hint_arrow():
+    """The small red arrow that points at a box still to be filled in. A short shaft, a big
+    head and speed lines, so it does not read as the arrow that marks the active field."""
+    d = "M8.5 12 L16 12 L16 3.5 L29 15 L16 26.5 L16 18 L8.5 18 Z"
+    body = (f'<path d="{d}" fill="#000000" fill-opacity="0.25" transform="translate(0.7,1.1)"/>'
+            f'<path d="{d}" fill="#e0302a" stroke="#7a1510" stroke-width="1.2" stroke-linejoin="round"/>'
+            '<path d="M10 13.6 L17.6 13.6 L17.6 7.5" fill="none" stroke="#ff9d90" stroke-width="1.1" stroke-linecap="round"/>'
+            '<path d="M1.5 9 L6 11 M1 15 L6 15 M1.5 21 L6 19" fill="none" stroke="#e0302a" stroke-width="1.8" '
+            'stroke-linecap="round"/>\n')
+    return svg(30, 30, body)
+
+
+def editor_pictures():
+    return {
+        "Anfang": jump_picture(False),
+        "Ende": jump_picture(True),
+        "Zurueck": step_picture(False),
+        "Vor": step_picture(True),
+        "Neu": new_set_picture(),
+        "Leeren": clear_picture(),
+        "Oeffnen": open_picture(),
+        "Speichern": save_picture(),
+        "EnterTaste": enter_hint(),
+        "StrgEnter": ctrl_enter_hint(),
+        "ArrowRed": hint_arrow(),
+    }
+
+
+# ---------------------------------------------------------------------------
 # The tables
 
 
@@ -874,6 +1112,8 @@ def main():
     write(WINDOWS, "WebBild", web_picture())
     write(WINDOWS, "EndeTuer", exit_door())
     write(WINDOWS, "EndeFrage", exit_question())
+    for name, content in editor_pictures().items():
+        write(EDITOR, name, content)
 
     # Hot spots of the rotated pointer images, for the store's table.
     for name, (x, y) in (("Hand2", (12.6, 1)), ("Hand3", (12.6, 5))):
