@@ -804,6 +804,12 @@ def plate(w, h, colour, shape=None, gloss=None):
             f'<rect x="{gx}" y="{gy}" width="{gw}" height="{gh:.1f}" rx="{min(gh / 2, 5):.1f}" fill="url(#gloss)"/>\n')
 
 
+def worded_plate(w, h, colour, art, word, size, baseline, gloss_height):
+    """A plate with its drawing above and its word below."""
+    return svg(w, h, plate(w, h, colour, gloss=(3, 2, w - 6, gloss_height)) + art
+               + text(w / 2, baseline, word, size))
+
+
 def keycap(x, y, w, h, label="", size=10, weight="normal"):
     """A key seen from the front: its side below, the top face above (needs the "key" gradient)."""
     out = (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="2.5" fill="#aab4bf" stroke="#56616d" stroke-width="0.8"/>'
@@ -892,15 +898,13 @@ def step_picture(forward):
 
 def new_set_picture():
     """A fresh stack of blank cards with a star: begin a new card set."""
-    w, h = 81, 73
-    body = plate(w, h, "green", gloss=(3, 2, w - 6, 18))
-    body += ('<g transform="rotate(-10 34 30)"><rect x="16" y="12" width="36" height="26" rx="2.5" fill="#dfe6ee" '
-             f'stroke="{INK}" stroke-width="1"/></g>'
-             '<g transform="rotate(-4 36 30)"><rect x="18" y="15" width="36" height="26" rx="2.5" fill="#eef3f8" '
-             f'stroke="{INK}" stroke-width="1"/></g>'
-             '<rect x="21" y="20" width="36" height="26" rx="2.5" fill="#000000" fill-opacity="0.3"/>'
-             f'<rect x="20" y="19" width="36" height="26" rx="2.5" fill="#ffffff" stroke="{INK}" stroke-width="1"/>'
-             '<path d="M20 25.5 L56 25.5" stroke="#dc4437" stroke-width="1"/>\n')
+    body = ('<g transform="rotate(-10 34 30)"><rect x="16" y="12" width="36" height="26" rx="2.5" fill="#dfe6ee" '
+            f'stroke="{INK}" stroke-width="1"/></g>'
+            '<g transform="rotate(-4 36 30)"><rect x="18" y="15" width="36" height="26" rx="2.5" fill="#eef3f8" '
+            f'stroke="{INK}" stroke-width="1"/></g>'
+            '<rect x="21" y="20" width="36" height="26" rx="2.5" fill="#000000" fill-opacity="0.3"/>'
+            f'<rect x="20" y="19" width="36" height="26" rx="2.5" fill="#ffffff" stroke="{INK}" stroke-width="1"/>'
+            '<path d="M20 25.5 L56 25.5" stroke="#dc4437" stroke-width="1"/>\n')
     pts = []
     for i in range(16):
         a = math.pi * i / 8 - math.pi / 2
@@ -909,16 +913,13 @@ def new_set_picture():
     star = "M" + " L".join(p.replace(",", " ") for p in pts) + " Z"
     body += yellow(star)
     body += text(56, 21.4, "+", 12, fill="#9c5104", shadow=False)
-    body += text(w / 2, 63.5, "Neu", 14)
-    return svg(w, h, body)
+    return worded_plate(81, 73, "green", body, "Neu", 14, 63.5, 18)
 
 
 def clear_picture():
     """An eraser wiping the lines of text off the fields."""
-    w, h = 87, 81
-    body = plate(w, h, "orange", gloss=(3, 2, w - 6, 18))
-    body += ('<rect x="12" y="8" width="54" height="40" rx="2.5" fill="#000000" fill-opacity="0.3"/>'
-             f'<rect x="11" y="7" width="54" height="40" rx="2.5" fill="#ffffff" stroke="{INK}" stroke-width="1"/>')
+    body = ('<rect x="12" y="8" width="54" height="40" rx="2.5" fill="#000000" fill-opacity="0.3"/>'
+            f'<rect x="11" y="7" width="54" height="40" rx="2.5" fill="#ffffff" stroke="{INK}" stroke-width="1"/>')
     # two lines still written; the eraser has wiped the two below to faint traces
     for y, end in ((15, 58), (22, 50)):
         body += f'<path d="M17 {y} L{end} {y}" stroke="#174a8c" stroke-width="2" stroke-linecap="round"/>'
@@ -931,34 +932,27 @@ def clear_picture():
              '<rect x="51" y="29" width="18" height="14" rx="2.5" fill="#2f80d8" stroke="#174a8c" stroke-width="1"/>'
              '<rect x="51" y="29" width="4" height="14" fill="#2f80d8"/>'
              '<rect x="40.5" y="30.5" width="27" height="3.5" rx="1.5" fill="#ffffff" fill-opacity="0.4"/></g>\n')
-    body += text(w / 2, 70.5, "Leeren", 13)
-    return svg(w, h, body)
+    return worded_plate(87, 81, "orange", body, "Leeren", 13, 70.5, 18)
 
 
 def open_picture():
     """An open folder with a card coming out of it."""
-    w, h = 89, 49
-    body = plate(w, h, "teal", gloss=(3, 2, w - 6, 14))
-    body += ('<path d="M27 8 L38 8 L41 11 L62 11 L62 31 L27 31 Z" fill="#000000" fill-opacity="0.3" transform="translate(0.7,1.1)"/>'
-             '<path d="M27 8 L38 8 L41 11 L62 11 L62 31 L27 31 Z" fill="#e5b21d" stroke="#7a5800" stroke-width="1" '
-             'stroke-linejoin="round"/>'
-             '<g transform="rotate(8 46 16)"><rect x="33" y="3" width="24" height="17" rx="1.5" fill="#ffffff" '
-             f'stroke="{INK}" stroke-width="1"/><path d="M33 8 L57 8" stroke="#dc4437" stroke-width="1"/>'
-             '<path d="M36 12 L52 12 M36 15.5 L48 15.5" stroke="#9aa4b0" stroke-width="1.2"/></g>'
-             '<path d="M24 17 L57 17 L65 17 L60 32 L27 32 Z" fill="#ffd60a" stroke="#7a5800" stroke-width="1" '
-             'stroke-linejoin="round"/>\n')
-    body += text(w / 2, 44, "Öffnen", 12)
-    return svg(w, h, body)
+    art = ('<path d="M27 8 L38 8 L41 11 L62 11 L62 31 L27 31 Z" fill="#000000" fill-opacity="0.3" transform="translate(0.7,1.1)"/>'
+           '<path d="M27 8 L38 8 L41 11 L62 11 L62 31 L27 31 Z" fill="#e5b21d" stroke="#7a5800" stroke-width="1" '
+           'stroke-linejoin="round"/>'
+           '<g transform="rotate(8 46 16)"><rect x="33" y="3" width="24" height="17" rx="1.5" fill="#ffffff" '
+           f'stroke="{INK}" stroke-width="1"/><path d="M33 8 L57 8" stroke="#dc4437" stroke-width="1"/>'
+           '<path d="M36 12 L52 12 M36 15.5 L48 15.5" stroke="#9aa4b0" stroke-width="1.2"/></g>'
+           '<path d="M24 17 L65 17 L60 32 L27 32 Z" fill="#ffd60a" stroke="#7a5800" stroke-width="1" '
+           'stroke-linejoin="round"/>\n')
+    return worded_plate(89, 49, "teal", art, "Öffnen", 12, 44, 14)
 
 
 def save_picture():
     """A disk with an arrow going into it."""
-    w, h = 89, 49
-    body = plate(w, h, "blue", gloss=(3, 2, w - 6, 14))
-    body += '<g transform="translate(13.4,-9.6) scale(1.05)">' + sym_floppy() + '</g>'
-    body += yellow("M50.5 1.5 L56.5 1.5 L56.5 9.5 L61 9.5 L53.5 18 L46 9.5 L50.5 9.5 Z") + "\n"
-    body += text(w / 2, 44, "Speichern", 12)
-    return svg(w, h, body)
+    art = ('<g transform="translate(13.4,-9.6) scale(1.05)">' + sym_floppy() + '</g>'
+           + yellow("M50.5 1.5 L56.5 1.5 L56.5 9.5 L61 9.5 L53.5 18 L46 9.5 L50.5 9.5 Z") + "\n")
+    return worded_plate(89, 49, "blue", art, "Speichern", 12, 44, 14)
 
 
 def enter_hint():
