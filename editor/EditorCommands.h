@@ -1,0 +1,98 @@
+#pragma once
+// The editor's commands: card entry and stepping, the header boxes, facts
+// mode, languages and special characters, fonts, start, new set and leave.
+// They work on the editor state and show their effects through an
+// EditorView; the window only forwards its events here.
+
+#include "editor/EditorState.h"
+#include "editor/EditorView.h"
+
+#include <Qt>
+#include <QString>
+#include <cstdint>
+
+namespace editor {
+
+// Picture names of the traffic lights.
+inline const QString LightOff = QStringLiteral("Ampel_aus");
+inline const QString LightYellow = QStringLiteral("Ampel_gelb");
+inline const QString LightGreen = QStringLiteral("Ampel_grün");
+inline const QString LightRed = QStringLiteral("Ampel_rot");
+
+// What a key in a card field asks the field to do with it.
+enum class KeyOutcome {
+    Handled,   // the editor used the key; the field does not see it
+    LineBreak, // Ctrl+Enter: the field breaks the line if it takes several lines
+    PassOn,    // an ordinary key: the field types it
+};
+
+// " 3 von  12": each number with a leading blank unless negative.
+QString PositionText(std::int16_t currentCard, std::int16_t cardCount);
+
+class EditorCommands {
+public:
+    EditorCommands(EditorState& state, EditorView& view);
+
+    // ---- card entry and stepping
+    void LoadCard();
+    void StoreCard();
+    void ResizeCardSet();
+    // False when the set cannot go further (the shown card stays, stored and counted).
+    bool StepForward();
+    void StepBack();
+    void AdvanceCard();
+    void NextField(int k);
+    void ActivateField(int k);
+    KeyOutcome fieldKey(int k, int key, Qt::KeyboardModifiers modifiers);
+    void stepBackButton();    // SuchTaste(0)
+    void stepForwardButton(); // SuchTaste(1)
+    void jumpToFirst();       // An_den_Anfang_Taste
+    void jumpToLast();        // WeiterEnde
+    void clearFields();       // Leeren_Taste
+    void factsMode();         // Taste_Fakten
+
+    // ---- header boxes
+    // The box's text changed, by the user or by the program.
+    void boxChanged(HeaderBox box, const QString& text);
+    void boxClicked(HeaderBox box);
+    // Shows `text` in the box and runs its change handler when it differs.
+    void setBox(HeaderBox box, const QString& text);
+
+    // ---- languages and special characters
+    void chooseLanguage(int i); // Taste_Sprachen(i)
+    void ShowSpecialChars();
+    void ToggleGermanChars();
+    void SelectLanguageByName(const QString& name);
+    void InsertCharacter(const QString& caption);
+
+    // ---- fonts
+    void ApplyFonts();
+    void chooseFontMode(int i); // Schrift_setzen(i)
+    void chooseFontSize(int i); // Schrift_Größe(i)
+
+    // ---- start, new set, leave
+    void windowLoad();
+    void InitEditor();
+    void deleteSet(); // loescheVokabelsatz
+    void leave();     // Verlassen_Taste
+    // The window is being closed (close box, end of the desktop session):
+    // true when it may close. Asks first when there are unsaved changes.
+    bool mayClose();
+    void openWebPage(); // MyWeb
+
+    void setInfo(const QString& text);
+
+    EditorState& state() { return m_state; }
+
+private:
+    EditorState& m_state;
+    EditorView& m_view;
+
+    void setPositionText();
+    // Positions beyond the 16-bit range cannot be reached: says so and
+    // keeps the shown card, counted, so that it reaches the file.
+    bool refuseStepPastEnd();
+    bool askLeave();
+};
+
+} // namespace editor

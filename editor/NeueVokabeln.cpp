@@ -1,0 +1,369 @@
+#include "editor/NeueVokabeln.h"
+
+#include "editor/Languages.h"
+#include "editor/NeueVokabelnTable.h"
+#include "platform/Fonts.h"
+#include "platform/ImageButton.h"
+#include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/WindowHelpers.h"
+#include "shared_ui/WindowKit.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QTextCursor>
+
+namespace editor {
+
+namespace {
+
+shared_ui::ButtonImageStore& store()
+{
+    return shared_ui::ButtonImageStore::editor();
+}
+
+const char* const BoxNames[] = {"DATeiName_Feld", "Text1", "SPRache_Feld", "Feld_Quelle", "OPTionen_Anzege"};
+constexpr HeaderBox Boxes[] = {HeaderBox::FileName, HeaderBox::Title, HeaderBox::Language, HeaderBox::Source,
+                               HeaderBox::FontCode};
+
+void setBase(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, colour);
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+NeueVokabeln::NeueVokabeln(EditorState& state, QWidget* parent) : QMainWindow(parent), m_commands(state, *this)
+{
+    setObjectName(QStringLiteral("NeueVokabeln"));
+    // A fixed dialog border: caption and close box, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    m_client = shared_ui::makeClientArea(this);
+    {
+        QPalette pal = m_client->palette();
+        pal.setColor(QPalette::Window, FormGrey);
+        m_client->setPalette(pal);
+        // A click on a picture, a flag or the background leaves the keyboard
+        // in the card field being typed.
+        m_client->setFocusPolicy(Qt::NoFocus);
+    }
+    buildControls();
+    shared_ui::fixClientSize(this, ClientWidth, ClientHeight);
+    connectCommands();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &NeueVokabeln::commitData);
+}
+
+NeueVokabeln::~NeueVokabeln() = default;
+
+void NeueVokabeln::windowLoad()
+{
+    m_commands.windowLoad();
+    // Typing starts at once, in the field the entry begins with.
+    field(0)->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- building
+
+void NeueVokabeln::buildControls()
+{
+    m_controls = shared_ui::buildControls(m_client, neueVokabelnControls());
+    shared_ui::applyLooks(m_controls, neueVokabelnLooks(), store());
+    shared_ui::applyLooks(m_controls, neueVokabelnLanguageLooks(), shared_ui::ButtonImageStore::editor2());
+    for (const shared_ui::ControlRow& row : neueVokabelnControls())
+        if (row.kind == shared_ui::ControlKind::Picture && !row.picture.isEmpty())
+            m_controls.get<QLabel>(row.name)->setPixmap(shared_ui::drawPicture(row.picture));
+
+    for (int k = 0; k < 5; ++k) {
+        field(k)->installEventFilter(this);
+        if (auto* area = qobject_cast<QPlainTextEdit*>(field(k))) {
+            area->setTabChangesFocus(true);
+            // The one-line fields of the words scroll rather than show a bar.
+            if (k == 0 || k == 2)
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+    }
+    for (const char* name : BoxNames)
+        m_controls.get<QLineEdit>(QString::fromUtf8(name))->installEventFilter(this);
+    for (const auto& [name, w] : m_controls)
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->accessibleName().isEmpty())
+            w->setAccessibleName(w->toolTip().trimmed());
+    m_controls.get<QLineEdit>(QStringLiteral("OPTionen_Anzege"))->setAccessibleName(QStringLiteral("Schriftcode"));
+    auto* infoFeld = m_controls.get<QLabel>(QStringLiteral("InfoFeld"));
+    infoFeld->setAccessibleName(QStringLiteral("Infofeld"));
+    m_controls.get<QLabel>(QStringLiteral("SPRLetter"))->setAccessibleName(QStringLiteral("Eingabe"));
+    m_controls.get<QLabel>(QStringLiteral("Bezeichnung2"))->setAccessibleName(QStringLiteral("Vokabel / Alle"));
+}
+
+void NeueVokabeln::connectCommands()
+{
+    using shared_ui::indexedName;
+    EditorCommands& c = m_commands;
+    auto click = [this](const QString& name, auto command) {
+        QAbstractButton* b = m_controls.get<QAbstractButton>(name);
+        connect(b, &QAbstractButton::clicked, this, command);
+    };
+    click(QStringLiteral("SuchTaste(0)"), [&c] { c.stepBackButton(); });
+    click(QStringLiteral("SuchTaste(1)"), [&c] { c.stepForwardButton(); });
+    click(QStringLiteral("An_den_Anfang_Taste"), [&c] { c.jumpToFirst(); });
+    click(QStringLiteral("WeiterEnde"), [&c] { c.jumpToLast(); });
+    click(QStringLiteral("Leeren_Taste"), [&c] { c.clearFields(); });
+    click(QStringLiteral("Taste_Fakten"), [&c] { c.factsMode(); });
+    click(QStringLiteral("loescheVokabelsatz"), [&c] { c.deleteSet(); });
+    click(QStringLiteral("Verlassen_Taste"), [&c] { c.leave(); });
+    click(QStringLiteral("MyWeb"), [&c] { c.openWebPage(); });
+    for (int i = 0; i < languages().size(); ++i)
+        click(indexedName(QStringLiteral("Taste_Sprachen"), i), [&c, i] { c.chooseLanguage(i); });
+    for (int i = 0; i < 4; ++i) {
+        click(indexedName(QStringLiteral("Schrift_setzen"), i), [&c, i] { c.chooseFontMode(i); });
+        click(indexedName(QStringLiteral("Schrift_Größe"), i), [&c, i] { c.chooseFontSize(i); });
+    }
+    const struct {
+        const char* name;
+        int count;
+    } charRows[] = {{"Sonderzeichen", SpecialCharButtons}, {"SonderzeichenD", 9}, {"Währungszeichen", 2}};
+    for (const auto& row : charRows) {
+        for (int j = 0; j < row.count; ++j) {
+            auto* b = m_controls.get<QPushButton>(QString::fromUtf8(row.name), j);
+            connect(b, &QPushButton::clicked, this, [&c, b] { c.InsertCharacter(b->text()); });
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        QLineEdit* t = box(Boxes[i]);
+        const HeaderBox which = Boxes[i];
+        connect(t, &QLineEdit::textChanged, this, [&c, which](const QString& text) { c.boxChanged(which, text); });
+    }
+}
+
+QWidget* NeueVokabeln::field(int k) const
+{
+    return m_controls.widget(shared_ui::indexedName(QStringLiteral("VokabelInput"), k));
+}
+
+QLineEdit* NeueVokabeln::box(HeaderBox which) const
+{
+    return m_controls.get<QLineEdit>(QString::fromUtf8(BoxNames[int(which)]));
+}
+
+// ---------------------------------------------------------------- events
+
+bool NeueVokabeln::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        for (int k = 0; k < 5; ++k) {
+            if (watched != field(k))
+                continue;
+            auto* key = static_cast<QKeyEvent*>(event);
+            switch (m_commands.fieldKey(k, key->key(), key->modifiers())) {
+            case KeyOutcome::PassOn:
+                return false;
+            case KeyOutcome::LineBreak:
+                if (auto* area = qobject_cast<QPlainTextEdit*>(field(k)))
+                    area->textCursor().insertText(QStringLiteral("\n"));
+                return true;
+            case KeyOutcome::Handled:
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 5; ++i)
+            if (watched == box(Boxes[i]))
+                m_commands.boxClicked(Boxes[i]);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void NeueVokabeln::closeEvent(QCloseEvent* event)
+{
+    // Unsaved cards are never dropped silently: the leave question first.
+    if (m_commands.mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void NeueVokabeln::commitData(QSessionManager& manager)
+{
+    if (!m_commands.state().unsavedChanges)
+        return;
+    if (!manager.allowsInteraction()) {
+        manager.cancel(); // without a chance to ask, the session does not end over unsaved cards
+        return;
+    }
+    const bool leave = m_commands.mayClose();
+    manager.release();
+    if (!leave)
+        manager.cancel();
+}
+
+// ---------------------------------------------------------------- the view
+
+QString NeueVokabeln::fieldText(int k) const
+{
+    QWidget* w = field(k);
+    if (auto* area = qobject_cast<QPlainTextEdit*>(w))
+        return area->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return static_cast<QLineEdit*>(w)->text();
+}
+
+void NeueVokabeln::setFieldText(int k, const QString& text)
+{
+    QWidget* w = field(k);
+    if (auto* area = qobject_cast<QPlainTextEdit*>(w))
+        area->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    else
+        static_cast<QLineEdit*>(w)->setText(text);
+}
+
+void NeueVokabeln::setFieldWhite(int k, bool white)
+{
+    const QColor colour = white ? ActiveWhite : PaleBlue;
+    setBase(field(k), colour);
+    setBase(m_controls.get<QLabel>(QStringLiteral("FeldFläche"), k), colour);
+}
+
+void NeueVokabeln::setArrowShown(int k, bool shown)
+{
+    m_controls.get<QLabel>(QStringLiteral("Arrow"), k)->setVisible(shown);
+}
+
+void NeueVokabeln::focusField(int k, bool caretAtEnd)
+{
+    QWidget* w = field(k);
+    w->setFocus(Qt::OtherFocusReason);
+    if (!caretAtEnd)
+        return;
+    if (auto* area = qobject_cast<QPlainTextEdit*>(w))
+        area->moveCursor(QTextCursor::End);
+    else
+        static_cast<QLineEdit*>(w)->end(false);
+}
+
+bool NeueVokabeln::setFieldFont(int k, const QString& family)
+{
+    return platform::setFontFamily(field(k), family);
+}
+
+void NeueVokabeln::setFieldPointSize(int k, double points)
+{
+    platform::setFontPointSize(field(k), points);
+}
+
+void NeueVokabeln::setPrompt(const QString& text)
+{
+    m_controls.get<QLabel>(QStringLiteral("SPRLetter"))->setText(text);
+}
+
+void NeueVokabeln::setLights(const QString& left, const QString& right)
+{
+    m_controls.get<QLabel>(QStringLiteral("RotLicht"), 0)->setPixmap(store().Get(left));
+    m_controls.get<QLabel>(QStringLiteral("RotLicht"), 1)->setPixmap(store().Get(right));
+}
+
+void NeueVokabeln::setInfo(const QString& text)
+{
+    m_controls.get<QLabel>(QStringLiteral("InfoFeld"))->setText(text);
+}
+
+void NeueVokabeln::setPosition(const QString& text)
+{
+    m_controls.get<QLabel>(QStringLiteral("Bezeichnung2"))->setText(text);
+}
+
+void NeueVokabeln::showSaveButton()
+{
+    m_controls.widget(QStringLiteral("SichereDatei"))->show();
+}
+
+void NeueVokabeln::setCaption(const QString& text)
+{
+    setWindowTitle(text);
+}
+
+void NeueVokabeln::centre()
+{
+    shared_ui::CentreWindow(this);
+}
+
+void NeueVokabeln::thickBorder()
+{
+    shared_ui::ThickBorder(this);
+}
+
+void NeueVokabeln::openInBrowser(const QString& address)
+{
+    shared_ui::OpenInBrowser(this, address);
+}
+
+QString NeueVokabeln::boxText(HeaderBox which) const
+{
+    return box(which)->text();
+}
+
+void NeueVokabeln::setBoxText(HeaderBox which, const QString& text)
+{
+    QLineEdit* t = box(which);
+    const QSignalBlocker quiet(t); // the commands run the change handler themselves
+    t->setText(text);
+    t->setCursorPosition(0); // a long text shows its beginning
+}
+
+void NeueVokabeln::setBoxEnabled(HeaderBox which, bool enabled)
+{
+    box(which)->setEnabled(enabled);
+}
+
+void NeueVokabeln::setRedArrowShown(int i, bool shown)
+{
+    m_controls.get<QLabel>(QStringLiteral("ArrowRed"), i)->setVisible(shown);
+}
+
+void NeueVokabeln::setChosenFont(const QString& text)
+{
+    m_controls.get<QLabel>(QStringLiteral("GewählteSchrift_Feld"))->setText(text);
+}
+
+void NeueVokabeln::focusFontModeButton(int i)
+{
+    m_controls.get<QPushButton>(QStringLiteral("Schrift_setzen"), i)->setFocus(Qt::OtherFocusReason);
+}
+
+void NeueVokabeln::setSpecialChar(int j, const QString& caption)
+{
+    auto* b = m_controls.get<QPushButton>(QStringLiteral("Sonderzeichen"), j);
+    b->setText(caption);
+    b->setAccessibleName(caption);
+    b->show();
+}
+
+void NeueVokabeln::hideSpecialChar(int j)
+{
+    m_controls.get<QPushButton>(QStringLiteral("Sonderzeichen"), j)->hide();
+}
+
+bool NeueVokabeln::germanCharShown(int j) const
+{
+    return !m_controls.get<QPushButton>(QStringLiteral("SonderzeichenD"), j)->isHidden();
+}
+
+void NeueVokabeln::setGermanCharShown(int j, bool shown)
+{
+    m_controls.get<QPushButton>(QStringLiteral("SonderzeichenD"), j)->setVisible(shown);
+}
+
+platform::MsgAnswer NeueVokabeln::ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                                      const QString& title, int defaultButton)
+{
+    return platform::messageBox(this, text, buttons, icon, title, defaultButton);
+}
+
+} // namespace editor

@@ -1,0 +1,76 @@
+#pragma once
+// NeueVokabeln, the editor window of wortwerk: builds its controls from the
+// table, forwards every event to the editor's commands and shows what they
+// change.
+
+#include "editor/EditorCommands.h"
+#include "editor/EditorState.h"
+#include "editor/EditorView.h"
+#include "shared_ui/ControlTable.h"
+
+#include <QMainWindow>
+
+class QLineEdit;
+class QSessionManager;
+
+namespace editor {
+
+class NeueVokabeln : public QMainWindow, private EditorView {
+    Q_OBJECT
+public:
+    explicit NeueVokabeln(EditorState& state, QWidget* parent = nullptr);
+    ~NeueVokabeln() override;
+
+    // The Load event: InitEditor, the remembered folder, the sunken edge.
+    void windowLoad();
+
+    EditorCommands& commands() { return m_commands; }
+    const shared_ui::Controls& controls() const { return m_controls; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // EditorView
+    QString fieldText(int k) const override;
+    void setFieldText(int k, const QString& text) override;
+    void setFieldWhite(int k, bool white) override;
+    void setArrowShown(int k, bool shown) override;
+    void focusField(int k, bool caretAtEnd) override;
+    bool setFieldFont(int k, const QString& family) override;
+    void setFieldPointSize(int k, double points) override;
+    void setPrompt(const QString& text) override;
+    void setLights(const QString& left, const QString& right) override;
+    void setInfo(const QString& text) override;
+    void setPosition(const QString& text) override;
+    void showSaveButton() override;
+    void setCaption(const QString& text) override;
+    void centre() override;
+    void thickBorder() override;
+    void openInBrowser(const QString& address) override;
+    QString boxText(HeaderBox box) const override;
+    void setBoxText(HeaderBox box, const QString& text) override;
+    void setBoxEnabled(HeaderBox box, bool enabled) override;
+    void setRedArrowShown(int i, bool shown) override;
+    void setChosenFont(const QString& text) override;
+    void focusFontModeButton(int i) override;
+    void setSpecialChar(int j, const QString& caption) override;
+    void hideSpecialChar(int j) override;
+    bool germanCharShown(int j) const override;
+    void setGermanCharShown(int j, bool shown) override;
+    platform::MsgAnswer ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                            const QString& title, int defaultButton) override;
+
+    void buildControls();
+    void connectCommands();
+    QWidget* field(int k) const;
+    QLineEdit* box(HeaderBox box) const;
+    void commitData(QSessionManager& manager);
+
+    EditorCommands m_commands;
+    QWidget* m_client = nullptr;
+    shared_ui::Controls m_controls;
+};
+
+} // namespace editor

@@ -1,1 +1,0 @@
-// Built up by the windows of this folder.
