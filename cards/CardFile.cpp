@@ -1,12 +1,8 @@
 #include "CardFile.h"
 
-#include "CardFileTestHooks.h"
 #include "Cp1252.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,19 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace cards {
-
-const char* const WriteFailedMessage =
-    "Fehler beim Schließen der Datei. Bitte erneut versuchen. Es darf z.B. nicht 'a:\\test.vke' "
-    "etc. eingegeben werden. Laufwerk und Verzeichnis in den anderen Fenstern anwählen. Bei "
-    "Vokabeln von der CD ist zu beachten, daß sie schreibgeschützt sind. Am besten man speichert "
-    "sie neu unter anderem Namen. Oder ändert mit entsprechendem Programm ihr Attribut.";
-
-const char* const OverwriteQuestion = "Datei schon da. Soll ich sie überschreiben?";
 
 namespace {
 
@@ -463,129 +447,7 @@ ReadResult readCards(ByteSource& source, bool headerOnly, CardSet& set)
 
 // ---------------------------------------------------------------- writing
 
-std::atomic<long long> writeFailureAfter{-1};
-
-// Byte for each code point below 256; -1 where Windows-1252 has none. The
-// straight double quote maps to the byte of the closing quote U+201D.
-struct EncodeTable {
-    short byte[256];
-    constexpr EncodeTable() : byte()
-    {
-        for (int c = 0; c < 256; ++c)
-            byte[c] = short(c);
-        for (int c = 0x80; c < 0xA0; ++c)
-            byte[c] = -1;
-        for (int c : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
-            byte[c] = short(c);
-        byte[int('"')] = 0x94;
-    }
-};
-constexpr EncodeTable Encode;
-
-// Buffered output to a file descriptor.
-class FileSink {
-public:
-    explicit FileSink(int fd) : fd_(fd), buffer_(new char[ChunkSize]) {}
-
-    bool ok() const { return ok_; }
-
-    void put(char c)
-    {
-        if (used_ == ChunkSize)
-            flush();
-        buffer_[used_++] = c;
-    }
-
-    void put(std::string_view bytes)
-    {
-        for (char c : bytes)
-            put(c);
-    }
-
-    // Writes `"text"` and a line end, straight quotes as U+201D. Returns false
-    // and sets badIndex when a character has no Windows-1252 byte.
-    bool putQuoted(const Text& text, std::size_t& badIndex, bool& sawQuote)
-    {
-        put('"');
-        const char16_t* src = text.data();
-        const std::size_t size = text.size();
-        std::size_t i = 0;
-        while (i < size) {
-            if (used_ == ChunkSize)
-                flush();
-            const std::size_t n = std::min(size - i, ChunkSize - used_);
-            char* out = buffer_.get() + used_;
-            for (std::size_t k = 0; k < n; ++k) {
-                const char16_t c = src[i + k];
-                short b;
-                if (c < 256) {
-                    b = Encode.byte[c];
-                    if (c == u'"')
-                        sawQuote = true;
-                } else {
-                    unsigned char high;
-                    b = unicodeToCp1252(c, high) ? short(high) : short(-1);
-                }
-                if (b < 0) {
-                    used_ += k;
-                    badIndex = i + k;
-                    return false;
-                }
-                out[k] = char(b);
-            }
-            used_ += n;
-            i += n;
-        }
-        put("\"\r\n");
-        return true;
-    }
-
-    // Writes what is buffered; false once anything failed.
-    bool flush()
-    {
-        const char* p = buffer_.get();
-        std::size_t left = used_;
-        used_ = 0;
-        while (ok_ && left > 0) {
-            std::size_t chunk = left;
-            const long long limit = writeFailureAfter.load();
-            if (limit >= 0 && written_ + (long long)chunk > limit) {
-                chunk = std::size_t(std::max(0LL, limit - written_));
-                if (chunk == 0) {
-                    errno = ENOSPC;
-                    ok_ = false;
-                    break;
-                }
-            }
-            const ssize_t n = ::write(fd_, p, chunk);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                ok_ = false;
-                break;
-            }
-            p += n;
-            left -= std::size_t(n);
-            written_ += n;
-        }
-        return ok_;
-    }
-
-private:
-    int fd_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
-    long long written_ = 0;
-    bool ok_ = true;
-};
-
-void replaceStraightQuotes(Text& text)
-{
-    for (char16_t& c : text) {
-        if (c == u'"')
-            c = u'\u201D';
-    }
-}
+constexpr std::string_view FirstLineQuoted = "\"Tovaleksystem V.3\"\r\n";
 
 std::string unencodableMessage(const Text& text, std::size_t index, const std::string& where)
 {
@@ -611,60 +473,44 @@ std::string unencodableMessage(const Text& text, std::size_t index, const std::s
            + "speichern.";
 }
 
-std::filesystem::path temporaryPathFor(const std::filesystem::path& target, int attempt)
+// Where a text stands, for the message about a character it cannot hold.
+std::string placeOf(int card, Field f)
 {
-    static std::atomic<unsigned> counter{0};
-    const auto ticks = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::uint64_t mix = ticks ^ (std::uint64_t(::getpid()) << 32) ^ counter.fetch_add(1)
-                        ^ (std::uint64_t(attempt) * 0x9E3779B97F4A7C15ULL);
-    mix ^= mix >> 29;
-    mix *= 0xBF58476D1CE4E5B9ULL;
-    mix ^= mix >> 32;
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix;
-    for (int k = 0; k < 8; ++k, mix /= 36)
-        suffix.push_back(alphabet[mix % 36]);
-    // Keep the name short enough for any file system, whatever the target's.
-    std::string base = target.filename().string().substr(0, 100);
-    return target.parent_path() / ("." + base + "." + suffix + ".tmp");
-}
-
-// Creates the temporary file beside the target; -1 when that fails.
-int createTemporary(const std::filesystem::path& target, std::filesystem::path& tmp)
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        tmp = temporaryPathFor(target, attempt);
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    static const char* const headerNames[] = {"Titel", "Datum", "Sprache", "Quelle", "Schriftart"};
+    if (card == 0)
+        return std::string("Im Kopfwert „") + headerNames[int(f)] + "“";
+    return "In Karte " + std::to_string(card) + ", Feld „" + fieldDisplayName(f) + "“,";
 }
 
 } // namespace
 
 ReadResult ReadCardFile(const std::filesystem::path& path, bool headerOnly, CardSet& set)
 {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec && fs::is_directory(status)) {
+        ReadResult result;
+        result.message = "Die Datei kann nicht geöffnet werden: das ist ein Ordner.";
+        return result;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         ReadResult result;
         result.message = "Die Datei kann nicht geöffnet werden.";
         return result;
     }
-    struct stat st {};
-    const bool statted = ::fstat(fileno(file), &st) == 0;
-    if (statted && S_ISDIR(st.st_mode)) {
-        std::fclose(file);
-        ReadResult result;
-        result.message = "Die Datei kann nicht geöffnet werden: das ist ein Ordner.";
-        return result;
-    }
     // We do our own buffering in large chunks.
     std::setvbuf(file, nullptr, _IONBF, 0);
     // The size only limits how much is set up ahead; a file that grows while
     // it is read is still read to its end.
-    const bool sized = statted && S_ISREG(st.st_mode);
-    FileSource source(file, sized ? std::size_t(st.st_size) : SIZE_MAX);
+    std::size_t size = SIZE_MAX;
+    if (!ec && fs::is_regular_file(status)) {
+        const std::uintmax_t bytes = fs::file_size(path, ec);
+        if (!ec && bytes < SIZE_MAX)
+            size = std::size_t(bytes);
+    }
+    FileSource source(file, size);
     ReadResult result = readCards(source, headerOnly, set);
     std::fclose(file);
     return result;
@@ -676,149 +522,90 @@ ReadResult ReadCardBytes(std::string_view bytes, bool headerOnly, CardSet& set)
     return readCards(source, headerOnly, set);
 }
 
-WriteResult WriteCardFile(const std::filesystem::path& path, CardSet& set, const Text& todayDate,
-                          const std::function<bool()>& confirmOverwrite)
+EncodedCardSet EncodeCardSet(const CardSet& set, const Text& todayDate)
 {
-    namespace fs = std::filesystem;
-    WriteResult result;
-    auto failed = [&result](std::string message = WriteFailedMessage) {
-        result.status = WriteStatus::Failed;
-        result.message = std::move(message);
-        return result;
-    };
-    if (path.empty() || !path.has_filename())
-        return failed();
-
-    // Saving through a symbolic link updates the file it points to.
-    fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        fs::path resolved = fs::canonical(path, ec);
-        if (!ec)
-            target = resolved;
-    }
-
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return failed(); // a folder or device is no card file to replace
-    if (exists) {
-        if (!confirmOverwrite || !confirmOverwrite()) {
-            result.status = WriteStatus::Declined;
-            return result;
-        }
-        // A write-protected file stays as it is, though its folder would let
-        // the rename replace it.
-        if (::access(target.c_str(), W_OK) != 0)
-            return failed();
-    }
-
-    // What the file gets. The set itself changes only once the file is in
-    // place, so a failed save leaves it exactly as it was.
-    const Text title = set.title.empty() ? Text(u"Quenrik Tarmelos Vokabeltrainer") : set.title;
-    const Text language = set.language.empty() ? Text(u"Fremdsprache") : set.language;
-    const Card record0{title, todayDate, language, set.source, set.fontCode};
-    std::int16_t count = std::max<std::int16_t>(set.cardCount, 0);
-    if (set.cards.empty())
-        count = 0;
-    else if (std::size_t(count) > set.cards.size() - 1)
-        count = std::int16_t(set.cards.size() - 1);
+    EncodedCardSet result;
+    SaveChanges& changes = result.changes;
+    changes.title = set.title.empty() ? Text(u"Quenrik Tarmelos Vokabeltrainer") : set.title;
+    changes.language = set.language.empty() ? Text(u"Fremdsprache") : set.language;
+    changes.record0 = {changes.title, todayDate, changes.language, set.source, set.fontCode};
+    int count = set.cards.empty() ? 0 : std::clamp<int>(set.cardCount, 0, int(set.cards.size()) - 1);
     while (count > 0 && set.cards[std::size_t(count)].germanWord.empty())
         --count;
+    changes.cardCount = std::int16_t(count);
 
-    fs::path tmp;
-    const int fd = createTemporary(target, tmp);
-    if (fd < 0)
-        return failed();
-    auto discard = [&](std::string message) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return failed(std::move(message));
+    auto recordAt = [&](int i) -> const Card& {
+        return i == 0 ? changes.record0 : set.cards[std::size_t(i)];
     };
-    if (exists) {
-        // Keep the old file's permissions; the owner only where allowed.
-        (void)::fchmod(fd, old.st_mode & 07777);
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // Every character is one byte, so the size is known before a byte is
+    // written and the file is built in one allocation.
+    const std::string countLine = std::to_string(count) + "\r\n";
+    std::size_t size = FirstLineQuoted.size() + countLine.size();
+    for (int i = 0; i <= count; ++i) {
+        const Card& card = recordAt(i);
+        for (const Text* text : {&card.germanWord, &card.germanText, &card.foreignWord,
+                                 &card.foreignText, &card.phonetic})
+            size += text->size() + 4; // two quotes, CR, LF
     }
-
-    FileSink sink(fd);
-    sink.put("\"Tovaleksystem V.3\"\r\n");
-    sink.put(std::to_string(count));
-    sink.put("\r\n");
-    bool sawQuote = false;
-    std::size_t bad = 0;
-    static const char* const headerNames[] = {"Titel", "Datum", "Sprache", "Quelle", "Schriftart"};
-    for (std::int16_t i = 0; i <= count && i >= 0 && sink.ok(); ++i) {
-        const Card& card = i == 0 ? record0 : set.cards[std::size_t(i)];
+    std::string& bytes = result.bytes;
+    bytes.resize(size);
+    char* out = bytes.data();
+    out = std::copy(FirstLineQuoted.begin(), FirstLineQuoted.end(), out);
+    out = std::copy(countLine.begin(), countLine.end(), out);
+    for (int i = 0; i <= count; ++i) {
+        const Card& card = recordAt(i);
         for (int f = 0; f < 5; ++f) {
             const Text& text = field(card, Field(f));
-            if (!sink.putQuoted(text, bad, sawQuote)) {
-                const std::string where =
-                    i == 0 ? std::string("Im Kopfwert „") + headerNames[f] + "“"
-                           : "In Karte " + std::to_string(i) + ", Feld „"
-                                 + fieldDisplayName(Field(f)) + "“,";
-                return discard(unencodableMessage(text, bad, where));
+            *out++ = '"';
+            std::size_t bad = 0;
+            bool encoded = encodeCp1252Into(text.data(), text.size(), out, bad);
+            if (encoded && std::memchr(out, '"', text.size())) {
+                Text mended = text;
+                replaceStraightQuotes(mended);
+                encoded = encodeCp1252Into(mended.data(), mended.size(), out, bad);
+                changes.straightQuotes = true;
             }
+            if (!encoded) {
+                bytes.clear();
+                result.message = unencodableMessage(text, bad, placeOf(i, Field(f)));
+                return result;
+            }
+            out += text.size();
+            out = std::copy_n("\"\r\n", 3, out);
         }
-        if (i == MaxCardCount)
-            break;
     }
-    if (!sink.flush() || ::fsync(fd) != 0)
-        return discard(WriteFailedMessage);
-    if (::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return failed();
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return failed();
-    }
-    // Make the rename itself durable; the file is in place either way.
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    result.ok = true;
+    return result;
+}
 
-    // The file is written: the set takes the same changes.
-    set.title = title;
-    set.language = language;
+void ApplySaveChanges(CardSet& set, const SaveChanges& changes)
+{
+    set.title = changes.title;
+    set.language = changes.language;
     if (set.cards.empty())
         set.cards.resize(1);
-    set.cards[0] = record0;
-    if (count != set.cardCount) {
-        const auto first = std::size_t(count) + 1;
-        const auto last = std::min(std::size_t(set.cardCount) + 1, set.cards.size());
+    set.cards[0] = changes.record0;
+    if (changes.cardCount != set.cardCount) {
+        const auto first = std::size_t(changes.cardCount) + 1;
+        const auto last = std::min(std::size_t(std::max<int>(set.cardCount, 0)) + 1, set.cards.size());
         if (first < last)
             set.cards.erase(set.cards.begin() + std::ptrdiff_t(first),
                             set.cards.begin() + std::ptrdiff_t(last));
-        const auto lastOrder = std::min(std::size_t(set.cardCount) + 1, set.cardOrder.size());
+        const auto lastOrder =
+            std::min(std::size_t(std::max<int>(set.cardCount, 0)) + 1, set.cardOrder.size());
         if (first < lastOrder)
             set.cardOrder.erase(set.cardOrder.begin() + std::ptrdiff_t(first),
                                 set.cardOrder.begin() + std::ptrdiff_t(lastOrder));
-        set.cardCount = count;
+        set.cardCount = changes.cardCount;
     }
-    if (sawQuote) {
+    if (changes.straightQuotes) {
         for (Text* value : {&set.title, &set.language, &set.source, &set.fontCode})
             replaceStraightQuotes(*value);
-        for (std::size_t i = 0; i <= std::size_t(count); ++i) {
+        for (std::size_t i = 0; i <= std::size_t(changes.cardCount); ++i) {
             for (int f = 0; f < 5; ++f)
                 replaceStraightQuotes(field(set.cards[i], Field(f)));
         }
     }
-    result.status = WriteStatus::Written;
-    return result;
 }
-
-namespace testhooks {
-
-void setWriteFailureAfter(long long bytes)
-{
-    writeFailureAfter.store(bytes < 0 ? -1 : bytes);
-}
-
-} // namespace testhooks
 
 } // namespace cards

@@ -4,7 +4,6 @@
 #include "CardSet.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,28 +30,33 @@ ReadResult ReadCardFile(const std::filesystem::path& path, bool headerOnly, Card
 // The same reader on file contents already in memory (tests, fuzzing).
 ReadResult ReadCardBytes(std::string_view bytes, bool headerOnly, CardSet& set);
 
-enum class WriteStatus { Written, Declined, Failed };
-
-struct WriteResult {
-    WriteStatus status = WriteStatus::Failed;
-    std::string message; // German, UTF-8; empty unless Failed
+// What a save changes in the set once its file is in place.
+struct SaveChanges {
+    Text title;    // the set's title, or the default when it was empty
+    Text language; // likewise
+    Card record0;  // the header as written, today's date among it
+    std::int16_t cardCount = 0;  // trailing cards without a German word dropped
+    bool straightQuotes = false; // some text held a straight double quote
 };
 
-// The message the save shows when a file cannot be created or written.
-extern const char* const WriteFailedMessage;
-// The overwrite question asked through confirmOverwrite.
-extern const char* const OverwriteQuestion;
+struct EncodedCardSet {
+    bool ok = false;
+    std::string bytes;   // the whole file, when ok
+    std::string message; // German, UTF-8, when not ok
+    SaveChanges changes;
+};
 
-// Writes the whole set. confirmOverwrite is asked only when the file exists;
-// false (or an empty function) declines. todayDate is the date text for
-// record 0. Changes the set as a save does (default title and language,
-// record 0, trailing empty cards dropped, straight quotes replaced by U+201D),
-// but only once the file is in place: after Declined or Failed the set is
-// exactly as it was. Writes a temporary file beside the target, flushes it to
-// disk and renames it over the target, keeping the old file's permissions; on
-// any failure the old file stays untouched. A character Windows-1252 cannot
-// hold fails the save with a message naming the card and the field.
-WriteResult WriteCardFile(const std::filesystem::path& path, CardSet& set, const Text& todayDate,
-                          const std::function<bool()>& confirmOverwrite);
+// Encodes the set as a save writes it: the defaults for an empty title and
+// language, record 0 with todayDate, trailing cards without a German word
+// dropped, straight quotes written as the closing quote. A character
+// Windows-1252 cannot hold makes it fail with a message that names the card
+// and the field, or the header value. The set itself is left alone: the
+// caller applies `changes` once the bytes are safely in place.
+EncodedCardSet EncodeCardSet(const CardSet& set, const Text& todayDate);
+
+// Gives the set the changes of a save that went through, so that it holds
+// what a read of the new file gives back. `changes` must come from encoding
+// this same set, unchanged since.
+void ApplySaveChanges(CardSet& set, const SaveChanges& changes);
 
 } // namespace cards

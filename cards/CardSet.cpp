@@ -31,6 +31,18 @@ const char* fieldDisplayName(Field f)
     return "Aussprache";
 }
 
+bool replaceStraightQuotes(Text& text)
+{
+    bool replaced = false;
+    for (char16_t& c : text) {
+        if (c == u'"') {
+            c = ClosingQuote;
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
 void CardSet::resize(std::int16_t count)
 {
     if (count < 0)

@@ -27,6 +27,12 @@ const Text& field(const Card& card, Field f);
 // German name of a field for messages shown to the user ("Deutsches Wort", ...).
 const char* fieldDisplayName(Field f);
 
+// The quote rule. A straight double quote would end a field in the file, so a
+// stored text holds the closing quote in its place.
+inline constexpr char16_t ClosingQuote = u'\u201D';
+// Replaces every straight double quote by ClosingQuote; true if there was one.
+bool replaceStraightQuotes(Text& text);
+
 // Largest card count a file can express.
 constexpr std::int16_t MaxCardCount = 32767;
 

@@ -26,6 +26,35 @@ constexpr std::array<char16_t, 256> makeDecodeTable()
 
 constexpr std::array<char16_t, 256> DecodeTable = makeDecodeTable();
 
+// The way back for code points below 256, taken from the decoding table so
+// that there is only one table: -1 where no byte decodes to that code point
+// (the C1 controls the high block puts other characters on).
+constexpr std::array<short, 256> makeLowEncodeTable()
+{
+    std::array<short, 256> table{};
+    for (short& byte : table)
+        byte = -1;
+    for (int b = 0; b < 256; ++b) {
+        if (DecodeTable[std::size_t(b)] < 256)
+            table[DecodeTable[std::size_t(b)]] = short(b);
+    }
+    return table;
+}
+
+constexpr std::array<short, 256> LowEncodeTable = makeLowEncodeTable();
+
+inline int byteFor(char16_t ch)
+{
+    if (ch < 256)
+        return LowEncodeTable[ch];
+    // The rest of the high block; a short scan is fine for these rare ones.
+    for (int i = 0; i < 32; ++i) {
+        if (HighBlock[i] == ch)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
 } // namespace
 
 const char16_t* cp1252DecodeTable()
@@ -40,19 +69,11 @@ char16_t cp1252ToUnicode(unsigned char byte)
 
 bool unicodeToCp1252(char16_t ch, unsigned char& byte)
 {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
-        byte = static_cast<unsigned char>(ch);
-        return true;
-    }
-    // The 32 code points of the high block (including the five C1 controls
-    // kept for the undefined bytes); a short scan is fine for these rare ones.
-    for (int i = 0; i < 32; ++i) {
-        if (HighBlock[i] == ch) {
-            byte = static_cast<unsigned char>(0x80 + i);
-            return true;
-        }
-    }
-    return false;
+    const int b = byteFor(ch);
+    if (b < 0)
+        return false;
+    byte = static_cast<unsigned char>(b);
+    return true;
 }
 
 Text decodeCp1252(std::string_view bytes)
@@ -71,15 +92,22 @@ void decodeCp1252Into(const char* bytes, std::size_t size, char16_t* out)
 
 bool encodeCp1252(const Text& text, std::string& out, std::size_t& badIndex)
 {
+    out.assign(text.size(), '\0');
+    if (encodeCp1252Into(text.data(), text.size(), out.data(), badIndex))
+        return true;
     out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char b;
-        if (!unicodeToCp1252(text[i], b)) {
+    return false;
+}
+
+bool encodeCp1252Into(const char16_t* text, std::size_t size, char* out, std::size_t& badIndex)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const int b = byteFor(text[i]);
+        if (b < 0) {
             badIndex = i;
             return false;
         }
-        out.push_back(static_cast<char>(b));
+        out[i] = static_cast<char>(b);
     }
     return true;
 }
@@ -114,81 +142,6 @@ std::string toUtf8(const Text& text)
         }
     }
     return out;
-}
-
-bool decodeUtf8Char(std::string_view utf8, std::size_t& pos, char32_t& cp)
-{
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    if (lead < 0x80) {
-        cp = lead;
-        ++pos;
-        return true;
-    }
-    int extra;
-    char32_t value;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        ++pos;
-        return false;
-    }
-    std::size_t p = pos + 1;
-    for (int k = 0; k < extra; ++k, ++p) {
-        if (p >= utf8.size())
-            break;
-        const auto c = static_cast<unsigned char>(utf8[p]);
-        if ((c & 0xC0) != 0x80)
-            break;
-        value = (value << 6) | (c & 0x3F);
-        if (k == extra - 1) {
-            if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-                pos = p + 1;
-                return false;
-            }
-            cp = value;
-            pos = p + 1;
-            return true;
-        }
-    }
-    // Truncated sequence: skip the bytes that belonged to it.
-    pos = p;
-    return false;
-}
-
-Text fromUtf8(std::string_view utf8)
-{
-    Text out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        char32_t cp;
-        if (!decodeUtf8Char(utf8, pos, cp))
-            cp = 0xFFFD;
-        appendUtf16(out, cp);
-    }
-    return out;
-}
-
-void appendUtf16(Text& out, char32_t cp)
-{
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(char16_t(0xD800 + (cp >> 10)));
-        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(char16_t(cp));
-    }
 }
 
 } // namespace cards

@@ -21,15 +21,11 @@ void decodeCp1252Into(const char* bytes, std::size_t size, char16_t* out);
 const char16_t* cp1252DecodeTable();
 // On failure returns false and sets badIndex to the first unencodable unit.
 bool encodeCp1252(const Text& text, std::string& out, std::size_t& badIndex);
+// Encodes size units into out[0..size); out must have room for size bytes.
+// On failure returns false and sets badIndex to the first unencodable unit.
+bool encodeCp1252Into(const char16_t* text, std::size_t size, char* out, std::size_t& badIndex);
 
-// UTF-8 <-> UTF-16 helpers for the command-line tool and tests.
+// UTF-16 -> UTF-8 for messages; a lone surrogate becomes U+FFFD.
 std::string toUtf8(const Text& text);
-// Invalid UTF-8 becomes U+FFFD.
-Text fromUtf8(std::string_view utf8);
-// Decodes one code point at pos and advances pos past it. Returns false for a
-// malformed sequence (pos still advances, so a caller can go on or stop).
-bool decodeUtf8Char(std::string_view utf8, std::size_t& pos, char32_t& cp);
-// Appends one code point as UTF-16 (a surrogate pair above the BMP).
-void appendUtf16(Text& out, char32_t cp);
 
 } // namespace cards

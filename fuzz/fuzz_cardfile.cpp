@@ -1,12 +1,11 @@
 // libFuzzer entry for the card file reader: every input must end in a clean
-// Valid, InvalidFirstLine or Failed, and a valid read must be consistent.
+// Valid, InvalidFirstLine or Failed, a valid read must be consistent, and
+// what it read must survive a save and a second read.
 
 #include "cards/CardFile.h"
-#include "cards/Cp1252.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 using namespace cards;
@@ -45,13 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(set.cardOrder[i] == std::int16_t(i));
     check(set.title == full.header.title && set.fontCode == full.header.fontCode);
 
-    // Everything read can be written back: each text encodes again.
-    std::string out;
-    std::size_t bad = 0;
-    for (const Card& card : set.cards) {
-        for (const Text* text : {&card.germanWord, &card.germanText, &card.foreignWord,
-                                 &card.foreignText, &card.phonetic})
-            check(encodeCp1252(*text, out, bad));
-    }
+    // Everything read can be saved again, and the saved file reads back as
+    // the set the save leaves in memory.
+    const EncodedCardSet encoded = EncodeCardSet(set, u"1.1.2001");
+    check(encoded.ok);
+    ApplySaveChanges(set, encoded.changes);
+    CardSet again;
+    check(ReadCardBytes(encoded.bytes, false, again).status == ReadStatus::Valid);
+    again.cards[0] = set.cards[0]; // record 0 is not kept by a read
+    again.date = set.date;         // the file holds today's date
+    check(again == set);
     return 0;
 }

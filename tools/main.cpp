@@ -1,10 +1,21 @@
 // cardtool: check, dump, build and copy card files from the command line.
 
-#include "Json.h"
-
 #include "cards/CardFile.h"
 #include "cards/Cp1252.h"
+#include "platform/SafeSave.h"
 
+#include <QByteArray>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -59,46 +70,83 @@ int failure(const std::string& where, const std::string& message)
     return ExitFailed;
 }
 
+// The arguments reach the parser as Latin-1, one character for each byte, so
+// that file names come back byte for byte whatever their encoding.
+QString fromBytes(const char* argument)
+{
+    return QString::fromLatin1(argument);
+}
+
+std::string toBytes(const QString& argument)
+{
+    return argument.toLatin1().toStdString();
+}
+
 struct Arguments {
-    std::vector<std::string> positional;
+    std::vector<std::string> positional; // as typed
     bool headerOnly = false;
     bool force = false;
     std::optional<std::string> date;
 };
 
+// Qt tells what is wrong but not where; the message names the first argument
+// at fault as it was typed.
+std::string describeProblem(const QStringList& arguments, const QList<QCommandLineOption>& options)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.size() < 2 || !argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString name = argument.startsWith(QLatin1String("--"))
+                                 ? argument.mid(2).section(QLatin1Char('='), 0, 0)
+                                 : QString();
+        const auto option = std::find_if(options.begin(), options.end(), [&](const auto& o) {
+            return o.names().contains(name);
+        });
+        const bool withValue = argument.contains(QLatin1Char('='));
+        if (name.isEmpty() || option == options.end()
+            || (withValue && option->valueName().isEmpty()))
+            return "unbekannte Option " + toBytes(argument);
+        if (!withValue && !option->valueName().isEmpty() && ++i == arguments.size())
+            return toBytes(argument) + " braucht einen Text";
+    }
+    return "falsche Argumente";
+}
+
 // Options may stand anywhere after the command; "--" ends them.
 bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowWriteOptions,
                     Arguments& args, std::string& problem)
 {
-    bool optionsDone = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsDone || arg.size() < 2 || arg[0] != '-') {
-            args.positional.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (allowHeaderOnly && arg == "--header-only") {
-            args.headerOnly = true;
-        } else if (allowWriteOptions && arg == "--force") {
-            args.force = true;
-        } else if (allowWriteOptions && arg == "--date") {
-            if (i + 1 >= argc) {
-                problem = "--date braucht einen Text";
-                return false;
-            }
-            args.date = argv[++i];
-        } else if (allowWriteOptions && arg.rfind("--date=", 0) == 0) {
-            args.date = arg.substr(7);
-        } else {
-            problem = "unbekannte Option " + arg;
-            return false;
-        }
+    const QCommandLineOption headerOnly(QStringLiteral("header-only"));
+    const QCommandLineOption force(QStringLiteral("force"));
+    const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("TEXT"));
+    QList<QCommandLineOption> options;
+    if (allowHeaderOnly)
+        options << headerOnly;
+    if (allowWriteOptions)
+        options << force << date;
+    QCommandLineParser parser;
+    parser.addOptions(options);
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i)
+        arguments << fromBytes(argv[i]);
+    if (!parser.parse(QStringList{fromBytes(argv[0])} + arguments)) {
+        problem = describeProblem(arguments, options);
+        return false;
     }
+    for (const QString& argument : parser.positionalArguments())
+        args.positional.push_back(toBytes(argument));
+    args.headerOnly = allowHeaderOnly && parser.isSet(headerOnly);
+    args.force = allowWriteOptions && parser.isSet(force);
+    if (allowWriteOptions && parser.isSet(date))
+        args.date = toBytes(parser.value(date));
     return true;
 }
 
 // Today in the system's short date format (the locale's %x).
-cards::Text today()
+QString today()
 {
     std::setlocale(LC_TIME, "");
     const std::time_t now = std::time(nullptr);
@@ -106,12 +154,11 @@ cards::Text today()
     localtime_r(&now, &local);
     char buffer[128];
     const std::size_t n = std::strftime(buffer, sizeof buffer, "%x", &local);
-    const std::string_view text(buffer, n);
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (codeset && std::strcmp(codeset, "UTF-8") != 0)
-        return cards::decodeCp1252(text); // a single-byte locale: near enough to Latin-1
-    return cards::fromUtf8(text);
+    if (codeset && std::strcmp(codeset, "UTF-8") != 0) // a single-byte locale: near enough to Latin-1
+        return QString::fromStdU16String(cards::decodeCp1252(std::string_view(buffer, n)));
+    return QString::fromUtf8(buffer, qsizetype(n));
 }
 
 std::string describe(const cards::ReadResult& result)
@@ -120,14 +167,43 @@ std::string describe(const cards::ReadResult& result)
                                   : result.message;
 }
 
-void appendMember(std::string& out, const char* indent, const char* name, const cards::Text& text,
+// The texts as JSON strings, written by Qt. The dump lays out its members
+// itself: a QJsonObject would sort them by name. Qt writes the hex digits of
+// a \u escape in lower case; the dump has always had them in upper case.
+template <std::size_t N>
+std::array<std::string, N> jsonStrings(const std::array<const cards::Text*, N>& texts)
+{
+    QJsonArray array;
+    for (const cards::Text* text : texts)
+        array.append(QString::fromStdU16String(*text));
+    const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    std::array<std::string, N> strings;
+    qsizetype at = 1; // past the '['
+    for (std::string& string : strings) {
+        string.push_back(json[at]); // the opening quote
+        for (++at; json[at] != '"'; ++at) {
+            string.push_back(json[at]);
+            if (json[at] != '\\')
+                continue;
+            const bool unicode = json[++at] == 'u';
+            string.push_back(json[at]);
+            for (int k = 0; unicode && k < 4; ++k)
+                string.push_back(char(std::toupper(static_cast<unsigned char>(json[++at]))));
+        }
+        string.push_back('"');
+        at += 2; // past the closing quote and the comma
+    }
+    return strings;
+}
+
+void appendMember(std::string& out, const char* indent, const char* name, const std::string& json,
                   bool comma = true)
 {
     out += indent;
     out += '"';
     out += name;
     out += "\": ";
-    json::appendString(out, text);
+    out += json;
     if (comma)
         out += ',';
 }
@@ -144,29 +220,33 @@ int dump(const std::string& path, bool headerOnly)
     if (result.status != cards::ReadStatus::Valid)
         return failure(path, describe(result));
     const cards::CardHeader& h = result.header;
+    const auto header = jsonStrings<6>({&h.firstLine, &h.title, &h.date, &h.language, &h.source,
+                                        &h.fontCode});
     std::string out = "{\n";
-    appendMember(out, "  ", "firstLine", h.firstLine);
+    appendMember(out, "  ", "firstLine", header[0]);
     out += "\n  \"cardCount\": " + std::to_string(h.cardCount) + ",\n";
-    appendMember(out, "  ", "title", h.title);
+    appendMember(out, "  ", "title", header[1]);
     out += '\n';
-    appendMember(out, "  ", "date", h.date);
+    appendMember(out, "  ", "date", header[2]);
     out += '\n';
-    appendMember(out, "  ", "language", h.language);
+    appendMember(out, "  ", "language", header[3]);
     out += '\n';
-    appendMember(out, "  ", "source", h.source);
+    appendMember(out, "  ", "source", header[4]);
     out += '\n';
-    appendMember(out, "  ", "fontCode", h.fontCode, !headerOnly);
+    appendMember(out, "  ", "fontCode", header[5], !headerOnly);
     out += '\n';
     if (!headerOnly) {
         out += "  \"cards\": [";
         for (std::size_t i = 1; i < set.cards.size(); ++i) {
             const cards::Card& c = set.cards[i];
+            const auto texts = jsonStrings<5>(
+                {&c.germanWord, &c.germanText, &c.foreignWord, &c.foreignText, &c.phonetic});
             out += i == 1 ? "\n    {" : ",\n    {";
-            appendMember(out, "", "germanWord", c.germanWord);
-            appendMember(out, " ", "germanText", c.germanText);
-            appendMember(out, " ", "foreignWord", c.foreignWord);
-            appendMember(out, " ", "foreignText", c.foreignText);
-            appendMember(out, " ", "phonetic", c.phonetic, false);
+            appendMember(out, "", "germanWord", texts[0]);
+            appendMember(out, " ", "germanText", texts[1]);
+            appendMember(out, " ", "foreignWord", texts[2]);
+            appendMember(out, " ", "foreignText", texts[3]);
+            appendMember(out, " ", "phonetic", texts[4], false);
             out += '}';
             if (out.size() > (1u << 20)) {
                 if (!writeOut(out))
@@ -195,38 +275,162 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     return true;
 }
 
-// Fills set from the dump shape. Unknown members are ignored, so a file may
-// carry notes of its own; "cardCount" and "firstLine" are ignored too, as the
-// cards array decides the count.
-bool setFromJson(const json::Value& root, cards::CardSet& set, std::string& problem)
+// "Zeile 3, Spalte 7: " for a byte offset; a character counts once, however
+// many bytes its UTF-8 takes.
+std::string whereIn(QByteArrayView json, qsizetype offset)
 {
-    using Type = json::Value::Type;
-    if (root.type != Type::Object) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (qsizetype i = 0; i < offset && i < json.size(); ++i) {
+        if (json[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(json[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column) + ": ";
+}
+
+// Qt's reader lets pass two things JSON forbids and cardtool has always
+// refused: control characters inside a text and unknown escapes. Finds the
+// first of them before `end`; -1 when there is none.
+qsizetype forbiddenInText(QByteArrayView json, qsizetype end, const char*& message)
+{
+    bool inText = false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        if (!inText) {
+            inText = c == '"';
+        } else if (c == '"') {
+            inText = false;
+        } else if (c < 0x20) {
+            message = "Steuerzeichen in einem Text (als \\n, \\t oder \\u schreiben)";
+            return i;
+        } else if (c == '\\' && ++i < json.size()
+                   && std::string_view("\"\\/bfnrtu").find(json[i]) == std::string_view::npos) {
+            message = "unbekanntes Escape";
+            return i;
+        }
+    }
+    return -1;
+}
+
+const char* parseErrorText(QJsonParseError::ParseError error, bool atEnd)
+{
+    if (atEnd)
+        return "unerwartetes Ende";
+    switch (error) {
+    case QJsonParseError::UnterminatedObject: return "„,“ oder „}“ erwartet";
+    case QJsonParseError::UnterminatedArray:
+    case QJsonParseError::MissingValueSeparator: return "„,“ oder „]“ erwartet";
+    case QJsonParseError::MissingNameSeparator: return "„:“ erwartet";
+    case QJsonParseError::MissingObject: return "nach „,“ fehlt der nächste Eintrag";
+    case QJsonParseError::IllegalNumber: return "ungültige Zahl";
+    // Qt refuses only a broken \u escape; other unknown escapes it lets pass.
+    case QJsonParseError::IllegalEscapeSequence: return "ungültiges \\u-Zeichen";
+    case QJsonParseError::IllegalUTF8String: return "ungültiges UTF-8";
+    case QJsonParseError::UnterminatedString: return "Text ohne schließendes Anführungszeichen";
+    case QJsonParseError::DeepNesting: return "zu tief geschachtelt";
+    case QJsonParseError::DocumentTooLarge: return "zu groß";
+    case QJsonParseError::GarbageAtEnd: return "weiterer Text nach dem Ende";
+    default: return "unerwartetes Zeichen";
+    }
+}
+
+// Where a parse error lies and whether the text simply ended there. Qt names
+// a syntax error just past the character at fault, and the end of the text
+// when that character is the last one.
+std::pair<qsizetype, bool> parseErrorPlace(QByteArrayView json, const QJsonParseError& error)
+{
+    const qsizetype offset = std::min(qsizetype(error.offset), json.size());
+    switch (error.error) {
+    case QJsonParseError::UnterminatedObject:
+    case QJsonParseError::UnterminatedArray:
+    case QJsonParseError::MissingValueSeparator:
+    case QJsonParseError::MissingNameSeparator:
+    case QJsonParseError::MissingObject:
+    case QJsonParseError::IllegalValue: {
+        const bool lastIsFine = offset == 0
+                                || std::string_view(" \t\r\n[{,:").find(json[offset - 1])
+                                       != std::string_view::npos;
+        if (offset == json.size() && lastIsFine)
+            return {offset, true};
+        return {std::max<qsizetype>(offset - 1, 0), false};
+    }
+    case QJsonParseError::TerminationByNumber: return {offset, true};
+    default: return {offset, false};
+    }
+}
+
+// Parses the JSON of a build; on failure describes the problem (German, with
+// line and column where there is one).
+bool parseJson(std::string_view text, QJsonObject& root, std::string& problem)
+{
+    // A UTF-8 byte-order mark is tolerated.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const QByteArray json = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const bool parsed = error.error == QJsonParseError::NoError;
+    const char* message = nullptr;
+    const auto [errorAt, atEnd] = parseErrorPlace(json, error);
+    const qsizetype forbidden = forbiddenInText(json, parsed ? json.size() : errorAt, message);
+    if (forbidden >= 0) {
+        problem = whereIn(json, forbidden) + message;
+        return false;
+    }
+    // Qt takes nothing but an object or a list as the whole document, and
+    // says little about anything else.
+    qsizetype first = 0;
+    while (first < json.size() && std::string_view(" \t\r\n").find(json[first]) != std::string_view::npos)
+        ++first;
+    if (!parsed && first < json.size() && json[first] != '{' && json[first] != '[') {
+        const bool value = std::string_view("\"-0123456789tfn").find(json[first]) != std::string_view::npos;
+        problem = value ? "ein JSON-Objekt erwartet" : whereIn(json, first) + "unerwartetes Zeichen";
+        return false;
+    }
+    if (!parsed) {
+        problem = whereIn(json, errorAt) + parseErrorText(error.error, atEnd);
+        return false;
+    }
+    if (!document.isObject()) {
         problem = "ein JSON-Objekt erwartet";
         return false;
     }
-    auto text = [&problem](const json::Value& object, const char* name, cards::Text& into,
+    root = document.object();
+    return true;
+}
+
+// Fills set from the dump shape. Unknown members are ignored, so a file may
+// carry notes of its own; "cardCount" and "firstLine" are ignored too, as the
+// cards array decides the count.
+bool setFromJson(const QJsonObject& root, cards::CardSet& set, std::string& problem)
+{
+    auto text = [&problem](const QJsonObject& object, const char* name, cards::Text& into,
                            const std::string& where) {
-        const json::Value* v = object.find(name);
-        if (!v)
+        const QJsonValue value = object.value(QLatin1String(name));
+        if (value.isUndefined())
             return true;
-        if (v->type != Type::String) {
+        if (!value.isString()) {
             problem = where + "„" + name + "“ muss ein Text sein";
             return false;
         }
-        into = v->string;
+        into = value.toString().toStdU16String();
         return true;
     };
     if (!text(root, "title", set.title, "") || !text(root, "date", set.date, "")
         || !text(root, "language", set.language, "") || !text(root, "source", set.source, "")
         || !text(root, "fontCode", set.fontCode, ""))
         return false;
-    const json::Value* list = root.find("cards");
-    if (list && list->type != Type::Array) {
+    const QJsonValue list = root.value(QLatin1String("cards"));
+    if (!list.isUndefined() && !list.isArray()) {
         problem = "„cards“ muss eine Liste sein";
         return false;
     }
-    const std::size_t count = list ? list->array.size() : 0;
+    const QJsonArray entries = list.toArray();
+    const auto count = std::size_t(entries.size());
     if (count > std::size_t(cards::MaxCardCount)) {
         problem = std::to_string(count) + " Karten: eine Kartendatei fasst höchstens 32767";
         return false;
@@ -240,18 +444,19 @@ bool setFromJson(const json::Value& root, cards::CardSet& set, std::string& prob
     set.source = source;
     set.fontCode = fontCode;
     for (std::size_t i = 0; i < count; ++i) {
-        const json::Value& entry = list->array[i];
+        const QJsonValue entry = entries[qsizetype(i)];
         const std::string where = "Karte " + std::to_string(i + 1) + ": ";
-        if (entry.type != Type::Object) {
+        if (!entry.isObject()) {
             problem = where + "ein Objekt erwartet";
             return false;
         }
+        const QJsonObject object = entry.toObject();
         cards::Card& card = set.cards[i + 1];
-        if (!text(entry, "germanWord", card.germanWord, where)
-            || !text(entry, "germanText", card.germanText, where)
-            || !text(entry, "foreignWord", card.foreignWord, where)
-            || !text(entry, "foreignText", card.foreignText, where)
-            || !text(entry, "phonetic", card.phonetic, where))
+        if (!text(object, "germanWord", card.germanWord, where)
+            || !text(object, "germanText", card.germanText, where)
+            || !text(object, "foreignWord", card.foreignWord, where)
+            || !text(object, "foreignText", card.foreignText, where)
+            || !text(object, "phonetic", card.phonetic, where))
             return false;
     }
     return true;
@@ -259,19 +464,25 @@ bool setFromJson(const json::Value& root, cards::CardSet& set, std::string& prob
 
 int write(const std::string& out, cards::CardSet& set, const Arguments& args)
 {
-    const cards::Text date = args.date ? cards::fromUtf8(*args.date) : today();
+    const QString date = args.date ? QString::fromUtf8(args.date->data(), qsizetype(args.date->size()))
+                                   : today();
+    // Qt takes file names as UTF-8; any other name would be saved elsewhere.
+    const QString path = QString::fromUtf8(out.data(), qsizetype(out.size()));
+    if (path.toStdString() != out)
+        return failure(out, "Der Name der Ausgabedatei ist kein UTF-8; so kann cardtool nicht "
+                            "speichern.");
     const bool force = args.force;
-    const cards::WriteResult result =
-        cards::WriteCardFile(out, set, date, [force] { return force; });
+    const platform::WriteResult result =
+        platform::writeCardFile(path, set, date, [force] { return force; });
     switch (result.status) {
-    case cards::WriteStatus::Written:
+    case platform::WriteStatus::Written:
         return ExitOk;
-    case cards::WriteStatus::Declined:
+    case platform::WriteStatus::Declined:
         return failure(out, "Datei schon da, nicht überschrieben (--force überschreibt sie).");
-    case cards::WriteStatus::Failed:
+    case platform::WriteStatus::Failed:
         break;
     }
-    return failure(out, result.message);
+    return failure(out, result.message.toStdString());
 }
 
 } // namespace
@@ -319,8 +530,8 @@ int main(int argc, char** argv)
         std::string bytes;
         if (!readWholeFile(source, bytes))
             return failure(source, "Die Datei kann nicht gelesen werden.");
-        json::Value root;
-        if (!json::parse(bytes, root, problem) || !setFromJson(root, set, problem))
+        QJsonObject root;
+        if (!parseJson(bytes, root, problem) || !setFromJson(root, set, problem))
             return failure(source, problem);
     } else {
         const std::string& source = args.positional[0];

@@ -1,4 +1,4 @@
-// The Windows-1252 table and the UTF-8 helpers.
+// The Windows-1252 table, both ways, and UTF-8 for messages.
 
 #include "cards/Cp1252.h"
 
@@ -95,13 +95,7 @@ void TestCp1252::utf8()
 {
     const Text text = u"H\u00e4user \u20ac \U0001F600";
     QCOMPARE(toUtf8(text), std::string("H\xC3\xA4user \xE2\x82\xAC \xF0\x9F\x98\x80"));
-    QVERIFY(fromUtf8(toUtf8(text)) == text);
     QVERIFY(toUtf8(Text(1, char16_t(0xD800))) == "\xEF\xBF\xBD"); // lone surrogate
-    // Broken input: a stray continuation byte, a cut sequence, an overlong form.
-    QVERIFY(fromUtf8("a\x80" "b") == u"a\uFFFDb");
-    QVERIFY(fromUtf8("a\xE2\x82") == u"a\uFFFD");
-    QVERIFY(fromUtf8("\xC0\xAF" "x") == u"\uFFFD\uFFFDx");
-    QVERIFY(fromUtf8("\xED\xA0\x80") == u"\uFFFD"); // encoded surrogate
 }
 
 QTEST_GUILESS_MAIN(TestCp1252)

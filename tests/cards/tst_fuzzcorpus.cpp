@@ -58,6 +58,17 @@ void TestFuzzCorpus::replay()
                      .status),
              int(ReadStatus::Valid));
     QVERIFY(fromBytes == set);
+
+    // A save of what was read reads back as the set the save leaves.
+    const EncodedCardSet encoded = EncodeCardSet(set, u"1.1.2001");
+    QVERIFY(encoded.ok);
+    ApplySaveChanges(set, encoded.changes);
+    CardSet saved;
+    QCOMPARE(int(ReadCardBytes(encoded.bytes, false, saved).status), int(ReadStatus::Valid));
+    QCOMPARE(saved.cardCount, set.cardCount);
+    for (int i = 1; i <= set.cardCount; ++i)
+        QCOMPARE(saved.cards[std::size_t(i)], set.cards[std::size_t(i)]);
+    QVERIFY(saved.title == set.title && saved.fontCode == set.fontCode);
 }
 
 QTEST_GUILESS_MAIN(TestFuzzCorpus)
