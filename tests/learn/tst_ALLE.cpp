@@ -6,6 +6,7 @@
 
 #include "cards/CardFile.h"
 #include "platform/FileLists.h"
+#include "platform/SafeSave.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -161,8 +162,8 @@ void TestAlle::loadThroughTheRealOpenDialog()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     cards::CardSet set = makeSet(4, "Aus der Datei", "AA");
-    const auto good = std::filesystem::path(dir.filePath("lektion.vkd").toStdU16String());
-    QCOMPARE(cards::WriteCardFile(good, set, u"01.02.2024", [] { return true; }).status, cards::WriteStatus::Written);
+    QCOMPARE(platform::writeCardFile(dir.filePath("lektion.vkd"), set, "01.02.2024", {}).status,
+             platform::WriteStatus::Written);
     QFile bad(dir.filePath("kaputt.vkd"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("Keine Kartendatei\r\n");
