@@ -1,5 +1,6 @@
 #pragma once
-// Reading and writing card files ("Tovaleksystem V.3", Windows-1252, CR LF).
+// Reading card files and encoding them for a save ("Tovaleksystem V.3",
+// Windows-1252, CR LF). Writing the bytes to disk is platform::saveFileSafely.
 
 #include "CardSet.h"
 

@@ -44,8 +44,8 @@ struct CardSet {
     Text source;
     Text fontCode;
 
-    // Both sized cardCount + 1; element 0 is not a card (the writer fills
-    // cards[0] with the header just before writing).
+    // Both sized cardCount + 1; element 0 is not a card (a save fills
+    // cards[0] with the header it wrote).
     std::vector<Card> cards = std::vector<Card>(1);
     std::vector<std::int16_t> cardOrder = std::vector<std::int16_t>(1, 0);
 

@@ -162,7 +162,7 @@ void TestAlle::loadThroughTheRealOpenDialog()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     cards::CardSet set = makeSet(4, "Aus der Datei", "AA");
-    QCOMPARE(platform::writeCardFile(dir.filePath("lektion.vkd"), set, "01.02.2024", [] { return true; }).status,
+    QCOMPARE(platform::writeCardFile(dir.filePath("lektion.vkd"), set, "01.02.2024", {}).status,
              platform::WriteStatus::Written);
     QFile bad(dir.filePath("kaputt.vkd"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
