@@ -43,20 +43,22 @@ public:
     void cardCommand(int index);    // Taste(index): 0 next card, 1 remove
     void readmitAll();              // Neu_mischen_Taste
     void coverCommand(int index);   // Abdeckung_Button(index): 0 right, 1 left
-    void fontMode(int index);       // Schrift_setzen(index)
-    void fontSize(int index);       // Schrift_Größe(index)
+    void setFontMode(int index);    // Schrift_setzen(index)
+    void setFontSize(int index);    // Schrift_Größe(index)
     void ApplyFonts();
     void toggleHintFields();        // TextTaste
-    void toggleHelp();              // HilfeTaste
-    void exitWindow();              // OK_Taste
+    void toggleHelpFrame();         // HilfeTaste
+    void showExit();                // OK_Taste
+    void showWeb();                 // MyWeb
     void endAtOnce();               // mnu_Beenden
-    void webLinks();                // MyWeb
 
     bool coverLeft() const { return m_coverLeft; }
     bool coverRight() const { return m_coverRight; }
     QString wordFont() const { return m_wordFont; }
     QString phoneticFont() const { return m_phoneticFont; }
     learn::LearningState& learning() { return m_learning; }
+    // The window's controls by name ("Taste(0)", "Schrift_setzen(2)").
+    const shared_ui::Controls& controls() const { return m_controls; }
 
     // The fixed texts of the window that tests and the help frame share.
     static const QString Caption;
@@ -74,10 +76,9 @@ private:
     void showCard(std::int16_t card) override;
     void readmitted() override;
 
-    void buildControls();
-    void buildHelpFrame();
     void buildMenu();
-    void connectControls();
+    void buildControls();
+    void connectCommands();
     void setHints();
     QString title() const;
     QString cardCountText() const;
@@ -93,7 +94,6 @@ private:
     // Controls, found by name after the table has built them.
     QWidget* m_client = nullptr;
     shared_ui::Controls m_controls;
-    platform::ImageButton* m_kopf = nullptr;
     QLabel* m_titelText = nullptr;
     QLabel* m_seitenInfo = nullptr;
     QLineEdit* m_maxVokFeld = nullptr;
@@ -103,19 +103,7 @@ private:
     std::array<QLabel*, 2> m_textFeld{};
     QLabel* m_lautschriftFeld = nullptr;
     QLabel* m_infoFeld = nullptr;
-    std::array<platform::ImageButton*, 2> m_taste{};
     platform::ImageButton* m_neuMischen = nullptr;
-    platform::ImageButton* m_tasteho = nullptr;
-    platform::ImageButton* m_tasteun1 = nullptr;
-    platform::ImageButton* m_tunten = nullptr;
-    platform::ImageButton* m_thoch = nullptr;
-    platform::ImageButton* m_neueVokabelnHolen = nullptr;
-    platform::ImageButton* m_textTaste = nullptr;
-    platform::ImageButton* m_hilfeTaste = nullptr;
-    platform::ImageButton* m_okTaste = nullptr;
-    platform::ImageButton* m_myWeb = nullptr;
-    std::array<QPushButton*, 4> m_schriftSetzen{};
-    std::array<QPushButton*, 4> m_schriftGroesse{};
     std::array<QPushButton*, 2> m_abdeckungButton{};
     std::array<QGroupBox*, 2> m_abdeckung{};
     QGroupBox* m_hilfeSeite = nullptr;

@@ -7,15 +7,12 @@
 #include "shared_ui/FontModes.h"
 #include "shared_ui/LearnerState.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
-class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace platform { class ImageButton; }
 
@@ -37,14 +34,16 @@ public:
     void ShowGermanFace();
     void ShowForeignFace();
 
-    void sideSwitch();
-    void setFontMode(int index);
-    void setFontSize(int index);
+    // Commands, as the controls and the menu reach them.
+    void sideSwitch();            // Sprachumschaltung
+    void setFontMode(int index);  // Schrift_setzen(index)
+    void setFontSize(int index);  // Schrift_Größe(index)
     void ApplyFonts();
-    void toggleHintFields();
-    void toggleHelpFrame();
-    void showExit();
-    void showWeb();
+    void toggleHintFields();      // TextTaste
+    void toggleHelpFrame();       // HilfeTaste
+    void showExit();              // OK_Taste
+    void showWeb();               // MyWeb
+    void endAtOnce();             // mnu_Beenden
 
     const LearningState& learning() const { return m_learning; }
     QString leadingSide() const { return m_leadingSide; }
@@ -52,8 +51,8 @@ public:
     QString wordFont() const { return m_wordFont; }
     QString phoneticFont() const { return m_phoneticFont; }
 
-    // A control by its name ("Taste", "Schrift_setzen(2)"); null when unknown.
-    QWidget* control(const QString& name) const { return m_controls.contains(name) ? m_controls.widget(name) : nullptr; }
+    // The window's controls by name ("Taste", "Schrift_setzen(2)").
+    const shared_ui::Controls& controls() const { return m_controls; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,13 +66,11 @@ private:
     void setTitleText(const QString& text) override;
     void showCard(std::int16_t card) override;
 
-    void buildControls();
-    void buildHelpFrame();
     void buildMenu();
+    void buildControls();
     void connectCommands();
     void setHints();
     QString title() const;
-    platform::ImageButton* imageButton(const QString& name) const;
 
     shared_ui::LearnerState& m_state;
     LearningState m_learning;
@@ -83,6 +80,7 @@ private:
     QString m_wordFont;
     QString m_phoneticFont;
 
+    // Controls, found by name after the table has built them.
     QWidget* m_client = nullptr;
     shared_ui::Controls m_controls;
     QLabel* m_titelText = nullptr;
@@ -93,10 +91,9 @@ private:
     QLineEdit* m_maxVokFeld = nullptr;
     QLineEdit* m_maxLernFeld = nullptr;
     QLineEdit* m_vokNr = nullptr;
-    platform::ImageButton* m_kopf = nullptr;
     platform::ImageButton* m_drehTaste = nullptr;
     platform::ImageButton* m_drehTaste2 = nullptr;
-    QGroupBox* m_hilfeseite = nullptr;
+    QGroupBox* m_hilfeSeite = nullptr;
     shared_ui::CardFields m_cardFields; // the fields the fonts and sizes apply to
 };
 

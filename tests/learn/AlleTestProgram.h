@@ -77,7 +77,7 @@ struct TestProgram : testutil::LearnerTestProgram<learn::ALLE> {
         return true;
     }
 
-    QWidget* w(const QString& name) const { return window->control(name); }
+    QWidget* w(const QString& name) const { return window->controls().widget(name); }
     platform::ImageButton* button(const QString& name) const
     {
         return qobject_cast<platform::ImageButton*>(w(name));
