@@ -48,9 +48,7 @@ const QString FontChangedMessage = QStringLiteral("Schrifttyp geändert");
 } // namespace
 
 Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* parent)
-    : QMainWindow(parent)
-    , m_state(state)
-    , m_learning(learn::Variant::Compare, state.set, state.setLoaded, *this, random)
+    : LearnerWindow(state, random, learn::Variant::Compare, parent)
 {
     setObjectName(QStringLiteral("Alle"));
     setWindowTitle(Caption);
@@ -58,7 +56,6 @@ Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* paren
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    m_client = shared_ui::makeClientArea(this);
     m_client->setObjectName(QStringLiteral("AlleFläche"));
     buildMenu();
     buildControls();
@@ -122,21 +119,16 @@ void Alle::buildMenu()
 
 void Alle::buildControls()
 {
-    m_controls = shared_ui::buildControls(m_client, alleControls());
-    shared_ui::applyLooks(m_controls, alleLooks(), store());
     // The covers and the help frame count where they show, so that none is ever cut off.
-    shared_ui::fixClientSizeWithFrames(this, ClientWidth, ClientHeight, m_controls,
-                                       {{QStringLiteral("Abdeckung(0)"), CoverLeftEdge[0], CoverTop},
-                                        {QStringLiteral("Abdeckung(1)"), CoverLeftEdge[1], CoverTop},
-                                        {QStringLiteral("HilfeSeite"), HelpFrameShownLeft, HelpFrameShownTop}});
+    buildFromTable(alleControls(), alleLooks(), ClientWidth, ClientHeight,
+                   {{QStringLiteral("Abdeckung(0)"), CoverLeftEdge[0], CoverTop},
+                    {QStringLiteral("Abdeckung(1)"), CoverLeftEdge[1], CoverTop},
+                    {QStringLiteral("HilfeSeite"), HelpFrameShownLeft, HelpFrameShownTop}});
 
-    m_titelText = m_controls.get<QLabel>(QStringLiteral("TitelText"));
     m_seitenInfo = m_controls.get<QLabel>(QStringLiteral("SeitenINFO"));
-    m_maxVokFeld = m_controls.get<QLineEdit>(QStringLiteral("MaxVokFeld"));
     m_maxLernFeld = m_controls.get<QLabel>(QStringLiteral("MaxLernFeld"));
     m_vokNr = m_controls.get<QLabel>(QStringLiteral("VokNr"));
     m_lautschriftFeld = m_controls.get<QLabel>(QStringLiteral("LautschriftFeld"));
-    m_infoFeld = m_controls.get<QLabel>(QStringLiteral("InfoFeld"));
     m_neuMischen = m_controls.get<platform::ImageButton>(QStringLiteral("Neu_mischen_Taste"));
     m_hilfeSeite = m_controls.get<QGroupBox>(QStringLiteral("HilfeSeite"));
     for (int i = 0; i < 2; ++i) {
@@ -149,8 +141,6 @@ void Alle::buildControls()
     m_cardFields = {{m_vokabelFeld[0], m_vokabelFeld[1]}, m_lautschriftFeld, {m_textFeld[0], m_textFeld[1]}};
     learn::buildHelpTexts(m_hilfeSeite, helpTexts());
 
-    // The text box has no caption; screen readers get its meaning.
-    m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
     // The title acts for the header bar lying under it: pressed look, and a click loads.
     new shared_ui::HeaderTitle(m_titelText, m_controls.get<platform::ImageButton>(QStringLiteral("Kopf")),
                                store().Get(QStringLiteral("Kopf1")), store().Get(QStringLiteral("Kopf2")),
@@ -221,13 +211,10 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------- view
 
 void Alle::setRestText(const QString& text) { m_maxLernFeld->setText(text); }
-void Alle::setTotalText(const QString& text) { m_maxVokFeld->setText(text); }
 void Alle::setStepText(const QString& text) { m_vokNr->setText(text); }
-void Alle::setTitleText(const QString& text) { m_titelText->setText(text); }
 void Alle::showCard(std::int16_t card) { ShowCard(card); }
 void Alle::readmitted() { m_infoFeld->setText(ReadmitMessage); }
 
-QString Alle::title() const { return toQString(m_state.set.title); }
 QString Alle::cardCountText() const { return QString::number(m_state.set.cardCount); }
 
 // ---------------------------------------------------------------- card display
@@ -342,17 +329,6 @@ void Alle::setFontMode(int index)
     m_infoFeld->setText(FontChangedMessage);
 }
 
-void Alle::ApplyFonts()
-{
-    shared_ui::applyFonts(toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
-}
-
-void Alle::setFontSize(int index)
-{
-    if (shared_ui::setFontSizes(index, m_cardFields))
-        ApplyFonts();
-}
-
 void Alle::toggleHintFields()
 {
     shared_ui::toggleShown(m_controls, alleHintFields());
@@ -369,8 +345,6 @@ void Alle::showExit()
     shared_ui::showEndeFrm(this);
     shared_ui::takeFocusBack(this);
 }
-
-void Alle::endAtOnce() { platform::endProcess(); }
 
 void Alle::showWeb()
 {

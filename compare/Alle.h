@@ -3,28 +3,20 @@
 // left, German right), covers over either side, and the card commands of the
 // shared learning state in its compare variant.
 
-#include "learn/LearningState.h"
-#include "shared_ui/ControlTable.h"
-#include "shared_ui/FontModes.h"
-#include "shared_ui/LearnerState.h"
+#include "learn/LearnerWindow.h"
 
-#include <QHash>
-#include <QMainWindow>
 #include <array>
 #include <cstdint>
 
-class QAction;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QMenuBar;
 class QPushButton;
 
 namespace platform { class ImageButton; }
 
 namespace compare {
 
-class Alle : public QMainWindow, private learn::LearningView {
+class Alle : public learn::LearnerWindow {
     Q_OBJECT
 public:
     Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* parent = nullptr);
@@ -44,21 +36,13 @@ public:
     void readmitAll();              // Neu_mischen_Taste
     void coverCommand(int index);   // Abdeckung_Button(index): 0 right, 1 left
     void setFontMode(int index);    // Schrift_setzen(index)
-    void setFontSize(int index);    // Schrift_Größe(index)
-    void ApplyFonts();
     void toggleHintFields();        // TextTaste
     void toggleHelpFrame();         // HilfeTaste
     void showExit();                // OK_Taste
     void showWeb();                 // MyWeb
-    void endAtOnce();               // mnu_Beenden
 
     bool coverLeft() const { return m_coverLeft; }
     bool coverRight() const { return m_coverRight; }
-    QString wordFont() const { return m_wordFont; }
-    QString phoneticFont() const { return m_phoneticFont; }
-    learn::LearningState& learning() { return m_learning; }
-    // The window's controls by name ("Taste(0)", "Schrift_setzen(2)").
-    const shared_ui::Controls& controls() const { return m_controls; }
 
     // The fixed texts of the window that tests and the help frame share.
     static const QString Caption;
@@ -70,9 +54,7 @@ protected:
 private:
     // learn::LearningView
     void setRestText(const QString& text) override;
-    void setTotalText(const QString& text) override;
     void setStepText(const QString& text) override;
-    void setTitleText(const QString& text) override;
     void showCard(std::int16_t card) override;
     void readmitted() override;
 
@@ -80,34 +62,22 @@ private:
     void buildControls();
     void connectCommands();
     void setHints();
-    QString title() const;
     QString cardCountText() const;
-
-    shared_ui::LearnerState& m_state;
-    learn::LearningState m_learning;
 
     bool m_coverLeft = false;
     bool m_coverRight = false;
-    QString m_wordFont;
-    QString m_phoneticFont;
 
     // Controls, found by name after the table has built them.
-    QWidget* m_client = nullptr;
-    shared_ui::Controls m_controls;
-    QLabel* m_titelText = nullptr;
     QLabel* m_seitenInfo = nullptr;
-    QLineEdit* m_maxVokFeld = nullptr;
     QLabel* m_maxLernFeld = nullptr;
     QLabel* m_vokNr = nullptr;
     std::array<QLabel*, 2> m_vokabelFeld{};
     std::array<QLabel*, 2> m_textFeld{};
     QLabel* m_lautschriftFeld = nullptr;
-    QLabel* m_infoFeld = nullptr;
     platform::ImageButton* m_neuMischen = nullptr;
     std::array<QPushButton*, 2> m_abdeckungButton{};
     std::array<QGroupBox*, 2> m_abdeckung{};
     QGroupBox* m_hilfeSeite = nullptr;
-    shared_ui::CardFields m_cardFields; // the fields the fonts and sizes apply to
 };
 
 } // namespace compare

@@ -43,9 +43,7 @@ shared_ui::ButtonImageStore& store()
 } // namespace
 
 ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
-    : QMainWindow(parent)
-    , m_state(state)
-    , m_learning(Variant::Learn, state.set, state.setLoaded, *this, random)
+    : LearnerWindow(state, random, Variant::Learn, parent)
 {
     setObjectName(QStringLiteral("ALLE"));
     setWindowTitle(QStringLiteral("LERNEN (Eine Kartenseite sehen) – merkzug, Vokabelsuite"));
@@ -53,7 +51,6 @@ ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    m_client = shared_ui::makeClientArea(this);
     buildMenu();
     buildControls();
     connectCommands();
@@ -105,19 +102,14 @@ void ALLE::buildMenu()
 
 void ALLE::buildControls()
 {
-    m_controls = shared_ui::buildControls(m_client, alleControls());
-    shared_ui::applyLooks(m_controls, alleLooks(), store());
     // The help frame counts where it shows, so that it is never cut off.
-    shared_ui::fixClientSizeWithFrames(this, ClientWidth, ClientHeight, m_controls,
-                                       {{QStringLiteral("Hifeseite"), HelpFrameShownLeft, HelpFrameShownTop}});
+    buildFromTable(alleControls(), alleLooks(), ClientWidth, ClientHeight,
+                   {{QStringLiteral("Hifeseite"), HelpFrameShownLeft, HelpFrameShownTop}});
 
     using platform::ImageButton;
-    m_titelText = m_controls.get<QLabel>(QStringLiteral("TitelText"));
     m_vokabelFeld = m_controls.get<QLabel>(QStringLiteral("VokabelFeld"));
     m_lautschriftFeld = m_controls.get<QLabel>(QStringLiteral("LautschriftFeld"));
     m_textFeld = m_controls.get<QLabel>(QStringLiteral("TextFeld"));
-    m_infoFeld = m_controls.get<QLabel>(QStringLiteral("InfoFeld"));
-    m_maxVokFeld = m_controls.get<QLineEdit>(QStringLiteral("MaxVokFeld"));
     m_maxLernFeld = m_controls.get<QLineEdit>(QStringLiteral("MaxLernFeld"));
     m_vokNr = m_controls.get<QLineEdit>(QStringLiteral("VokNr"));
     m_drehTaste = m_controls.get<ImageButton>(QStringLiteral("DrehTaste"));
@@ -127,7 +119,6 @@ void ALLE::buildControls()
     buildHelpTexts(m_hilfeSeite, helpTexts());
 
     // The text boxes have no caption; screen readers get their meaning.
-    m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
     m_maxLernFeld->setAccessibleName(QStringLiteral("Rest"));
     m_vokNr->setAccessibleName(QStringLiteral("Laufende Vokabelnummer"));
     auto* kopf = m_controls.get<ImageButton>(QStringLiteral("Kopf"));
@@ -222,11 +213,6 @@ void ALLE::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-QString ALLE::title() const
-{
-    return platform::toQString(m_state.set.title);
-}
-
 // ---------------------------------------------------------------- start and loading
 
 void ALLE::windowStart()
@@ -316,19 +302,9 @@ void ALLE::setRestText(const QString& t)
     m_maxLernFeld->setText(t);
 }
 
-void ALLE::setTotalText(const QString& t)
-{
-    m_maxVokFeld->setText(t);
-}
-
 void ALLE::setStepText(const QString& t)
 {
     m_vokNr->setText(t);
-}
-
-void ALLE::setTitleText(const QString& t)
-{
-    m_titelText->setText(t);
 }
 
 void ALLE::showCard(std::int16_t card)
@@ -369,17 +345,6 @@ void ALLE::setFontMode(int index)
     m_infoFeld->setText(QStringLiteral("Schriften angepasst"));
 }
 
-void ALLE::ApplyFonts()
-{
-    shared_ui::applyFonts(platform::toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
-}
-
-void ALLE::setFontSize(int index)
-{
-    if (shared_ui::setFontSizes(index, m_cardFields))
-        ApplyFonts();
-}
-
 void ALLE::toggleHintFields()
 {
     shared_ui::toggleShown(m_controls, alleHintFields());
@@ -395,11 +360,6 @@ void ALLE::showExit()
     shared_ui::showEndeFrm(this);
     shared_ui::takeFocusBack(this);
     platform::ScreenPointer::normal();
-}
-
-void ALLE::endAtOnce()
-{
-    platform::endProcess();
 }
 
 void ALLE::showWeb()
