@@ -10,6 +10,7 @@
 #include <Qt>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace editor {
 
@@ -69,6 +70,10 @@ public:
     void ApplyFonts();
     void chooseFontMode(int i); // Schrift_setzen(i)
     void chooseFontSize(int i); // Schrift_Größe(i)
+
+    // ---- open and save: `showDialog` shows the dialog modally and returns when it is gone
+    void openCommand(const std::function<void()>& showDialog);  // DateiÖffnen
+    void saveCommand(const std::function<void()>& showDialog);  // SichereDatei
 
     // ---- start, new set, leave
     void windowLoad();

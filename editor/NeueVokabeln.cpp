@@ -2,6 +2,8 @@
 
 #include "editor/Languages.h"
 #include "editor/NeueVokabelnTable.h"
+#include "editor/frmSave.h"
+#include "editor/oeffnen.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -78,9 +80,6 @@ void NeueVokabeln::buildControls()
     m_controls = shared_ui::buildControls(m_client, neueVokabelnControls());
     shared_ui::applyLooks(m_controls, neueVokabelnLooks(), store());
     shared_ui::applyLooks(m_controls, neueVokabelnLanguageLooks(), shared_ui::ButtonImageStore::editor2());
-    for (const shared_ui::ControlRow& row : neueVokabelnControls())
-        if (row.kind == shared_ui::ControlKind::Picture && !row.picture.isEmpty())
-            m_controls.get<QLabel>(row.name)->setPixmap(shared_ui::drawPicture(row.picture));
 
     for (int k = 0; k < 5; ++k) {
         field(k)->installEventFilter(this);
@@ -121,6 +120,10 @@ void NeueVokabeln::connectCommands()
     click(QStringLiteral("loescheVokabelsatz"), [&c] { c.deleteSet(); });
     click(QStringLiteral("Verlassen_Taste"), [&c] { c.leave(); });
     click(QStringLiteral("MyWeb"), [&c] { c.openWebPage(); });
+    click(QStringLiteral("DateiÖffnen"), [this, &c] {
+        c.openCommand([this] { showOpenDialog(m_commands.state(), *this, this); });
+    });
+    click(QStringLiteral("SichereDatei"), [this, &c] { c.saveCommand([this] { showSaveDialog(m_commands.state(), this); }); });
     for (int i = 0; i < languages().size(); ++i)
         click(indexedName(QStringLiteral("Taste_Sprachen"), i), [&c, i] { c.chooseLanguage(i); });
     for (int i = 0; i < 4; ++i) {

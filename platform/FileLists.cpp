@@ -159,8 +159,12 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent)
         const QString chosen = itemData(index, PathRole).toString();
         if (!setDrive(chosen)) {
             // A drive without a medium is ignored: back to the one we had.
-            const QSignalBlocker block(this);
-            setCurrentIndex(findData(m_drive, PathRole));
+            const QString refused = itemText(index);
+            {
+                const QSignalBlocker block(this);
+                setCurrentIndex(findData(m_drive, PathRole));
+            }
+            emit driveRefused(refused);
         }
     });
 }

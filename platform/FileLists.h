@@ -25,6 +25,8 @@ public:
     static QString driveOf(const QString& path);
 signals:
     void driveChanged(const QString& drive);
+    // The user chose a drive that cannot be read (no medium); the list stays where it was.
+    void driveRefused(const QString& driveText);
 private:
     QString m_drive;
 };

@@ -1,0 +1,150 @@
+#include "editor/SaveFile.h"
+
+#include "editor/SaveName.h"
+#include "platform/CardTextConv.h"
+#include "platform/FileLists.h"
+#include "platform/Files.h"
+#include "platform/SafeSave.h"
+#include "platform/System.h"
+
+namespace editor {
+
+namespace {
+
+const QString NameField = QStringLiteral("DateiNamen_Feld");
+const QString FullName = QStringLiteral("Datei_NamensFeld_Save");
+const QString Kennung0 = QStringLiteral("Kennungsfeld(0)");
+const QString Kennung1 = QStringLiteral("Kennungsfeld(1)");
+
+} // namespace
+
+SaveFile::SaveFile(EditorState& state, DialogView& view) : m_state(state), m_view(view) {}
+
+void SaveFile::load()
+{
+    m_view.centre();
+    m_view.thickBorder();
+    if (!m_state.rememberedFolder.isEmpty())
+        m_view.setListFolder(m_state.rememberedFolder);
+    m_view.setText(NameField, m_state.currentFileName);
+    nameChanged();
+    m_view.setTitle(QStringLiteral("Tovaleksystem V.3"));
+    const cards::CardSet& set = m_state.set;
+    m_view.setText(QStringLiteral("MaxVokabeln_Feld"), QStringLiteral(" MaxVokabeln: ") + QString::number(set.cardCount));
+    m_view.setText(QStringLiteral("TitelAnzeigeFeld"), QLatin1Char(' ') + platform::toQString(set.title));
+    m_view.setText(QStringLiteral("SPRache_Feld"), QLatin1Char(' ') + platform::toQString(set.language));
+    m_view.setText(QStringLiteral("QuelleFeld"), QLatin1Char(' ') + platform::toQString(set.source));
+    m_view.setText(QStringLiteral("OPTionen_Box"), QLatin1Char(' ') + platform::toQString(set.fontCode));
+    m_view.setText(QStringLiteral("DatumsFeld"), platform::toQString(set.date));
+    m_view.setText(QStringLiteral("InfoFeld"), m_state.loadedFilePath != QLatin1String("C:\\")
+                                                   ? QStringLiteral("Geladene Datei: \r") + m_state.loadedFilePath
+                                                   : QStringLiteral("Neu Datei zu sichern."));
+    if (m_state.rememberedFolder.isEmpty())
+        m_view.setListFolder(platform::currentFolder());
+    m_view.setText(QStringLiteral("Verzeichis_Feld_Save"), m_view.listFolder());
+    platform::ScreenPointer::normal();
+    chooseKind(0);
+}
+
+void SaveFile::BuildFullName()
+{
+    const QString name = cutAtLastDot(m_view.text(NameField));
+    if (m_view.text(NameField) != name)
+        m_view.setText(NameField, name);
+    const FileKindRow& row = fileKinds()[fileKindRow(m_state.fileKind)];
+    m_view.setText(FullName, name + row.extension);
+    m_view.setText(QStringLiteral("Label2"), row.nameCaption);
+}
+
+void SaveFile::nameChanged()
+{
+    BuildFullName();
+}
+
+void SaveFile::chooseKind(int i)
+{
+    if (i < 0 || i >= fileKinds().size())
+        return;
+    const FileKindRow& row = fileKinds()[i];
+    if (i == 2)
+        m_state.fileKind = row.saveKind;
+    m_view.setText(Kennung0, row.pattern);
+    m_view.setPattern(m_view.text(Kennung0));
+    m_view.setText(Kennung1, row.description);
+    m_state.fileKind = row.saveKind;
+    BuildFullName();
+}
+
+void SaveFile::driveChanged()
+{
+    m_view.setText(FullName, m_view.text(NameField) + QStringLiteral(".vkd"));
+}
+
+void SaveFile::driveRefused(const QString& driveText)
+{
+    m_view.ask(QStringLiteral("Falsches Laufwerk\rSetze jetzt auf <C:> um einen Absturz des Programms\r"
+                              "und Datenverlust zu vermeiden.\rBitte neu anwählen."),
+               platform::MsgButtons::Ok, platform::MsgIcon::Critical,
+               QStringLiteral("<") + driveText + QStringLiteral(">") + QStringLiteral(" wurde angegeben"), 1);
+    // The home folder stands in for drive C:.
+    m_view.setListFolder(platform::homeFolder());
+    driveChanged();
+}
+
+void SaveFile::folderChanged()
+{
+    m_view.setText(QStringLiteral("Verzeichis_Feld_Save"), m_view.listFolder());
+    platform::setCurrentFolder(m_view.listFolder());
+    // The user retypes the name, picks a file or a kind to get a real name back.
+    m_view.setText(FullName, m_view.pattern());
+}
+
+void SaveFile::fileClicked(const QString& name)
+{
+    m_view.setText(FullName, name);
+}
+
+void SaveFile::remember()
+{
+    if (!m_state.rememberedFolder.isEmpty())
+        m_view.setListFolder(m_state.rememberedFolder);
+    m_view.setText(QStringLiteral("MerkePfad"), QStringLiteral("Merken: ") + m_state.rememberedFolder);
+}
+
+void SaveFile::pointerOverFullName()
+{
+    m_view.setText(QStringLiteral("Label2"), QStringLiteral("Dateiname und/oder Kennung ändern"));
+}
+
+void SaveFile::save()
+{
+    const QString fullName = m_view.text(FullName);
+    m_state.fullFilePath = m_view.filePath(fullName);
+    if (forbiddenFileName(fullName)) {
+        // A pattern or a character a file name cannot hold: refused, nothing written.
+        m_view.ask(QString::fromUtf8(platform::WriteFailedMessage), platform::MsgButtons::Ok,
+                   platform::MsgIcon::Exclamation, QString(), 1);
+        m_view.close();
+        return;
+    }
+    const platform::WriteResult r = platform::writeCardFile(
+        m_state.fullFilePath, m_state.set, platform::todayShortDate(), [this] {
+            return m_view.ask(QString::fromUtf8(platform::OverwriteQuestion), platform::MsgButtons::YesNo,
+                              platform::MsgIcon::None, QString(), 2)
+                   == platform::MsgAnswer::Yes;
+        });
+    if (r.status == platform::WriteStatus::Written) {
+        m_state.setLoaded = true;
+        m_state.unsavedChanges = false;
+    } else if (r.status == platform::WriteStatus::Failed) {
+        m_view.ask(r.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
+    }
+    m_view.close();
+}
+
+void SaveFile::leave()
+{
+    m_view.close();
+}
+
+} // namespace editor
