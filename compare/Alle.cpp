@@ -2,8 +2,8 @@
 
 #include "compare/AlleTable.h"
 #include "learn/CardText.h"
-#include "learn/LearnerFonts.h"
 #include "learn/LearnerHelp.h"
+#include "platform/CardTextConv.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
@@ -29,7 +29,7 @@ namespace compare {
 
 using learn::breakLines;
 using learn::displayText;
-using learn::toQString;
+using platform::toQString;
 
 const QString Alle::Caption = QStringLiteral("VERGLEICHEN (Vorlernen, beide Seiten sehen)  \u2013  "
                                              "zweiblick, Vokabelsuite");
@@ -43,14 +43,6 @@ const QString BackgroundHint =
 
 const QString FontButtonMessage = QStringLiteral("Sprachtaste gedrückt");
 const QString FontChangedMessage = QStringLiteral("Schrifttyp geändert");
-
-template<typename T>
-T* control(const shared_ui::Controls& controls, const QString& name)
-{
-    T* w = qobject_cast<T*>(controls.value(name));
-    Q_ASSERT_X(w, "Alle", qPrintable(name));
-    return w;
-}
 
 } // namespace
 
@@ -81,7 +73,7 @@ Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* paren
     shared_ui::fixClientSize(this, WindowWidth, WindowHeight);
     for (const shared_ui::ControlRow& row : alleControls()) {
         if (row.kind == shared_ui::ControlKind::Frame)
-            m_controls.value(row.name)->move(platform::twips(row.place.left), platform::twips(row.place.top));
+            m_controls.widget(row.name)->move(platform::twips(row.place.left), platform::twips(row.place.top));
     }
 
     connectControls();
@@ -104,41 +96,41 @@ void Alle::buildControls()
     m_controls = shared_ui::buildControls(m_client, alleControls());
 
     using platform::ImageButton;
-    m_kopf = control<ImageButton>(m_controls, QStringLiteral("Kopf"));
-    m_titelText = control<QLabel>(m_controls, QStringLiteral("TitelText"));
-    m_seitenInfo = control<QLabel>(m_controls, QStringLiteral("SeitenINFO"));
-    m_maxVokFeld = control<QLineEdit>(m_controls, QStringLiteral("MaxVokFeld"));
-    m_maxLernFeld = control<QLabel>(m_controls, QStringLiteral("MaxLernFeld"));
-    m_vokNr = control<QLabel>(m_controls, QStringLiteral("VokNr"));
-    m_lautschriftFeld = control<QLabel>(m_controls, QStringLiteral("LautschriftFeld"));
-    m_infoFeld = control<QLabel>(m_controls, QStringLiteral("InfoFeld"));
-    m_neuMischen = control<ImageButton>(m_controls, QStringLiteral("Neu_mischen_Taste"));
-    m_tasteho = control<ImageButton>(m_controls, QStringLiteral("Tasteho"));
-    m_tasteun1 = control<ImageButton>(m_controls, QStringLiteral("Tasteun1"));
-    m_tunten = control<ImageButton>(m_controls, QStringLiteral("Tunten"));
-    m_thoch = control<ImageButton>(m_controls, QStringLiteral("Thoch"));
-    m_neueVokabelnHolen = control<ImageButton>(m_controls, QStringLiteral("NeueVokabelnHolen"));
-    m_textTaste = control<ImageButton>(m_controls, QStringLiteral("TextTaste"));
-    m_hilfeTaste = control<ImageButton>(m_controls, QStringLiteral("HilfeTaste"));
-    m_okTaste = control<ImageButton>(m_controls, QStringLiteral("OK_Taste"));
-    m_myWeb = control<ImageButton>(m_controls, QStringLiteral("MyWeb"));
-    m_hilfeSeite = control<QGroupBox>(m_controls, QStringLiteral("HilfeSeite"));
+    m_kopf = m_controls.get<ImageButton>(QStringLiteral("Kopf"));
+    m_titelText = m_controls.get<QLabel>(QStringLiteral("TitelText"));
+    m_seitenInfo = m_controls.get<QLabel>(QStringLiteral("SeitenINFO"));
+    m_maxVokFeld = m_controls.get<QLineEdit>(QStringLiteral("MaxVokFeld"));
+    m_maxLernFeld = m_controls.get<QLabel>(QStringLiteral("MaxLernFeld"));
+    m_vokNr = m_controls.get<QLabel>(QStringLiteral("VokNr"));
+    m_lautschriftFeld = m_controls.get<QLabel>(QStringLiteral("LautschriftFeld"));
+    m_infoFeld = m_controls.get<QLabel>(QStringLiteral("InfoFeld"));
+    m_neuMischen = m_controls.get<ImageButton>(QStringLiteral("Neu_mischen_Taste"));
+    m_tasteho = m_controls.get<ImageButton>(QStringLiteral("Tasteho"));
+    m_tasteun1 = m_controls.get<ImageButton>(QStringLiteral("Tasteun1"));
+    m_tunten = m_controls.get<ImageButton>(QStringLiteral("Tunten"));
+    m_thoch = m_controls.get<ImageButton>(QStringLiteral("Thoch"));
+    m_neueVokabelnHolen = m_controls.get<ImageButton>(QStringLiteral("NeueVokabelnHolen"));
+    m_textTaste = m_controls.get<ImageButton>(QStringLiteral("TextTaste"));
+    m_hilfeTaste = m_controls.get<ImageButton>(QStringLiteral("HilfeTaste"));
+    m_okTaste = m_controls.get<ImageButton>(QStringLiteral("OK_Taste"));
+    m_myWeb = m_controls.get<ImageButton>(QStringLiteral("MyWeb"));
+    m_hilfeSeite = m_controls.get<QGroupBox>(QStringLiteral("HilfeSeite"));
     for (int i = 0; i < 2; ++i) {
         const auto at = std::size_t(i);
-        m_vokabelFeld[at] = control<QLabel>(m_controls, shared_ui::indexedName(QStringLiteral("VokabelFeld"), i));
-        m_textFeld[at] = control<QLabel>(m_controls, shared_ui::indexedName(QStringLiteral("TextFeld"), i));
-        m_taste[at] = control<ImageButton>(m_controls, shared_ui::indexedName(QStringLiteral("Taste"), i));
+        m_vokabelFeld[at] = m_controls.get<QLabel>(shared_ui::indexedName(QStringLiteral("VokabelFeld"), i));
+        m_textFeld[at] = m_controls.get<QLabel>(shared_ui::indexedName(QStringLiteral("TextFeld"), i));
+        m_taste[at] = m_controls.get<ImageButton>(shared_ui::indexedName(QStringLiteral("Taste"), i));
         m_abdeckungButton[at] =
-            control<QPushButton>(m_controls, shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i));
-        m_abdeckung[at] = control<QGroupBox>(m_controls, shared_ui::indexedName(QStringLiteral("Abdeckung"), i));
+            m_controls.get<QPushButton>(shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i));
+        m_abdeckung[at] = m_controls.get<QGroupBox>(shared_ui::indexedName(QStringLiteral("Abdeckung"), i));
     }
     m_cardFields = {{m_vokabelFeld[0], m_vokabelFeld[1]}, m_lautschriftFeld, {m_textFeld[0], m_textFeld[1]}};
     for (int i = 0; i < 4; ++i) {
         const auto at = std::size_t(i);
         m_schriftSetzen[at] =
-            control<QPushButton>(m_controls, shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i));
+            m_controls.get<QPushButton>(shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i));
         m_schriftGroesse[at] =
-            control<QPushButton>(m_controls, shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i));
+            m_controls.get<QPushButton>(shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i));
     }
 
     // Pictures from the learners' store.
@@ -322,7 +314,7 @@ void Alle::loadReset()
     m_learning.readmitAll();
     m_learning.stepDown();
     m_titelText->setText(title());
-    const int mode = learn::fontModeIndex(toQString(m_state.set.fontCode));
+    const int mode = shared_ui::fontModeIndex(toQString(m_state.set.fontCode));
     if (mode >= 0)
         fontMode(mode);
     ApplyFonts();
@@ -373,22 +365,22 @@ void Alle::coverCommand(int index)
 
 void Alle::fontMode(int index)
 {
-    if (index < 0 || index >= learn::fontModes().size())
+    if (index < 0 || index >= shared_ui::fontModes().size())
         return;
     m_infoFeld->setText(FontButtonMessage);
-    m_state.set.fontCode = learn::fontModes()[index].code.toStdU16String();
+    m_state.set.fontCode = platform::toCardText(shared_ui::fontModes()[index].code);
     ApplyFonts();
     m_infoFeld->setText(FontChangedMessage);
 }
 
 void Alle::ApplyFonts()
 {
-    learn::applyFonts(toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
+    shared_ui::applyFonts(toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
 }
 
 void Alle::fontSize(int index)
 {
-    if (learn::setFontSizes(index, m_cardFields))
+    if (shared_ui::setFontSizes(index, m_cardFields))
         ApplyFonts();
 }
 

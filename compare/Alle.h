@@ -3,8 +3,9 @@
 // left, German right), covers over either side, and the card commands of the
 // shared learning state in its compare variant.
 
-#include "learn/LearnerFonts.h"
 #include "learn/LearningState.h"
+#include "shared_ui/ControlTable.h"
+#include "shared_ui/FontModes.h"
 #include "shared_ui/LearnerState.h"
 
 #include <QHash>
@@ -91,7 +92,7 @@ private:
 
     // Controls, found by name after the table has built them.
     QWidget* m_client = nullptr;
-    QHash<QString, QWidget*> m_controls;
+    shared_ui::Controls m_controls;
     platform::ImageButton* m_kopf = nullptr;
     QLabel* m_titelText = nullptr;
     QLabel* m_seitenInfo = nullptr;
@@ -118,7 +119,7 @@ private:
     std::array<QPushButton*, 2> m_abdeckungButton{};
     std::array<QGroupBox*, 2> m_abdeckung{};
     QGroupBox* m_hilfeSeite = nullptr;
-    learn::CardFields m_cardFields; // the fields the fonts and sizes apply to
+    shared_ui::CardFields m_cardFields; // the fields the fonts and sizes apply to
 };
 
 } // namespace compare

@@ -1,7 +1,7 @@
 #include "compare/AlleTable.h"
 
-#include "learn/LearnerFonts.h"
 #include "platform/Fonts.h"
+#include "shared_ui/FontModes.h"
 
 #include <QColor>
 
@@ -46,6 +46,11 @@ TextLook phoneticLook()
     return l;
 }
 
+// The counter takes the keyboard only on a click: the window's keys go to the
+// window, not to a counter with its text cursor.
+constexpr shared_ui::RowFlags ClickFocus = shared_ui::RowFlag::ClickFocus;
+constexpr shared_ui::RowFlags Hidden = shared_ui::RowFlag::Hidden;
+
 TextLook counterBox()
 {
     return textLook(14.25, false, Qt::AlignCenter);
@@ -71,7 +76,7 @@ const QList<ControlRow>& alleControls()
             {K::ImageButton, s("Kopf"), {1200, 360, 10980, 735}, {}, openTip, {}},
             {K::Label, s("TitelText"), {1320, 600, 10695, 435}, {}, openTip, titleLook()},
             {K::Label, s("Label3"), {0, 240, 1215, 495}, s("Gesamt"), {}, plain(12, CentredTop)},
-            {K::TextBox, s("MaxVokFeld"), {240, 600, 735, 495}, s("max"), {}, counterBox()},
+            {K::TextBox, s("MaxVokFeld"), {240, 600, 735, 495}, s("max"), {}, counterBox(), ClickFocus},
             {K::ImageButton, s("OK_Taste"), {13320, 360, 750, 750}, {}, s("Verlassen"), {}},
             {K::Label, s("VokabelFeld(1)"), {240, 1440, 6420, 930}, s("FREMDSPRACHE"), {},
              whiteBox(12, true, Centred)},
@@ -84,7 +89,7 @@ const QList<ControlRow>& alleControls()
         };
         for (int i = 0; i < 4; ++i)
             r.append({K::PushButton, shared_ui::indexedName(s("Schrift_setzen"), i), {13440, 2880 + 720 * i, 705, 645},
-                      learn::fontModes()[i].code, learn::fontModes()[i].toolTip, buttonLook(15.75, true)});
+                      shared_ui::fontModes()[i].code, shared_ui::fontModes()[i].toolTip, buttonLook(15.75, true)});
         r.append({
             {K::Picture, s("Image1"), {360, 5880, 1005, 465}, {}, {}, {}},
             {K::ImageButton, s("Tunten"), {1440, 5880, 600, 600}, {}, s("Zur ersten Vokabel"), {}},
@@ -116,9 +121,9 @@ const QList<ControlRow>& alleControls()
             {K::ImageButton, s("HilfeTaste"), {12360, 7560, 750, 750}, {}, s("Hilfe"), {}},
             {K::ImageButton, s("MyWeb"), {13200, 7560, 750, 750}, {}, s("Webseiten"), {}},
             // The covers and the help frame come last so that they lie above the card controls.
-            {K::Frame, s("Abdeckung(0)"), {1200, 8280, 6495, 4575}, {}, {}, {}},
-            {K::Frame, s("Abdeckung(1)"), {8400, 8400, 6495, 4575}, {}, {}, {}},
-            {K::Frame, s("HilfeSeite"), {4920, 8760, 14175, HelpHeight}, s(" HILFE "), {}, {}},
+            {K::Frame, s("Abdeckung(0)"), {1200, 8280, 6495, 4575}, {}, {}, {}, Hidden},
+            {K::Frame, s("Abdeckung(1)"), {8400, 8400, 6495, 4575}, {}, {}, {}, Hidden},
+            {K::Frame, s("HilfeSeite"), {4920, 8760, 14175, HelpHeight}, s(" HILFE "), {}, {}, Hidden},
         });
         return r;
     }();

@@ -2,9 +2,9 @@
 
 #include "learn/ALLETable.h"
 #include "learn/CardText.h"
-#include "learn/LearnerFonts.h"
 #include "learn/LearnerHelp.h"
 #include "learn/TaskBar.h"
+#include "platform/CardTextConv.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -244,7 +244,7 @@ platform::ImageButton* ALLE::imageButton(const QString& name) const
 
 QString ALLE::title() const
 {
-    return toQString(m_state.set.title);
+    return platform::toQString(m_state.set.title);
 }
 
 // ---------------------------------------------------------------- start and loading
@@ -268,7 +268,7 @@ void ALLE::loadReset()
     shared_ui::showOpenDialog(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
     shared_ui::takeFocusBack(this);
-    const int mode = fontModeIndex(toQString(m_state.set.fontCode));
+    const int mode = shared_ui::fontModeIndex(platform::toQString(m_state.set.fontCode));
     if (mode >= 0)
         setFontMode(mode);
     m_learning.currentPos = 1;
@@ -382,21 +382,21 @@ void ALLE::sideSwitch()
 
 void ALLE::setFontMode(int index)
 {
-    if (index < 0 || index >= fontModes().size())
+    if (index < 0 || index >= shared_ui::fontModes().size())
         return;
-    m_state.set.fontCode = fontModes()[index].code.toStdU16String();
+    m_state.set.fontCode = platform::toCardText(shared_ui::fontModes()[index].code);
     ApplyFonts();
     m_infoFeld->setText(QStringLiteral("Schriften angepasst"));
 }
 
 void ALLE::ApplyFonts()
 {
-    applyFonts(toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
+    shared_ui::applyFonts(platform::toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
 }
 
 void ALLE::setFontSize(int index)
 {
-    if (setFontSizes(index, m_cardFields))
+    if (shared_ui::setFontSizes(index, m_cardFields))
         ApplyFonts();
 }
 

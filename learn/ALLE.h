@@ -2,8 +2,9 @@
 // ALLE, the learn window of merkzug: one face of a card, the turn buttons,
 // the card commands, fonts, hints, help frame and menu bar.
 
-#include "learn/LearnerFonts.h"
 #include "learn/LearningState.h"
+#include "shared_ui/ControlTable.h"
+#include "shared_ui/FontModes.h"
 #include "shared_ui/LearnerState.h"
 
 #include <QHash>
@@ -52,7 +53,7 @@ public:
     QString phoneticFont() const { return m_phoneticFont; }
 
     // A control by its name ("Taste", "Schrift_setzen(2)"); null when unknown.
-    QWidget* control(const QString& name) const { return m_controls.value(name); }
+    QWidget* control(const QString& name) const { return m_controls.contains(name) ? m_controls.widget(name) : nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,7 +84,7 @@ private:
     QString m_phoneticFont;
 
     QWidget* m_client = nullptr;
-    QHash<QString, QWidget*> m_controls;
+    shared_ui::Controls m_controls;
     QLabel* m_titelText = nullptr;
     QLabel* m_vokabelFeld = nullptr;
     QLabel* m_lautschriftFeld = nullptr;
@@ -96,7 +97,7 @@ private:
     platform::ImageButton* m_drehTaste = nullptr;
     platform::ImageButton* m_drehTaste2 = nullptr;
     QGroupBox* m_hilfeseite = nullptr;
-    CardFields m_cardFields; // the fields the fonts and sizes apply to
+    shared_ui::CardFields m_cardFields; // the fields the fonts and sizes apply to
 };
 
 } // namespace learn

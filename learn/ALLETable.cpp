@@ -1,8 +1,8 @@
 #include "learn/ALLETable.h"
 
-#include "learn/LearnerFonts.h"
 #include "learn/LearnerHelp.h"
 #include "platform/Fonts.h"
+#include "shared_ui/FontModes.h"
 
 namespace learn {
 
@@ -22,6 +22,10 @@ TextLook centredBox(double points, bool bold)
     // single line does not hug the top of the field.
     return boxed(textLook(points, bold, Qt::AlignHCenter | Qt::AlignVCenter));
 }
+
+// The counters take the keyboard only on a click: the window's keys go to the
+// window, not to a counter with its text cursor.
+constexpr shared_ui::RowFlags ClickFocus = shared_ui::RowFlag::ClickFocus;
 
 TextLook counter()
 {
@@ -58,15 +62,15 @@ const QList<ControlRow>& alleControls()
             {K::Label, "VokabelFeld", {1200, 1200, 10815, 540}, {}, {}, centredBox(12, true)},
             {K::Label, "LautschriftFeld", {1200, 1800, 10815, 435}, {}, {}, phoneticLook()},
             {K::Label, "TextFeld", {1200, 2280, 10815, 2955}, {}, {}, boxed(textLook(12, true))},
-            {K::TextBox, "MaxVokFeld", {240, 2280, 735, 495}, {}, "Maximale Vokabelzahl", counter()},
+            {K::TextBox, "MaxVokFeld", {240, 2280, 735, 495}, {}, "Maximale Vokabelzahl", counter(), ClickFocus},
             {K::Label, "Label3", {0, 2880, 1215, 495}, "Gesamt", {},
              textLook(12, false, Qt::AlignHCenter | Qt::AlignTop)},
-            {K::TextBox, "MaxLernFeld", {240, 3480, 735, 495}, {}, "Restvokabeln zum Lernen", counter()},
+            {K::TextBox, "MaxLernFeld", {240, 3480, 735, 495}, {}, "Restvokabeln zum Lernen", counter(), ClickFocus},
             {K::Label, "Label4", {0, 4080, 1215, 495}, "Rest", {},
              textLook(12, false, Qt::AlignHCenter | Qt::AlignTop)},
             {K::Picture, "Image1", {1440, 5520, 1005, 465}, {}, {}, {}},
             {K::ImageButton, "Tunten", {2520, 5520, 600, 600}, {}, "Zur ersten Vokabel", {}},
-            {K::TextBox, "VokNr", {1560, 6000, 735, 495}, "VOK", {}, counter()},
+            {K::TextBox, "VokNr", {1560, 6000, 735, 495}, "VOK", {}, counter(), ClickFocus},
             {K::Picture, "Image2", {1440, 6480, 1005, 465}, {}, {}, {}},
             {K::ImageButton, "Thoch", {2520, 6360, 600, 600}, {}, "Zur letzten Vokabel", {}},
             {K::PushButton, "Sprachumschaltung", {3360, 5760, 1935, 1095}, {}, "Die Seite bleibend wechseln",
@@ -87,7 +91,7 @@ const QList<ControlRow>& alleControls()
         const int setTop[] = {5880, 5880, 6600, 6600};
         for (int i = 0; i < 4; ++i)
             r.append({K::PushButton, shared_ui::indexedName("Schrift_setzen", i), {setLeft[i], setTop[i], 705, 645},
-                      fontModes()[i].code, fontModes()[i].toolTip, textLook(15.75, true, Qt::AlignCenter)});
+                      shared_ui::fontModes()[i].code, shared_ui::fontModes()[i].toolTip, textLook(15.75, true, Qt::AlignCenter)});
         r.append({K::Label, "InfoFeld", {120, 7320, 13860, 690}, "Feld zum Erläutern der Tasten.", {},
                   centredBox(9.75, false)});
         const char* const sizes[] = {"12", "13", "14", "15"};

@@ -1,5 +1,7 @@
 #include "learn/CardText.h"
 
+#include "platform/CardTextConv.h"
+
 #include <algorithm>
 
 namespace learn {
@@ -11,7 +13,7 @@ void breakLines(cards::Text& text)
 
 QString displayText(const cards::Text& text)
 {
-    QString shown = toQString(text);
+    QString shown = platform::toQString(text);
     shown.replace(QChar(u'\r'), QChar(u'\n'));
     return shown;
 }

@@ -7,11 +7,6 @@
 
 namespace learn {
 
-inline QString toQString(const cards::Text& text)
-{
-    return QString::fromStdU16String(text);
-}
-
 // "@" marks a line break inside a card's text; the learners turn it into a
 // carriage return for good (the set in memory keeps the change).
 void breakLines(cards::Text& text);

@@ -3,15 +3,19 @@
 #include "platform/ImageButton.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/FilePanel.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <cstdlib>
 
 namespace shared_ui {
 
@@ -28,12 +32,17 @@ QWidget* makeControl(QWidget* parent, const ControlRow& row)
     case ControlKind::TextBox: {
         QLineEdit* t = makeTextBox(parent, row.name, row.place, row.text, row.look);
         t->setToolTip(row.toolTip);
-        // A window's keys go to the window, not to a counter with its text cursor.
-        t->setFocusPolicy(Qt::ClickFocus);
+        return t;
+    }
+    case ControlKind::TextArea: {
+        QPlainTextEdit* t = makeTextArea(parent, row.name, row.place, row.text, row.look);
+        t->setToolTip(row.toolTip);
         return t;
     }
     case ControlKind::PushButton:
         return makePushButton(parent, row.name, row.place, row.text, row.look, row.toolTip);
+    case ControlKind::PicturePushButton:
+        return makePicturePushButton(parent, row.name, row.place, row.picture, row.text, row.look, row.toolTip);
     case ControlKind::ImageButton:
         return makeImageButton(parent, row.name, row.place, row.toolTip);
     case ControlKind::Header: {
@@ -41,18 +50,62 @@ QWidget* makeControl(QWidget* parent, const ControlRow& row)
         b->setStretch(true);
         return b;
     }
-    case ControlKind::Picture:
-        return makePicture(parent, row.name, row.place);
-    case ControlKind::Frame: {
-        QGroupBox* g = makeFrame(parent, row.name, row.place, row.text);
-        g->hide();
-        return g;
+    case ControlKind::Picture: {
+        QLabel* l = makePicture(parent, row.name, row.place);
+        if (!row.picture.isEmpty())
+            l->setPixmap(drawPicture(row.picture));
+        return l;
+    }
+    case ControlKind::Frame:
+        return makeFrame(parent, row.name, row.place, row.text);
+    case ControlKind::Line:
+        return makeLine(parent, row.name, row.place, row.look.foreground);
+    case ControlKind::Shape:
+        return makeShape(parent, row.name, row.place, row.look.background);
+    case ControlKind::FilePanel: {
+        auto* panel = new FilePanel(parent, row.look);
+        panel->setObjectName(row.name);
+        panel->setGeometry(platform::twipsRect(row.place.left, row.place.top, row.place.width, row.place.height));
+        return panel;
     }
     }
     return nullptr;
 }
 
 } // namespace
+
+QWidget* Controls::widget(const QString& name) const
+{
+    QWidget* w = m_byName.value(name);
+    if (!w) {
+        qFatal("Controls: the window has no control \"%s\"", qPrintable(name));
+        std::abort();
+    }
+    return w;
+}
+
+bool Controls::contains(const QString& name) const
+{
+    return m_byName.contains(name);
+}
+
+void Controls::insert(const QString& name, QWidget* control)
+{
+    if (m_byName.contains(name)) {
+        for (Entry& e : m_entries)
+            if (e.first == name)
+                e.second = control;
+    } else {
+        m_entries.append({name, control});
+    }
+    m_byName.insert(name, control);
+}
+
+void Controls::wrongType(const QString& name, const char* wanted, const QWidget* found)
+{
+    qFatal("Controls: \"%s\" is a %s, not a %s", qPrintable(name), found->metaObject()->className(), wanted);
+    std::abort();
+}
 
 QWidget* makeClientArea(QMainWindow* window)
 {
@@ -69,37 +122,63 @@ QWidget* makeClientArea(QMainWindow* window)
 Controls buildControls(QWidget* parent, const QList<ControlRow>& rows)
 {
     Controls controls;
-    for (const ControlRow& row : rows)
-        controls.insert(row.name, makeControl(parent, row));
+    for (const ControlRow& row : rows) {
+        QWidget* w = makeControl(parent, row);
+        if (row.flags.testFlag(RowFlag::ClickFocus))
+            w->setFocusPolicy(Qt::ClickFocus);
+        if (row.flags.testFlag(RowFlag::Hidden))
+            w->hide();
+        controls.insert(row.name, w);
+    }
     return controls;
+}
+
+void fixClientSizeWithFrames(QWidget* window, int widthTwips, int heightTwips, const Controls& controls,
+                             const QList<ShownPlace>& shownAt)
+{
+    QList<std::pair<QWidget*, QPoint>> parked;
+    for (const ShownPlace& s : shownAt) {
+        QWidget* frame = controls.widget(s.control);
+        parked.append({frame, frame->pos()});
+        frame->move(platform::twips(s.left), platform::twips(s.top));
+    }
+    fixClientSize(window, widthTwips, heightTwips);
+    for (const auto& [frame, pos] : parked)
+        frame->move(pos);
 }
 
 void applyLooks(const Controls& controls, const QList<LookRow>& rows, const ButtonImageStore& store)
 {
     for (const LookRow& row : rows) {
-        QWidget* w = controls.value(row.control);
+        QWidget* w = controls.widget(row.control);
         if (auto* b = qobject_cast<platform::ImageButton*>(w))
             setButtonLooks(b, store, row.normal, row.pressed);
-        else if (auto* l = qobject_cast<QLabel*>(w))
-            l->setPixmap(store.Get(row.normal));
+        else
+            controls.get<QLabel>(row.control)->setPixmap(store.Get(row.normal));
     }
+}
+
+void connectCommands(const Controls& controls, const QList<CommandRow>& rows, QObject* receiver)
+{
+    for (const CommandRow& row : rows)
+        QObject::connect(controls.get<QAbstractButton>(row.control), &QAbstractButton::clicked, receiver,
+                         row.command);
 }
 
 void toggleShown(const Controls& controls, const QStringList& names)
 {
-    if (names.isEmpty() || !controls.value(names.first()))
+    if (names.isEmpty())
         return;
-    const bool show = controls.value(names.first())->isHidden();
+    const bool show = controls.widget(names.first())->isHidden();
     for (const QString& name : names)
-        if (QWidget* w = controls.value(name))
-            w->setVisible(show);
+        controls.widget(name)->setVisible(show);
 }
 
 void installHints(const Controls& controls, QLabel* target, const QList<HintRow>& rows, const QStringList& alsoOver,
                   const std::function<void()>& also)
 {
     for (const HintRow& row : rows)
-        setHint(controls.value(row.control), target, row.text,
+        setHint(controls.widget(row.control), target, row.text,
                 alsoOver.contains(row.control) ? also : std::function<void()>());
 }
 

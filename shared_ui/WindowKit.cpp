@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -139,6 +140,20 @@ QLineEdit* makeTextBox(QWidget* parent, const QString& name, Place where, const 
     return t;
 }
 
+QPlainTextEdit* makeTextArea(QWidget* parent, const QString& name, Place where, const QString& text,
+                             const TextLook& look)
+{
+    auto* t = new QPlainTextEdit(parent);
+    place(t, name, where);
+    applyFont(t, look);
+    t->setPlainText(text);
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::Text, look.foreground);
+    pal.setColor(QPalette::Base, look.background.isValid() ? look.background : QColor(Qt::white));
+    t->setPalette(pal);
+    return t;
+}
+
 QPushButton* makePushButton(QWidget* parent, const QString& name, Place where, const QString& caption,
                             const TextLook& look, const QString& toolTip)
 {
@@ -158,6 +173,16 @@ QPushButton* makePushButton(QWidget* parent, const QString& name, Place where, c
     else if (!toolTip.trimmed().isEmpty())
         b->setAccessibleDescription(toolTip.trimmed());
     b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QPushButton* makePicturePushButton(QWidget* parent, const QString& name, Place where, const QString& picture,
+                                   const QString& caption, const TextLook& look, const QString& toolTip)
+{
+    QPushButton* b = makePushButton(parent, name, where, caption, look, toolTip);
+    const QPixmap drawn = drawPicture(picture);
+    b->setIcon(QIcon(drawn));
+    b->setIconSize(drawn.deviceIndependentSize().toSize());
     return b;
 }
 
@@ -191,6 +216,25 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, Place where, const QS
     g->setPalette(pal);
     g->setAutoFillBackground(true);
     return g;
+}
+
+QWidget* makeShape(QWidget* parent, const QString& name, Place where, const QColor& colour)
+{
+    auto* shape = new QWidget(parent);
+    place(shape, name, where);
+    QPalette pal = shape->palette();
+    pal.setColor(QPalette::Window, colour);
+    shape->setPalette(pal);
+    shape->setAutoFillBackground(true);
+    return shape;
+}
+
+QWidget* makeLine(QWidget* parent, const QString& name, Place where, const QColor& colour)
+{
+    QWidget* line = makeShape(parent, name, where, colour);
+    // A place only a few twips thick still shows as a line of one pixel.
+    line->resize(qMax(line->width(), 1), qMax(line->height(), 1));
+    return line;
 }
 
 void setHint(QWidget* control, QLabel* target, const QString& text, std::function<void()> also)

@@ -9,6 +9,7 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 class QGroupBox;
@@ -37,14 +38,25 @@ QLabel* makeLabel(QWidget* parent, const QString& name, Place place, const QStri
 // A single-line text box the user may type into. Text boxes always keep their
 // single frame; look.border applies to labels only.
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, Place place, const QString& text, const TextLook& look);
+// A multi-line plain text box; family, size, weight and both colours as for text boxes.
+QPlainTextEdit* makeTextArea(QWidget* parent, const QString& name, Place place, const QString& text,
+                             const TextLook& look);
 QPushButton* makePushButton(QWidget* parent, const QString& name, Place place, const QString& caption,
                             const TextLook& look, const QString& toolTip = QString());
+// A push button that shows a compiled-in SVG at the SVG's own size (sharp on
+// any screen), with the caption, if any, beside it.
+QPushButton* makePicturePushButton(QWidget* parent, const QString& name, Place place, const QString& picture,
+                                   const QString& caption, const TextLook& look, const QString& toolTip);
 // An image button; its accessible name is the trimmed tooltip (or `name` when none).
 platform::ImageButton* makeImageButton(QWidget* parent, const QString& name, Place place, const QString& toolTip);
 // A plain picture (no button).
 QLabel* makePicture(QWidget* parent, const QString& name, Place place);
 // A frame with an optional caption (" HILFE "); light grey.
 QGroupBox* makeFrame(QWidget* parent, const QString& name, Place place, const QString& caption);
+// A line along its place, as thick as the place (at least one pixel).
+QWidget* makeLine(QWidget* parent, const QString& name, Place place, const QColor& colour);
+// A filled rectangle.
+QWidget* makeShape(QWidget* parent, const QString& name, Place place, const QColor& colour);
 
 // Writes `text` into `target` whenever the mouse moves over `control`, then runs `also`.
 void setHint(QWidget* control, QLabel* target, const QString& text, std::function<void()> also = {});

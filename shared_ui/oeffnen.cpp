@@ -1,6 +1,7 @@
 #include "shared_ui/oeffnen.h"
 
 #include "cards/CardFile.h"
+#include "platform/CardTextConv.h"
 #include "platform/FileLists.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
@@ -23,7 +24,6 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
-#include <filesystem>
 
 namespace shared_ui {
 
@@ -137,16 +137,6 @@ QString joinPath(const QString& folder, const QString& name)
     if (!f.endsWith(QDir::separator()))
         f += QDir::separator();
     return f + name;
-}
-
-QString toQString(const cards::Text& t)
-{
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
-}
-
-std::filesystem::path toFsPath(const QString& path)
-{
-    return std::filesystem::path(QDir::fromNativeSeparators(path).toStdU16String());
 }
 
 QPixmap renderSvg(const QString& resource, QSize size, qreal ratio)
@@ -403,8 +393,8 @@ void oeffnen::PeekCardFile(const QString& name)
         return;
 
     cards::CardSet untouched;
-    const cards::ReadResult r = cards::ReadCardFile(toFsPath(d->state.selectedPath), true, untouched);
-    d->label("Datei_Prüfungsname")->setText(toQString(r.header.firstLine));
+    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(d->state.selectedPath), true, untouched);
+    d->label("Datei_Prüfungsname")->setText(platform::toQString(r.header.firstLine));
     if (r.status == cards::ReadStatus::InvalidFirstLine) {
         platform::messageBox(this, InvalidFileText, platform::MsgButtons::Ok);
         return;
@@ -417,11 +407,11 @@ void oeffnen::PeekCardFile(const QString& name)
         return;
     }
     d->label("MaxVokabelAnzeige")->setText(QStringLiteral("Vokabeln: ") + QString::number(r.header.cardCount));
-    d->label("TitelAnzeigeFeld")->setText(toQString(r.header.title));
-    d->label("DatumsFeld")->setText(toQString(r.header.date));
-    d->label("DateiSpracheFeld")->setText(toQString(r.header.language));
-    d->label("QuellTitelFeld")->setText(toQString(r.header.source));
-    d->label("Quelle_der_Datei_Feld")->setText(toQString(r.header.fontCode));
+    d->label("TitelAnzeigeFeld")->setText(platform::toQString(r.header.title));
+    d->label("DatumsFeld")->setText(platform::toQString(r.header.date));
+    d->label("DateiSpracheFeld")->setText(platform::toQString(r.header.language));
+    d->label("QuellTitelFeld")->setText(platform::toQString(r.header.source));
+    d->label("Quelle_der_Datei_Feld")->setText(platform::toQString(r.header.fontCode));
 }
 
 void oeffnen::LoadCardFile()
@@ -434,7 +424,7 @@ void oeffnen::LoadCardFile()
 
     const QString path = joinPath(d->dateienFeld->path(), name);
     // The reader replaces the set only after a complete, valid read.
-    const cards::ReadResult r = cards::ReadCardFile(toFsPath(path), false, d->state.set);
+    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(path), false, d->state.set);
     d->dateienFeld->unsetCursor();
     if (r.status == cards::ReadStatus::InvalidFirstLine) {
         platform::messageBox(this, InvalidFileText, platform::MsgButtons::Ok);

@@ -1,20 +1,22 @@
 #pragma once
-// The fonts of the learners' card fields: the four font modes a card set may
-// name (Schrift_setzen) and the four sizes (Schrift_Größe).
+// The fonts of the card fields, as every program of the suite names them: the
+// four font modes a card set's font code stands for (Schrift_setzen) and the
+// four sizes (Schrift_Größe).
 
 #include <QList>
 #include <QString>
 
 class QWidget;
 
-namespace learn {
+namespace shared_ui {
 
 // Font modes, indexed like Schrift_setzen.
 struct FontMode {
     QString code;
     QString wordFont;
     QString phoneticFont;
-    QString toolTip;
+    QString toolTip;    // the learners' tooltip of the mode's button
+    QString chosenText; // what the editor shows for the chosen mode (GewählteSchrift_Feld)
 };
 const QList<FontMode>& fontModes();
 // The index of a font code in fontModes(), or -1.
@@ -44,4 +46,4 @@ void applyFonts(const QString& fontCode, QString& wordFont, QString& phoneticFon
 // changed, for an index out of range.
 bool setFontSizes(int index, const CardFields& fields);
 
-} // namespace learn
+} // namespace shared_ui

@@ -1,16 +1,17 @@
-#include "learn/LearnerFonts.h"
+#include "shared_ui/FontModes.h"
 
 #include "platform/Fonts.h"
 
-namespace learn {
+namespace shared_ui {
 
 const QList<FontMode>& fontModes()
 {
     static const QList<FontMode> rows = {
-        {"LA", "Arial", platform::PhoneticFontName, "Schriften: Lautschrift und Arial"},
-        {"LT", "Times New Roman", platform::PhoneticFontName, "Schriften: Lautschrift und Times"},
-        {"AA", "Arial", "Arial", "Schriften: Arial"},
-        {"TT", "Times New Roman", "Times New Roman", "Schriften: Times"},
+        {"LA", "Arial", platform::PhoneticFontName, "Schriften: Lautschrift und Arial", "Lautschrift / Arial"},
+        {"LT", "Times New Roman", platform::PhoneticFontName, "Schriften: Lautschrift und Times",
+         "Lautschrift / Times"},
+        {"AA", "Arial", "Arial", "Schriften: Arial", "Nur Arial"},
+        {"TT", "Times New Roman", "Times New Roman", "Schriften: Times", "Nur Times New Roman"},
     };
     return rows;
 }
@@ -66,4 +67,4 @@ bool setFontSizes(int index, const CardFields& fields)
     return true;
 }
 
-} // namespace learn
+} // namespace shared_ui
