@@ -37,9 +37,10 @@ const QString Alle::ReadmitMessage = QStringLiteral("Vokabeln neu gemischt. Neub
 
 namespace {
 
-// Shown in InfoFeld when the pointer moves over the bare window.
-const QString BackgroundHint =
-    QStringLiteral("zweiblick: beide Kartenseiten nebeneinander ansehen und so die Vokabeln vorlernen.");
+shared_ui::ButtonImageStore& store()
+{
+    return shared_ui::ButtonImageStore::learners();
+}
 
 const QString FontButtonMessage = QStringLiteral("Sprachtaste gedrückt");
 const QString FontChangedMessage = QStringLiteral("Schrifttyp geändert");
@@ -47,9 +48,7 @@ const QString FontChangedMessage = QStringLiteral("Schrifttyp geändert");
 } // namespace
 
 Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* parent)
-    : QMainWindow(parent)
-    , m_state(state)
-    , m_learning(learn::Variant::Compare, state.set, state.setLoaded, *this, random)
+    : LearnerWindow(state, random, learn::Variant::Compare, parent)
 {
     setObjectName(QStringLiteral("Alle"));
     setWindowTitle(Caption);
@@ -57,27 +56,12 @@ Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* paren
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    m_client = shared_ui::makeClientArea(this);
     m_client->setObjectName(QStringLiteral("AlleFläche"));
-    m_client->setCursor(shared_ui::ButtonImageStore::learners().cursor(QStringLiteral("Hand2")));
-
     buildMenu();
     buildControls();
-    buildHelpFrame();
-
-    // Size the client with the frames where they appear when shown, so that
-    // neither a cover nor the help frame is ever cut off; then put them back.
-    for (int i = 0; i < 2; ++i)
-        m_abdeckung[std::size_t(i)]->move(platform::twips(CoverLeftEdge[std::size_t(i)]), platform::twips(CoverTop));
-    m_hilfeSeite->move(platform::twips(HelpLeft), platform::twips(HelpTop));
-    shared_ui::fixClientSize(this, WindowWidth, WindowHeight);
-    for (const shared_ui::ControlRow& row : alleControls()) {
-        if (row.kind == shared_ui::ControlKind::Frame)
-            m_controls.widget(row.name)->move(platform::twips(row.place.left), platform::twips(row.place.top));
-    }
-
-    connectControls();
+    connectCommands();
     setHints();
+    m_client->setCursor(store().cursor(QStringLiteral("Hand2")));
 
     // Alt+L is the access key of both the cover button "&L" and the menu
     // "&Lernen". Two owners would make it ambiguous and neither would act, so
@@ -91,69 +75,6 @@ Alle::~Alle() = default;
 
 // ---------------------------------------------------------------- building
 
-void Alle::buildControls()
-{
-    m_controls = shared_ui::buildControls(m_client, alleControls());
-
-    using platform::ImageButton;
-    m_kopf = m_controls.get<ImageButton>(QStringLiteral("Kopf"));
-    m_titelText = m_controls.get<QLabel>(QStringLiteral("TitelText"));
-    m_seitenInfo = m_controls.get<QLabel>(QStringLiteral("SeitenINFO"));
-    m_maxVokFeld = m_controls.get<QLineEdit>(QStringLiteral("MaxVokFeld"));
-    m_maxLernFeld = m_controls.get<QLabel>(QStringLiteral("MaxLernFeld"));
-    m_vokNr = m_controls.get<QLabel>(QStringLiteral("VokNr"));
-    m_lautschriftFeld = m_controls.get<QLabel>(QStringLiteral("LautschriftFeld"));
-    m_infoFeld = m_controls.get<QLabel>(QStringLiteral("InfoFeld"));
-    m_neuMischen = m_controls.get<ImageButton>(QStringLiteral("Neu_mischen_Taste"));
-    m_tasteho = m_controls.get<ImageButton>(QStringLiteral("Tasteho"));
-    m_tasteun1 = m_controls.get<ImageButton>(QStringLiteral("Tasteun1"));
-    m_tunten = m_controls.get<ImageButton>(QStringLiteral("Tunten"));
-    m_thoch = m_controls.get<ImageButton>(QStringLiteral("Thoch"));
-    m_neueVokabelnHolen = m_controls.get<ImageButton>(QStringLiteral("NeueVokabelnHolen"));
-    m_textTaste = m_controls.get<ImageButton>(QStringLiteral("TextTaste"));
-    m_hilfeTaste = m_controls.get<ImageButton>(QStringLiteral("HilfeTaste"));
-    m_okTaste = m_controls.get<ImageButton>(QStringLiteral("OK_Taste"));
-    m_myWeb = m_controls.get<ImageButton>(QStringLiteral("MyWeb"));
-    m_hilfeSeite = m_controls.get<QGroupBox>(QStringLiteral("HilfeSeite"));
-    for (int i = 0; i < 2; ++i) {
-        const auto at = std::size_t(i);
-        m_vokabelFeld[at] = m_controls.get<QLabel>(shared_ui::indexedName(QStringLiteral("VokabelFeld"), i));
-        m_textFeld[at] = m_controls.get<QLabel>(shared_ui::indexedName(QStringLiteral("TextFeld"), i));
-        m_taste[at] = m_controls.get<ImageButton>(shared_ui::indexedName(QStringLiteral("Taste"), i));
-        m_abdeckungButton[at] =
-            m_controls.get<QPushButton>(shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i));
-        m_abdeckung[at] = m_controls.get<QGroupBox>(shared_ui::indexedName(QStringLiteral("Abdeckung"), i));
-    }
-    m_cardFields = {{m_vokabelFeld[0], m_vokabelFeld[1]}, m_lautschriftFeld, {m_textFeld[0], m_textFeld[1]}};
-    for (int i = 0; i < 4; ++i) {
-        const auto at = std::size_t(i);
-        m_schriftSetzen[at] =
-            m_controls.get<QPushButton>(shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i));
-        m_schriftGroesse[at] =
-            m_controls.get<QPushButton>(shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i));
-    }
-
-    // Pictures from the learners' store.
-    const shared_ui::ButtonImageStore& store = shared_ui::ButtonImageStore::learners();
-    shared_ui::applyLooks(m_controls, allePictures(), store);
-    // "alle" only looks pressed while there is a set to readmit; its release
-    // look is the normal one in every case.
-    m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
-    m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
-    // While the help frame is shown its lower edge crosses the first line of
-    // this text; starting the text just below that edge keeps it whole.
-    m_seitenInfo->setContentsMargins(0, platform::twips(HelpTop + HelpHeight) - m_seitenInfo->y() + 1, 0, 0);
-
-    // The title acts for the header bar lying under it: pressed look, and a click loads.
-    new shared_ui::HeaderTitle(m_titelText, m_kopf, store.Get(QStringLiteral("Kopf1")),
-                               store.Get(QStringLiteral("Kopf2")), [this] { loadAndGoToFirst(); });
-}
-
-void Alle::buildHelpFrame()
-{
-    learn::buildHelpTexts(m_hilfeSeite, alleHelpTexts());
-}
-
 void Alle::buildMenu()
 {
     QMenuBar* bar = menuBar();
@@ -164,7 +85,7 @@ void Alle::buildMenu()
     shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("&Datei"),
                        {
                            {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Later},
-                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { exitWindow(); }, Later},
+                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { showExit(); }, Later},
                            {"mnu_Beenden", "&Beenden", Qt::Key_F12, [this] { endAtOnce(); }, Later},
                        },
                        this);
@@ -190,41 +111,79 @@ void Alle::buildMenu()
                        this);
     shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("&Info"),
                        {
-                           {"mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelp(); }},
-                           {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { webLinks(); },
-                            Later},
+                           {"mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
+                           {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Later},
                        },
                        this);
 }
 
-void Alle::connectControls()
+void Alle::buildControls()
 {
-    using platform::ImageButton;
-    connect(m_kopf, &ImageButton::clicked, this, [this] { loadAndGoToFirst(); });
+    // The covers and the help frame count where they show, so that none is ever cut off.
+    buildFromTable(alleControls(), alleLooks(), ClientWidth, ClientHeight,
+                   {{QStringLiteral("Abdeckung(0)"), CoverLeftEdge[0], CoverTop},
+                    {QStringLiteral("Abdeckung(1)"), CoverLeftEdge[1], CoverTop},
+                    {QStringLiteral("HilfeSeite"), HelpFrameShownLeft, HelpFrameShownTop}});
+
+    m_seitenInfo = m_controls.get<QLabel>(QStringLiteral("SeitenINFO"));
+    m_maxLernFeld = m_controls.get<QLabel>(QStringLiteral("MaxLernFeld"));
+    m_vokNr = m_controls.get<QLabel>(QStringLiteral("VokNr"));
+    m_lautschriftFeld = m_controls.get<QLabel>(QStringLiteral("LautschriftFeld"));
+    m_neuMischen = m_controls.get<platform::ImageButton>(QStringLiteral("Neu_mischen_Taste"));
+    m_hilfeSeite = m_controls.get<QGroupBox>(QStringLiteral("HilfeSeite"));
     for (int i = 0; i < 2; ++i) {
-        connect(m_taste[std::size_t(i)], &ImageButton::clicked, this, [this, i] { cardCommand(i); });
-        connect(m_abdeckungButton[std::size_t(i)], &QPushButton::clicked, this, [this, i] { coverCommand(i); });
+        const auto at = std::size_t(i);
+        m_vokabelFeld[at] = m_controls.get<QLabel>(QStringLiteral("VokabelFeld"), i);
+        m_textFeld[at] = m_controls.get<QLabel>(QStringLiteral("TextFeld"), i);
+        m_abdeckungButton[at] = m_controls.get<QPushButton>(QStringLiteral("Abdeckung_Button"), i);
+        m_abdeckung[at] = m_controls.get<QGroupBox>(QStringLiteral("Abdeckung"), i);
+    }
+    m_cardFields = {{m_vokabelFeld[0], m_vokabelFeld[1]}, m_lautschriftFeld, {m_textFeld[0], m_textFeld[1]}};
+    learn::buildHelpTexts(m_hilfeSeite, helpTexts());
+
+    // The title acts for the header bar lying under it: pressed look, and a click loads.
+    new shared_ui::HeaderTitle(m_titelText, m_controls.get<platform::ImageButton>(QStringLiteral("Kopf")),
+                               store().Get(QStringLiteral("Kopf1")), store().Get(QStringLiteral("Kopf2")),
+                               [this] { loadAndGoToFirst(); });
+
+    // "alle" only looks pressed while there is a set to readmit; its release
+    // look is the normal one in every case.
+    m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
+    // While the help frame is shown its lower edge crosses the first line of
+    // this text; starting the text just below that edge keeps it whole.
+    m_seitenInfo->setContentsMargins(0, platform::twips(HelpFrameShownTop + HelpHeight) - m_seitenInfo->y() + 1, 0, 0);
+}
+
+void Alle::connectCommands()
+{
+    QList<shared_ui::CommandRow> rows = {
+        {QStringLiteral("Kopf"), [this] { loadAndGoToFirst(); }},
+        {QStringLiteral("Neu_mischen_Taste"), [this] { readmitAll(); }},
+        {QStringLiteral("Tasteho"), [this] { m_learning.stepUp(); }},
+        {QStringLiteral("Tasteun1"), [this] { m_learning.stepDown(); }},
+        {QStringLiteral("Tunten"), [this] { m_learning.first(); }},
+        {QStringLiteral("Thoch"), [this] { m_learning.last(); }},
+        {QStringLiteral("NeueVokabelnHolen"), [this] { loadReset(); }},
+        {QStringLiteral("TextTaste"), [this] { toggleHintFields(); }},
+        {QStringLiteral("HilfeTaste"), [this] { toggleHelpFrame(); }},
+        {QStringLiteral("OK_Taste"), [this] { showExit(); }},
+        {QStringLiteral("MyWeb"), [this] { showWeb(); }},
+    };
+    for (int i = 0; i < 2; ++i) {
+        rows.append({shared_ui::indexedName(QStringLiteral("Taste"), i), [this, i] { cardCommand(i); }});
+        rows.append({shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i), [this, i] { coverCommand(i); }});
     }
     for (int i = 0; i < 4; ++i) {
-        connect(m_schriftSetzen[std::size_t(i)], &QPushButton::clicked, this, [this, i] { fontMode(i); });
-        connect(m_schriftGroesse[std::size_t(i)], &QPushButton::clicked, this, [this, i] { fontSize(i); });
+        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i), [this, i] { setFontMode(i); }});
+        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i), [this, i] { setFontSize(i); }});
     }
-    connect(m_neuMischen, &ImageButton::clicked, this, [this] { readmitAll(); });
-    connect(m_tasteho, &ImageButton::clicked, this, [this] { m_learning.stepUp(); });
-    connect(m_tasteun1, &ImageButton::clicked, this, [this] { m_learning.stepDown(); });
-    connect(m_tunten, &ImageButton::clicked, this, [this] { m_learning.first(); });
-    connect(m_thoch, &ImageButton::clicked, this, [this] { m_learning.last(); });
-    connect(m_neueVokabelnHolen, &ImageButton::clicked, this, [this] { loadReset(); });
-    connect(m_textTaste, &ImageButton::clicked, this, [this] { toggleHintFields(); });
-    connect(m_hilfeTaste, &ImageButton::clicked, this, [this] { toggleHelp(); });
-    connect(m_okTaste, &ImageButton::clicked, this, [this] { exitWindow(); });
-    connect(m_myWeb, &ImageButton::clicked, this, [this] { webLinks(); });
+    shared_ui::connectCommands(m_controls, rows, this);
 }
 
 void Alle::setHints()
 {
     // The word fields also put the title back after a step message.
-    shared_ui::installHints(m_controls, m_infoFeld, allePointerHints(),
+    shared_ui::installHints(m_controls, m_infoFeld, alleHints(),
                             {QStringLiteral("VokabelFeld(0)"), QStringLiteral("VokabelFeld(1)")},
                             [this] { m_titelText->setText(title()); });
     // The bare window gives the credit line; moves over other controls
@@ -244,7 +203,7 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_client && event->type() == QEvent::MouseMove) {
         const auto* e = static_cast<QMouseEvent*>(event);
         if (!m_client->childAt(e->position().toPoint()))
-            m_infoFeld->setText(BackgroundHint);
+            m_infoFeld->setText(alleBackgroundHint());
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -252,13 +211,10 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------- view
 
 void Alle::setRestText(const QString& text) { m_maxLernFeld->setText(text); }
-void Alle::setTotalText(const QString& text) { m_maxVokFeld->setText(text); }
 void Alle::setStepText(const QString& text) { m_vokNr->setText(text); }
-void Alle::setTitleText(const QString& text) { m_titelText->setText(text); }
 void Alle::showCard(std::int16_t card) { ShowCard(card); }
 void Alle::readmitted() { m_infoFeld->setText(ReadmitMessage); }
 
-QString Alle::title() const { return toQString(m_state.set.title); }
 QString Alle::cardCountText() const { return QString::number(m_state.set.cardCount); }
 
 // ---------------------------------------------------------------- card display
@@ -316,7 +272,7 @@ void Alle::loadReset()
     m_titelText->setText(title());
     const int mode = shared_ui::fontModeIndex(toQString(m_state.set.fontCode));
     if (mode >= 0)
-        fontMode(mode);
+        setFontMode(mode);
     ApplyFonts();
 }
 
@@ -363,7 +319,7 @@ void Alle::coverCommand(int index)
         m_hilfeSeite->raise();
 }
 
-void Alle::fontMode(int index)
+void Alle::setFontMode(int index)
 {
     if (index < 0 || index >= shared_ui::fontModes().size())
         return;
@@ -373,37 +329,24 @@ void Alle::fontMode(int index)
     m_infoFeld->setText(FontChangedMessage);
 }
 
-void Alle::ApplyFonts()
-{
-    shared_ui::applyFonts(toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
-}
-
-void Alle::fontSize(int index)
-{
-    if (shared_ui::setFontSizes(index, m_cardFields))
-        ApplyFonts();
-}
-
 void Alle::toggleHintFields()
 {
     shared_ui::toggleShown(m_controls, alleHintFields());
 }
 
-void Alle::toggleHelp()
+void Alle::toggleHelpFrame()
 {
-    learn::toggleHelpFrame(m_hilfeSeite, HelpLeft, HelpTop);
+    learn::toggleHelpFrame(m_hilfeSeite, HelpFrameShownLeft, HelpFrameShownTop);
 }
 
-void Alle::exitWindow()
+void Alle::showExit()
 {
     platform::ScreenPointer::normal();
     shared_ui::showEndeFrm(this);
     shared_ui::takeFocusBack(this);
 }
 
-void Alle::endAtOnce() { platform::endProcess(); }
-
-void Alle::webLinks()
+void Alle::showWeb()
 {
     platform::ScreenPointer::hourglass();
     shared_ui::showWebForm(this);

@@ -130,7 +130,12 @@ const QList<ControlRow>& alleControls()
     return rows;
 }
 
-const QList<LookRow>& allePictures()
+QString alleBackgroundHint()
+{
+    return s("zweiblick: beide Kartenseiten nebeneinander ansehen und so die Vokabeln vorlernen.");
+}
+
+const QList<LookRow>& alleLooks()
 {
     static const QList<LookRow> rows = {
         {s("Taste(0)"), s("nächste_normal"), s("nächste_gedrückt")},
@@ -166,7 +171,7 @@ const QStringList& alleHintFields()
     return names;
 }
 
-const QList<HintRow>& allePointerHints()
+const QList<HintRow>& alleHints()
 {
     static const QList<HintRow> rows = {
         {s("Taste(0)"), s("Zufällige Vokabel zeigen.")},
@@ -193,7 +198,7 @@ const QList<HintRow>& allePointerHints()
     return rows;
 }
 
-const QList<learn::HelpTextRow>& alleHelpTexts()
+const QList<learn::HelpTextRow>& helpTexts()
 {
     static const QList<learn::HelpTextRow> texts = {
         {480, 495, learn::helpOnPointing()},

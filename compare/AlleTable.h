@@ -1,7 +1,7 @@
 #pragma once
-// The compare window as data: its controls with place, look and texts, the
-// pictures of its image buttons, its pointer hints and the help texts.
-// Alle builds itself from these tables.
+// The controls of the compare window as data: place, look, text and tooltip
+// of each, the hints they write into InfoFeld, their pictures and the help
+// texts. Alle builds itself from these tables.
 
 #include "learn/LearnerHelp.h"
 #include "shared_ui/ControlTable.h"
@@ -13,29 +13,31 @@
 
 namespace compare {
 
-// In creation order: later rows lie above earlier ones.
+// Every control of Alle, in stacking order (later ones lie above).
 const QList<shared_ui::ControlRow>& alleControls();
 
-// Released and pressed picture of each image button, and the plain pictures,
-// from the learners' store.
-const QList<shared_ui::LookRow>& allePictures();
+// InfoFeld texts written when the mouse moves over a control.
+const QList<shared_ui::HintRow>& alleHints();
+// The hint over the window background.
+QString alleBackgroundHint();
+
+// Pictures of the image buttons and plain pictures, from the learners' button image store.
+const QList<shared_ui::LookRow>& alleLooks();
 
 // The hint fields TextTaste hides and shows, InfoFeld first.
 const QStringList& alleHintFields();
 
-// What moving the pointer over a control writes into InfoFeld.
-const QList<shared_ui::HintRow>& allePointerHints();
+// The client area (twips); fixClientSize grows it where a control reaches past it.
+inline constexpr int ClientWidth = 14340;
+inline constexpr int ClientHeight = 9045;
+// Where the covers show (their rows give their places while hidden).
+inline constexpr int CoverTop = 1200;
+inline constexpr std::array<int, 2> CoverLeftEdge = {240, 6720}; // Abdeckung(0), Abdeckung(1)
 
-// The labels Label2(0..5) of the help frame.
-const QList<learn::HelpTextRow>& alleHelpTexts();
-
-// Window geometry and fixed places of the frames (twips).
-constexpr int WindowWidth = 14340;
-constexpr int WindowHeight = 9045;
-constexpr int CoverTop = 1200;
-constexpr std::array<int, 2> CoverLeftEdge = {240, 6720}; // Abdeckung(0), Abdeckung(1) when shown
-constexpr int HelpLeft = 120;
-constexpr int HelpTop = 1200;
-constexpr int HelpHeight = 6255;
+// The help frame HilfeSeite: where it shows, its height, and its six texts.
+inline constexpr int HelpFrameShownLeft = 120;
+inline constexpr int HelpFrameShownTop = 1200;
+inline constexpr int HelpHeight = 6255;
+const QList<learn::HelpTextRow>& helpTexts();
 
 } // namespace compare

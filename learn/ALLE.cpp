@@ -3,10 +3,10 @@
 #include "learn/ALLETable.h"
 #include "learn/CardText.h"
 #include "learn/LearnerHelp.h"
-#include "learn/TaskBar.h"
 #include "platform/CardTextConv.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
+#include "platform/TaskBar.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
@@ -35,13 +35,6 @@ const QString Foreign = QStringLiteral("Fremdsprache");
 const QString GermanCode = QStringLiteral("D");
 const QString ForeignCode = QStringLiteral("F");
 
-// The outer size of the window is 14250 x 9180 twips with caption and menu
-// bar; without a 45-twip border on each side, a 285-twip caption and a
-// 285-twip menu bar that leaves this client area. fixClientSize grows it where
-// the bottom row of buttons would be cut off.
-constexpr int ClientWidth = 14160;
-constexpr int ClientHeight = 8520;
-
 shared_ui::ButtonImageStore& store()
 {
     return shared_ui::ButtonImageStore::learners();
@@ -50,9 +43,7 @@ shared_ui::ButtonImageStore& store()
 } // namespace
 
 ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
-    : QMainWindow(parent)
-    , m_state(state)
-    , m_learning(Variant::Learn, state.set, state.setLoaded, *this, random)
+    : LearnerWindow(state, random, Variant::Learn, parent)
 {
     setObjectName(QStringLiteral("ALLE"));
     setWindowTitle(QStringLiteral("LERNEN (Eine Kartenseite sehen) – merkzug, Vokabelsuite"));
@@ -60,17 +51,10 @@ ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    m_client = shared_ui::makeClientArea(this);
-    m_client->setMouseTracking(true);
-    m_client->installEventFilter(this);
-
     buildMenu();
     buildControls();
-    shared_ui::fixClientSize(this, ClientWidth, ClientHeight);
-    // Built after the size is fixed: while hidden it lies outside the window.
-    buildHelpFrame();
-    setHints();
     connectCommands();
+    setHints();
     setCursor(store().cursor(QStringLiteral("Hand2")));
     m_client->setFocus();
 }
@@ -78,59 +62,6 @@ ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
 ALLE::~ALLE() = default;
 
 // ---------------------------------------------------------------- building
-
-void ALLE::buildControls()
-{
-    m_controls = shared_ui::buildControls(m_client, alleControls());
-    shared_ui::applyLooks(m_controls, alleLooks(), store());
-
-    m_titelText = qobject_cast<QLabel*>(control(QStringLiteral("TitelText")));
-    m_vokabelFeld = qobject_cast<QLabel*>(control(QStringLiteral("VokabelFeld")));
-    m_lautschriftFeld = qobject_cast<QLabel*>(control(QStringLiteral("LautschriftFeld")));
-    m_textFeld = qobject_cast<QLabel*>(control(QStringLiteral("TextFeld")));
-    m_infoFeld = qobject_cast<QLabel*>(control(QStringLiteral("InfoFeld")));
-    m_maxVokFeld = qobject_cast<QLineEdit*>(control(QStringLiteral("MaxVokFeld")));
-    m_maxLernFeld = qobject_cast<QLineEdit*>(control(QStringLiteral("MaxLernFeld")));
-    m_vokNr = qobject_cast<QLineEdit*>(control(QStringLiteral("VokNr")));
-    m_kopf = imageButton(QStringLiteral("Kopf"));
-    m_drehTaste = imageButton(QStringLiteral("DrehTaste"));
-    m_drehTaste2 = imageButton(QStringLiteral("DrehTaste2"));
-    m_cardFields = {{m_vokabelFeld}, m_lautschriftFeld, {m_textFeld}};
-
-    // The text boxes have no caption; screen readers get their meaning.
-    m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
-    m_maxLernFeld->setAccessibleName(QStringLiteral("Rest"));
-    m_vokNr->setAccessibleName(QStringLiteral("Laufende Vokabelnummer"));
-    m_kopf->setAccessibleName(QStringLiteral("Vokabeldatei auswählen"));
-    // The title acts for the header bar lying under it: pressed look, and a click loads.
-    new shared_ui::HeaderTitle(m_titelText, m_kopf, store().Get(QStringLiteral("Kopf1")),
-                               store().Get(QStringLiteral("Kopf2")), [this] { loadReset(); });
-
-    // Card text may hold anything; never let a label read it as markup.
-    for (QLabel* l : {m_vokabelFeld, m_lautschriftFeld, m_textFeld, m_titelText, m_infoFeld})
-        l->setTextFormat(Qt::PlainText);
-    m_textFeld->setIndent(4);
-
-    // The side switch shows the turning picture.
-    if (auto* b = qobject_cast<QPushButton*>(control(QStringLiteral("Sprachumschaltung")))) {
-        const QPixmap picture = store().Get(QStringLiteral("wenden_normal"));
-        b->setIcon(QIcon(picture));
-        const QSize room = b->size() - QSize(16, 12);
-        b->setIconSize(picture.deviceIndependentSize().toSize().scaled(room, Qt::KeepAspectRatio));
-    }
-
-    // The foreign-leading turn button waits, disabled, under the empty oval.
-    m_drehTaste2->setPicture(store().Get(QStringLiteral("Oval_leer")));
-    m_drehTaste2->setEnabled(false);
-}
-
-void ALLE::buildHelpFrame()
-{
-    m_hilfeseite = shared_ui::makeFrame(m_client, QStringLiteral("Hifeseite"), HelpFramePlace, QStringLiteral(" HILFE "));
-    buildHelpTexts(m_hilfeseite, helpTexts());
-    m_hilfeseite->hide();
-    m_controls.insert(m_hilfeseite->objectName(), m_hilfeseite);
-}
 
 void ALLE::buildMenu()
 {
@@ -144,7 +75,7 @@ void ALLE::buildMenu()
                        {
                            {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Later},
                            {"mnu_Verlassen", "Verlassen", Qt::Key_F11, [this] { showExit(); }, Later},
-                           {"mnu_Beenden", "Beenden", Qt::Key_F12, [] { platform::endProcess(); }, Later},
+                           {"mnu_Beenden", "Beenden", Qt::Key_F12, [this] { endAtOnce(); }, Later},
                        },
                        this);
     shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
@@ -169,30 +100,70 @@ void ALLE::buildMenu()
                        this);
 }
 
+void ALLE::buildControls()
+{
+    // The help frame counts where it shows, so that it is never cut off.
+    buildFromTable(alleControls(), alleLooks(), ClientWidth, ClientHeight,
+                   {{QStringLiteral("Hifeseite"), HelpFrameShownLeft, HelpFrameShownTop}});
+
+    using platform::ImageButton;
+    m_vokabelFeld = m_controls.get<QLabel>(QStringLiteral("VokabelFeld"));
+    m_lautschriftFeld = m_controls.get<QLabel>(QStringLiteral("LautschriftFeld"));
+    m_textFeld = m_controls.get<QLabel>(QStringLiteral("TextFeld"));
+    m_maxLernFeld = m_controls.get<QLineEdit>(QStringLiteral("MaxLernFeld"));
+    m_vokNr = m_controls.get<QLineEdit>(QStringLiteral("VokNr"));
+    m_drehTaste = m_controls.get<ImageButton>(QStringLiteral("DrehTaste"));
+    m_drehTaste2 = m_controls.get<ImageButton>(QStringLiteral("DrehTaste2"));
+    m_hilfeSeite = m_controls.get<QGroupBox>(QStringLiteral("Hifeseite"));
+    m_cardFields = {{m_vokabelFeld}, m_lautschriftFeld, {m_textFeld}};
+    buildHelpTexts(m_hilfeSeite, helpTexts());
+
+    // The text boxes have no caption; screen readers get their meaning.
+    m_maxLernFeld->setAccessibleName(QStringLiteral("Rest"));
+    m_vokNr->setAccessibleName(QStringLiteral("Laufende Vokabelnummer"));
+    auto* kopf = m_controls.get<ImageButton>(QStringLiteral("Kopf"));
+    kopf->setAccessibleName(QStringLiteral("Vokabeldatei auswählen"));
+    // The title acts for the header bar lying under it: pressed look, and a click loads.
+    new shared_ui::HeaderTitle(m_titelText, kopf, store().Get(QStringLiteral("Kopf1")),
+                               store().Get(QStringLiteral("Kopf2")), [this] { loadReset(); });
+
+    m_textFeld->setIndent(4);
+
+    // The side switch shows the turning picture.
+    auto* sideSwitchButton = m_controls.get<QPushButton>(QStringLiteral("Sprachumschaltung"));
+    const QPixmap picture = store().Get(QStringLiteral("wenden_normal"));
+    sideSwitchButton->setIcon(QIcon(picture));
+    const QSize room = sideSwitchButton->size() - QSize(16, 12);
+    sideSwitchButton->setIconSize(picture.deviceIndependentSize().toSize().scaled(room, Qt::KeepAspectRatio));
+
+    // The foreign-leading turn button waits, disabled, under the empty oval.
+    m_drehTaste2->setPicture(store().Get(QStringLiteral("Oval_leer")));
+    m_drehTaste2->setEnabled(false);
+}
+
 void ALLE::connectCommands()
 {
-    auto onClick = [this](const QString& name, auto command) {
-        if (auto* b = qobject_cast<QAbstractButton*>(control(name)))
-            connect(b, &QAbstractButton::clicked, this, command);
+    QList<shared_ui::CommandRow> rows = {
+        {QStringLiteral("Taste"), [this] { m_learning.nextCard(); }},
+        {QStringLiteral("RAUS_Taste"), [this] { m_learning.remove(); }},
+        {QStringLiteral("Neu_mischen_Taste"), [this] { m_learning.readmitAll(); }},
+        {QStringLiteral("Tasteho"), [this] { m_learning.stepUp(); }},
+        {QStringLiteral("Tasteun1"), [this] { m_learning.stepDown(); }},
+        {QStringLiteral("Tunten"), [this] { m_learning.first(); }},
+        {QStringLiteral("Thoch"), [this] { m_learning.last(); }},
+        {QStringLiteral("Sprachumschaltung"), [this] { sideSwitch(); }},
+        {QStringLiteral("TextTaste"), [this] { toggleHintFields(); }},
+        {QStringLiteral("HilfeTaste"), [this] { toggleHelpFrame(); }},
+        {QStringLiteral("HoleVokabeln_Button"), [this] { loadReset(); }},
+        {QStringLiteral("Kopf"), [this] { loadReset(); }},
+        {QStringLiteral("OK_Taste"), [this] { showExit(); }},
+        {QStringLiteral("MyWeb"), [this] { showWeb(); }},
     };
-    onClick(QStringLiteral("Taste"), [this] { m_learning.nextCard(); });
-    onClick(QStringLiteral("RAUS_Taste"), [this] { m_learning.remove(); });
-    onClick(QStringLiteral("Neu_mischen_Taste"), [this] { m_learning.readmitAll(); });
-    onClick(QStringLiteral("Tasteho"), [this] { m_learning.stepUp(); });
-    onClick(QStringLiteral("Tasteun1"), [this] { m_learning.stepDown(); });
-    onClick(QStringLiteral("Tunten"), [this] { m_learning.first(); });
-    onClick(QStringLiteral("Thoch"), [this] { m_learning.last(); });
-    onClick(QStringLiteral("Sprachumschaltung"), [this] { sideSwitch(); });
-    onClick(QStringLiteral("TextTaste"), [this] { toggleHintFields(); });
-    onClick(QStringLiteral("HilfeTaste"), [this] { toggleHelpFrame(); });
-    onClick(QStringLiteral("HoleVokabeln_Button"), [this] { loadReset(); });
-    onClick(QStringLiteral("Kopf"), [this] { loadReset(); });
-    onClick(QStringLiteral("OK_Taste"), [this] { showExit(); });
-    onClick(QStringLiteral("MyWeb"), [this] { showWeb(); });
     for (int i = 0; i < 4; ++i) {
-        onClick(shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i), [this, i] { setFontMode(i); });
-        onClick(shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i), [this, i] { setFontSize(i); });
+        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i), [this, i] { setFontMode(i); }});
+        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i), [this, i] { setFontSize(i); }});
     }
+    shared_ui::connectCommands(m_controls, rows, this);
 
     // The other face shows exactly while a mouse button is held on the turn button.
     connect(m_drehTaste, &platform::ImageButton::mouseDown, this, [this] { ShowForeignFace(); });
@@ -204,9 +175,14 @@ void ALLE::connectCommands()
 void ALLE::setHints()
 {
     // Moving over the card clears messages such as "Oben angekommen.".
-    const QStringList cardFields = {QStringLiteral("VokabelFeld"), QStringLiteral("LautschriftFeld"),
-                                    QStringLiteral("TextFeld")};
-    shared_ui::installHints(m_controls, m_infoFeld, alleHints(), cardFields, [this] { m_titelText->setText(title()); });
+    shared_ui::installHints(m_controls, m_infoFeld, alleHints(),
+                            {QStringLiteral("VokabelFeld"), QStringLiteral("LautschriftFeld"),
+                             QStringLiteral("TextFeld")},
+                            [this] { m_titelText->setText(title()); });
+    // The bare window gives the credit line; moves over other controls
+    // reach it too and are told apart by what lies under the pointer.
+    m_client->setMouseTracking(true);
+    m_client->installEventFilter(this);
 }
 
 bool ALLE::eventFilter(QObject* watched, QEvent* event)
@@ -233,18 +209,8 @@ void ALLE::showEvent(QShowEvent* event)
 {
     // The window has no task bar entry; the hint must be in place before it is mapped.
     if (!event->spontaneous())
-        keepOutOfTaskBar(this);
+        platform::keepOutOfTaskBar(this);
     QMainWindow::showEvent(event);
-}
-
-platform::ImageButton* ALLE::imageButton(const QString& name) const
-{
-    return qobject_cast<platform::ImageButton*>(control(name));
-}
-
-QString ALLE::title() const
-{
-    return platform::toQString(m_state.set.title);
 }
 
 // ---------------------------------------------------------------- start and loading
@@ -336,19 +302,9 @@ void ALLE::setRestText(const QString& t)
     m_maxLernFeld->setText(t);
 }
 
-void ALLE::setTotalText(const QString& t)
-{
-    m_maxVokFeld->setText(t);
-}
-
 void ALLE::setStepText(const QString& t)
 {
     m_vokNr->setText(t);
-}
-
-void ALLE::setTitleText(const QString& t)
-{
-    m_titelText->setText(t);
 }
 
 void ALLE::showCard(std::int16_t card)
@@ -389,17 +345,6 @@ void ALLE::setFontMode(int index)
     m_infoFeld->setText(QStringLiteral("Schriften angepasst"));
 }
 
-void ALLE::ApplyFonts()
-{
-    shared_ui::applyFonts(platform::toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
-}
-
-void ALLE::setFontSize(int index)
-{
-    if (shared_ui::setFontSizes(index, m_cardFields))
-        ApplyFonts();
-}
-
 void ALLE::toggleHintFields()
 {
     shared_ui::toggleShown(m_controls, alleHintFields());
@@ -407,7 +352,7 @@ void ALLE::toggleHintFields()
 
 void ALLE::toggleHelpFrame()
 {
-    learn::toggleHelpFrame(m_hilfeseite, HelpFrameShownLeft, HelpFrameShownTop);
+    learn::toggleHelpFrame(m_hilfeSeite, HelpFrameShownLeft, HelpFrameShownTop);
 }
 
 void ALLE::showExit()

@@ -103,6 +103,8 @@ const QList<ControlRow>& alleControls()
         r.append({K::ImageButton, "HilfeTaste", {12960, 8160, 750, 750}, {}, "Hilfe", {}});
         r.append({K::ImageButton, "OK_Taste", {13320, 360, 750, 750}, {}, "Verlassen", {}});
         r.append({K::ImageButton, "MyWeb", {13320, 1200, 750, 750}, {}, "Webseite", {}});
+        // The help frame comes last so that it lies above everything when shown.
+        r.append({K::Frame, "Hifeseite", HelpFramePlace, " HILFE ", {}, {}, shared_ui::RowFlag::Hidden});
         return r;
     }();
     return rows;

@@ -11,7 +11,7 @@
 
 namespace learn {
 
-// Every control of ALLE but the help frame, in stacking order (later ones lie above).
+// Every control of ALLE, in stacking order (later ones lie above).
 const QList<shared_ui::ControlRow>& alleControls();
 
 // InfoFeld texts written when the mouse moves over a control.
@@ -25,7 +25,14 @@ const QList<shared_ui::LookRow>& alleLooks();
 // The hint fields TextTaste hides and shows, InfoFeld first.
 const QStringList& alleHintFields();
 
-// The help frame and its six texts.
+// The outer size of the window is 14250 x 9180 twips with caption and menu
+// bar; without a 45-twip border on each side, a 285-twip caption and a
+// 285-twip menu bar that leaves this client area. fixClientSize grows it where
+// the bottom row of buttons would be cut off.
+inline constexpr int ClientWidth = 14160;
+inline constexpr int ClientHeight = 8520;
+
+// The help frame Hifeseite: its place while hidden, where it shows, and its six texts.
 inline constexpr shared_ui::Place HelpFramePlace{3960, 8760, 13935, 6855};
 inline constexpr int HelpFrameShownLeft = 120;
 inline constexpr int HelpFrameShownTop = 1200;

@@ -1,5 +1,7 @@
 #include "platform/ImageButton.h"
 
+#include "platform/AccessibleName.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -22,17 +24,6 @@ public:
     explicit ImageButtonAccessible(ImageButton* b) : QAccessibleWidget(b, QAccessible::Button) { }
 
     ImageButton* button() const { return static_cast<ImageButton*>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) {
-            QString name = button()->accessibleName();
-            if (name.isEmpty())
-                name = button()->toolTip().trimmed();
-            return name;
-        }
-        return QAccessibleWidget::text(t);
-    }
 
     QAccessible::State state() const override
     {
@@ -85,6 +76,8 @@ ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
     // Pictures take no keyboard focus unless a window asks for it.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, false);
+    // A picture has no caption: screen readers name it by its tooltip.
+    nameByToolTip(this);
 }
 
 void ImageButton::setNormalLook(const QPixmap& picture, const QCursor* cursor)
@@ -292,19 +285,6 @@ void ImageButton::changeEvent(QEvent* e)
         m_lookChanged = false;
     }
     QAbstractButton::changeEvent(e);
-}
-
-bool ImageButton::event(QEvent* e)
-{
-    if (e->type() == QEvent::ToolTipChange) {
-        // The tooltip names the button for screen readers unless a name was set on purpose.
-        const QString current = accessibleName();
-        if (current.isEmpty() || current == m_autoAccessibleName) {
-            m_autoAccessibleName = toolTip().trimmed();
-            setAccessibleName(m_autoAccessibleName);
-        }
-    }
-    return QAbstractButton::event(e);
 }
 
 } // namespace platform

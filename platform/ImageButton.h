@@ -39,7 +39,6 @@ signals:
     void mouseUp(Qt::MouseButton button);
 
 protected:
-    bool event(QEvent*) override;
     void changeEvent(QEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void paintEvent(QPaintEvent*) override;
@@ -55,7 +54,6 @@ private:
     bool m_hasNormalCursor = false, m_hasPressedCursor = false;
     bool m_stretch = true, m_held = false;
     bool m_lookChanged = false; // the last press showed the pressed look
-    QString m_autoAccessibleName;
     Qt::MouseButton m_heldButton = Qt::NoButton;
     std::function<bool()> m_condition;
     void showPressed();

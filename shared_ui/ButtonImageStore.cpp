@@ -1,12 +1,10 @@
 #include "shared_ui/ButtonImageStore.h"
 
 #include "platform/ImageButton.h"
+#include "shared_ui/SvgPicture.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <array>
 
@@ -123,30 +121,6 @@ QString fileNameOf(const QString& name)
     }
     return QStringLiteral(":/images/buttons/%1.svg").arg(f);
 }
-
-} // namespace
-
-QPixmap drawPicture(const QString& path)
-{
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    const QSize size = renderer.defaultSize();
-    // Drawn for the screen's pixel density so pictures stay sharp on HiDPI displays.
-    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pm(size * dpr);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size) * dpr));
-    }
-    pm.setDevicePixelRatio(dpr);
-    return pm;
-}
-
-namespace {
 
 // Hot spots of the pointer images: the fingertip, or the middle of a flat hand.
 struct HotSpot {

@@ -38,10 +38,6 @@ private:
 // Gives an image button its looks from the store: pressed picture and Hand3
 // on mouse down, normal picture and Hand2 on release. withPointers false keeps
 // the button's pointer. The button starts with its normal picture.
-// Renders a picture compiled in as SVG (e.g. ":/images/windows/EndeTuer.svg") at
-// its own size for the screen's pixel density; for window pictures outside the store.
-QPixmap drawPicture(const QString& resourcePath);
-
 void setButtonLooks(platform::ImageButton* button, const ButtonImageStore& store,
                     const QString& normalName, const QString& pressedName, bool withPointers = true);
 

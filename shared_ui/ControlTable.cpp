@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/FilePanel.h"
+#include "shared_ui/SvgPicture.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -152,7 +153,7 @@ void applyLooks(const Controls& controls, const QList<LookRow>& rows, const Butt
     for (const LookRow& row : rows) {
         QWidget* w = controls.widget(row.control);
         if (auto* b = qobject_cast<platform::ImageButton*>(w))
-            setButtonLooks(b, store, row.normal, row.pressed);
+            setButtonLooks(b, store, row.normal, row.pressed, row.pointers);
         else
             controls.get<QLabel>(row.control)->setPixmap(store.Get(row.normal));
     }

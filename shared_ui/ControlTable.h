@@ -123,6 +123,7 @@ struct LookRow {
     QString control;
     QString normal;
     QString pressed = {};
+    bool pointers = true; // false: the button keeps its pointer when pressed and released
 };
 // Gives each named image button its pictures (and pointers) from `store`,
 // and each plain picture its one.

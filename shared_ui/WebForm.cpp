@@ -1,9 +1,8 @@
 #include "shared_ui/WebForm.h"
 
-#include "platform/ImageButton.h"
 #include "platform/System.h"
-#include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/ControlTable.h"
 #include "shared_ui/WebLinks.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
@@ -113,6 +112,61 @@ QAccessibleInterface* linkFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// The window as a table: header and picture, the links Webadressen(0) to (7),
+// the line above the explanation, the explanation and the exit button.
+const QList<ControlRow>& webControls()
+{
+    using K = ControlKind;
+    static const QList<ControlRow> rows = [] {
+        TextLook link;
+        link.family = QStringLiteral("Arial");
+        link.points = 12;
+        link.bold = true;
+        link.align = Qt::AlignLeft | Qt::AlignVCenter;
+        link.foreground = QColor(255, 0, 0);
+        link.background = Qt::white;
+        link.border = true;
+        link.wordWrap = false;
+        TextLook line;
+        line.foreground = QColor(72, 164, 232);
+
+        QList<ControlRow> r = {
+            {K::Picture, "Kopf", {0, 0, 4080, 1185}, {}, {}, {}, {}, ":/images/windows/WebKopf.svg"},
+            {K::Picture, "Picture1", {240, 720, 2295, 3135}, {}, {}, {}, {}, ":/images/windows/WebBild.svg"},
+        };
+        const QList<WebLink>& links = webLinks();
+        for (int i = 0; i < 7; ++i)
+            r.append({K::Label, indexedName("Webadressen", i), {2880, linkTops[i], 6855, 375}, links.at(i).caption,
+                      {}, link});
+        r.append({
+            {K::Label, "Webadressen(7)", {240, 4560, 9495, 375}, homeCaption, {}, link},
+            // Two pixels (30 twips) wide, across the window at top 5040.
+            {K::Line, "Line1(1)", {0, 5025, 9870, 30}, {}, {}, line},
+            // Text1 would reach 30 twips below the window; it ends at the edge instead
+            // (its three lines need far less than the height).
+            {K::Label, "Text1", {240, 5280, 8175, 6345 - 5280}, explanation, {}, TextLook{}},
+            {K::ImageButton, "ExitTaste", {8880, 5280, 750, 750}, {}, " Verlassen ", {}},
+        });
+        return r;
+    }();
+    return rows;
+}
+
+// Makes the label a link to `address` for the mouse and for screen readers.
+void makeLink(QLabel* label, const QString& address)
+{
+    label->setCursor(ButtonImageStore::learners().cursor(QStringLiteral("Hand1")));
+    label->setMouseTracking(true);
+    label->setAccessibleName(label->text());
+    label->setAccessibleDescription(address);
+    label->setProperty(LinkAddressProperty, address);
+    // An interface made for the plain label while it was set up gives way to the link's.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+    if (made && made->role() != QAccessible::Link)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    label->installEventFilter(new LinkFilter(label, label->window(), address));
+}
+
 } // namespace
 
 WebForm::WebForm(QWidget* parent)
@@ -126,61 +180,18 @@ WebForm::WebForm(QWidget* parent)
     makeBareDialog(this, QStringLiteral("WebForm"));
     // No caption on screen; a screen reader still names the window.
     setAccessibleName(QStringLiteral("Webseiten"));
-    const ButtonImageStore& store = ButtonImageStore::learners();
 
-    QLabel* kopf = makePicture(this, QStringLiteral("Kopf"), {0, 0, 4080, 1185});
-    kopf->setPixmap(drawPicture(QStringLiteral(":/images/windows/WebKopf.svg")));
-
-    QLabel* picture = makePicture(this, QStringLiteral("Picture1"), {240, 720, 2295, 3135});
-    picture->setPixmap(drawPicture(QStringLiteral(":/images/windows/WebBild.svg")));
-
-    TextLook link;
-    link.family = QStringLiteral("Arial");
-    link.points = 12;
-    link.bold = true;
-    link.align = Qt::AlignLeft | Qt::AlignVCenter;
-    link.foreground = QColor(255, 0, 0);
-    link.background = Qt::white;
-    link.border = true;
-    link.wordWrap = false;
-
-    auto addLink = [&](int i, Place place, const QString& caption, const QString& address) {
-        QLabel* l = makeLabel(this, indexedName(QStringLiteral("Webadressen"), i), place, caption, link);
-        l->setCursor(store.cursor(QStringLiteral("Hand1")));
-        l->setMouseTracking(true);
-        l->setAccessibleName(caption);
-        l->setAccessibleDescription(address);
-        l->setProperty(LinkAddressProperty, address);
-        // An interface made for the plain label while it was set up gives way to the link's.
-        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(l);
-        if (made && made->role() != QAccessible::Link)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-        l->installEventFilter(new LinkFilter(l, this, address));
-    };
-    const QList<WebLink>& links = webLinks();
-    for (int i = 0; i < 7 && i < links.size(); ++i)
-        addLink(i, {2880, linkTops[i], 6855, 375}, links[i].caption, links[i].address);
-    addLink(7, {240, 4560, 9495, 375}, homeCaption, homePageAddress());
-
-    auto* line = new QWidget(this);
-    line->setObjectName(indexedName(QStringLiteral("Line1"), 1));
-    line->setGeometry(0, platform::twips(5040) - 1, platform::twips(9870), 2);
-    QPalette linePal = line->palette();
-    linePal.setColor(QPalette::Window, QColor(72, 164, 232));
-    line->setPalette(linePal);
-    line->setAutoFillBackground(true);
-
-    TextLook plain;
-    // Text1 would reach 30 twips below the window; it ends at the edge instead
-    // (its three lines need far less than the height).
-    QLabel* text1 = makeLabel(this, QStringLiteral("Text1"), {240, 5280, 8175, 6345 - 5280}, QString(), plain);
-
-    platform::ImageButton* exitButton = makeImageButton(this, QStringLiteral("ExitTaste"), {8880, 5280, 750, 750}, QString());
-    setButtonLooks(exitButton, store, QStringLiteral("OK_normal"), QStringLiteral("OK_gedrückt"));
-    connect(exitButton, &QAbstractButton::clicked, this, [this] {
-        platform::ScreenPointer::hourglass(); // the caller sets it back when the modal call returns
-        accept();
-    });
+    const Controls controls = buildControls(this, webControls());
+    applyLooks(controls, {{"ExitTaste", "OK_normal", "OK_gedrückt"}}, ButtonImageStore::learners());
+    for (int i = 0; i < 8; ++i)
+        makeLink(controls.get<QLabel>(QStringLiteral("Webadressen"), i), i < 7 ? webLinks().at(i).address : homePageAddress());
+    connectCommands(controls,
+                    {{QStringLiteral("ExitTaste"),
+                      [this] {
+                          platform::ScreenPointer::hourglass(); // the caller sets it back when the modal call returns
+                          accept();
+                      }}},
+                    this);
 
     fixClientSize(this, 9870, 6345);
     makeDraggable(this);
@@ -189,9 +200,6 @@ WebForm::WebForm(QWidget* parent)
     platform::ScreenPointer::normal();
     CentreWindow(this);
     ThickBorder(this);
-    text1->setText(explanation);
-    exitButton->setToolTip(QStringLiteral(" Verlassen "));
-    exitButton->setAccessibleName(QStringLiteral("Verlassen"));
 }
 
 void showWebForm(QWidget* parent)

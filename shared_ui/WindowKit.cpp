@@ -1,7 +1,9 @@
 #include "shared_ui/WindowKit.h"
 
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/SvgPicture.h"
 
+#include "platform/AccessibleName.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/Twips.h"
@@ -169,7 +171,7 @@ QPushButton* makePushButton(QWidget* parent, const QString& name, Place where, c
     // A screen reader reads the caption ("LA", "12") as the name and the tooltip
     // as the description; a button without a caption is named by its tooltip.
     if (caption.trimmed().isEmpty())
-        b->setAccessibleName(toolTip.trimmed().isEmpty() ? name : toolTip.trimmed());
+        platform::nameByToolTip(b, name);
     else if (!toolTip.trimmed().isEmpty())
         b->setAccessibleDescription(toolTip.trimmed());
     b->setFocusPolicy(Qt::TabFocus);
@@ -191,8 +193,7 @@ platform::ImageButton* makeImageButton(QWidget* parent, const QString& name, Pla
     auto* b = new platform::ImageButton(parent);
     place(b, name, where);
     b->setToolTip(toolTip);
-    const QString trimmed = toolTip.trimmed();
-    b->setAccessibleName(trimmed.isEmpty() ? name : trimmed);
+    platform::nameByToolTip(b, name);
     return b;
 }
 

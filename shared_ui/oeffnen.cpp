@@ -3,12 +3,12 @@
 #include "cards/CardFile.h"
 #include "platform/CardTextConv.h"
 #include "platform/FileLists.h"
-#include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
-#include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/ControlTable.h"
+#include "shared_ui/FilePanel.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
@@ -18,12 +18,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPalette>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTimer>
-
 
 namespace shared_ui {
 
@@ -57,15 +53,11 @@ const FileKind Kinds[3] = {
      9360},
 };
 
-// The form's labels, as laid out on the window.
-struct LabelRow {
-    const char* name;
-    Place place;
-    const char* text;
-    TextLook look;
-};
+QString kindButton(int index)
+{
+    return indexedName(QStringLiteral("Command1"), index);
+}
 
-TextLook plain() { return TextLook{}; }
 TextLook whiteField(double points = 9.75, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
                     bool border = false)
 {
@@ -94,63 +86,78 @@ TextLook oneLine(TextLook l)
     return l;
 }
 
-QList<LabelRow> labelTable()
+// The window as a table. The file lists come first: the panel holding them
+// spans the kind explanation below the folder list, which lies above it.
+QList<ControlRow> oeffnenControls(LearnerProgram program)
 {
+    using K = ControlKind;
+    TextLook lists;
+    lists.foreground = Qt::white;
+    lists.background = QColor(69, 125, 201);
+
     TextLook pruefung;
     pruefung.points = 12;
     pruefung.align = Qt::AlignCenter;
     pruefung.foreground = QColor(72, 164, 232);
     pruefung.wordWrap = false;
 
-    TextLook textMove = whiteField(9.75, false, Qt::AlignLeft | Qt::AlignTop, true);
+    TextLook green;
+    green.points = 12;
+    green.background = QColor(192, 255, 192);
+    green.align = Qt::AlignCenter;
 
-    return {
-        {"TitelAnzeigeFeld", {120, 180, 8370, 555}, "Titel",
+    const TextLook plain;
+    QList<ControlRow> rows = {
+        {K::FilePanel, "Dateilisten", {120, 1320, 7575, 7770}, {}, {}, lists},
+        {K::Label, "TitelAnzeigeFeld", {120, 180, 8370, 555}, "Titel", {},
          oneLine(whiteField(13.5, true, Qt::AlignCenter, true))},
-        {"PfadAnzeigeFeld", {120, 840, 8370, 270}, "", oneLine(bordered(QStringLiteral("Arial"), 9.75, false,
-                                                                        Qt::AlignLeft | Qt::AlignVCenter))},
-        {"TextMoveAnzeige", {120, 6960, 3690, 2175}, "", textMove},
-        {"Datei_Prüfungsname", {8640, 360, 4440, 435}, "", pruefung},
-        {"Label4", {9480, 840, 3465, 1095}, "Neue Vokabeln findet man auf meiner Webseite. Auf Diskette klicken.",
-         plain()},
-        {"TextAnzeigeFeld", {7920, 1680, 2895, 855}, "", bordered()},
-        {"MaxVokabelAnzeige", {7920, 4560, 2835, 450}, "Vokabelmenge",
+        {K::Label, "PfadAnzeigeFeld", {120, 840, 8370, 270}, {}, {},
+         oneLine(bordered(QStringLiteral("Arial"), 9.75, false, Qt::AlignLeft | Qt::AlignVCenter))},
+        {K::Label, "TextMoveAnzeige", {120, 6960, 3690, 2175}, KindExplanation, {},
+         whiteField(9.75, false, Qt::AlignLeft | Qt::AlignTop, true)},
+        {K::Label, "Datei_Prüfungsname", {8640, 360, 4440, 435}, CreditText, {}, pruefung},
+        {K::Label, "Label4", {9480, 840, 3465, 1095},
+         "Neue Vokabeln findet man auf meiner Webseite. Auf Diskette klicken.", {}, plain},
+        {K::Label, "TextAnzeigeFeld", {7920, 1680, 2895, 855}, {}, {}, bordered()},
+        {K::Label, "MaxVokabelAnzeige", {7920, 4560, 2835, 450}, "Vokabelmenge", {},
          oneLine(bordered(QStringLiteral("MS Sans Serif"), 12, true, Qt::AlignCenter))},
-        {"Label3", {11880, 4800, 2025, 795}, "3 Felder für eigene Vokabelsätze mit der Endung *.vk1 bis *.vk3",
-         plain()},
-        {"DatumsFeld", {7920, 5160, 2835, 405}, "Datum",
+        {K::Label, "Label3", {11880, 4800, 2025, 795},
+         "3 Felder für eigene Vokabelsätze mit der Endung *.vk1 bis *.vk3", {}, plain},
+        {K::Label, "DatumsFeld", {7920, 5160, 2835, 405}, "Datum", {},
          oneLine(bordered(QStringLiteral("MS Sans Serif"), 12, true, Qt::AlignCenter))},
-        {"Label10", {7920, 5760, 6165, 315}, "Sprache der Datei / Thema der Fakten", plain()},
-        {"DateiSpracheFeld", {7920, 6120, 6165, 390}, "", oneLine(whiteField())},
-        {"Label9", {7920, 6720, 6165, 315}, "Quelle der Vokabeln / Daten", plain()},
-        {"QuellTitelFeld", {7920, 7080, 6165, 390}, "", oneLine(whiteField())},
-        {"Label11", {7920, 7680, 6165, 315}, "Code für die Schrifteinstellung", plain()},
-        {"Quelle_der_Datei_Feld", {7920, 8040, 6165, 390}, "", oneLine(whiteField())},
+        {K::Label, "Label10", {7920, 5760, 6165, 315}, "Sprache der Datei / Thema der Fakten", {}, plain},
+        {K::Label, "DateiSpracheFeld", {7920, 6120, 6165, 390}, {}, {}, oneLine(whiteField())},
+        {K::Label, "Label9", {7920, 6720, 6165, 315}, "Quelle der Vokabeln / Daten", {}, plain},
+        {K::Label, "QuellTitelFeld", {7920, 7080, 6165, 390}, {}, {}, oneLine(whiteField())},
+        {K::Label, "Label11", {7920, 7680, 6165, 315}, "Code für die Schrifteinstellung", {}, plain},
+        {K::Label, "Quelle_der_Datei_Feld", {7920, 8040, 6165, 390}, {}, {}, oneLine(whiteField())},
+        {K::ImageButton, "MyWeb", {8640, 840, 750, 750}, {}, " Meine Webseiten ", {}},
+        {K::ImageButton, "OK", {8520, 2640, 1605, 930}, {}, " Datei öffnen ", {}},
     };
+    for (int i = 0; i < 3; ++i)
+        rows.append({K::ImageButton, kindButton(i), {Kinds[i].left, 3720, 750, 750}, {}, Kinds[i].startToolTip, {}});
+    rows.append({
+        {K::ImageButton, "OKTaste", {13320, 120, 750, 750}, {}, " Verlassen ", {}},
+        {K::PushButton, "ProgVerz", {7920, program == LearnerProgram::Zweiblick ? 8880 : 8760, 3855, 375},
+         "Zum Programmverzeichnis", "Zurück zum Startverzeichnis des Trainers", green},
+        // The two decorative drawings.
+        {K::Picture, "Bild1", {11520, 1920, 1200, 1200}, {}, {}, {}, {}, ":/images/decor/oeffnen_bild1.svg"},
+        {K::Picture, "Bild2", {12840, 1920, 1200, 1200}, {}, {}, {}, {}, ":/images/decor/oeffnen_bild2.svg"},
+    });
+    return rows;
 }
 
-// The path of `name` in `folder` as the learner reads it: native separators,
-// one separator between folder and name.
-QString joinPath(const QString& folder, const QString& name)
+QList<LookRow> oeffnenLooks()
 {
-    QString f = QDir::toNativeSeparators(folder);
-    if (!f.endsWith(QDir::separator()))
-        f += QDir::separator();
-    return f + name;
-}
-
-QPixmap renderSvg(const QString& resource, QSize size, qreal ratio)
-{
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
-        return QPixmap();
-    QPixmap pixmap(size * ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size * ratio)));
-    painter.end();
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    QList<LookRow> rows = {
+        {"MyWeb", "Web_normal", "Web_gedrückt"},
+        {"OK", "öffnen_normal", "öffnen_gedrückt"},
+        // The exit button keeps its pointer.
+        {"OKTaste", "Abbrechen_normal", "Abbrechen_gedrückt", false},
+    };
+    for (int i = 0; i < 3; ++i)
+        rows.append({kindButton(i), Kinds[i].normalPicture, Kinds[i].pressedPicture});
+    return rows;
 }
 
 } // namespace
@@ -161,20 +168,13 @@ struct oeffnen::Private {
     LearnerState& state;
     std::function<void(const QString&)> setMaxVokFeld;
 
-    QHash<QString, QLabel*> labels;
-    platform::DriveList* laufwerk = nullptr;
-    platform::FolderList* verzeichnis = nullptr;
+    Controls controls;
+    FilePanel* panel = nullptr;
     platform::FileList* dateienFeld = nullptr;
-    platform::LinkedFileLists* lists = nullptr;
-    platform::ImageButton* myWeb = nullptr;
-    platform::ImageButton* ok = nullptr;
-    platform::ImageButton* command1[3] = {nullptr, nullptr, nullptr};
-    platform::ImageButton* okTaste = nullptr;
-    QPushButton* progVerz = nullptr;
     QString peekedPath;     // the file the preview last ran for in this showing
     int listGeneration = 0; // counts refills of the file list (new folder or kind)
 
-    QLabel* label(const char* name) const { return labels.value(QString::fromUtf8(name)); }
+    QLabel* label(const char* name) const { return controls.get<QLabel>(QString::fromUtf8(name)); }
 };
 
 oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMaxVokFeld, QWidget* parent)
@@ -182,118 +182,65 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
 {
     makeBareDialog(this, QStringLiteral("oeffnen"));
     setAccessibleName(QStringLiteral("Vokabeldatei öffnen"));
-    const ButtonImageStore& store = ButtonImageStore::learners();
 
     if (d->state.startFolder.isEmpty())
         d->state.startFolder = QDir::currentPath();
 
-    for (const LabelRow& row : labelTable()) {
-        const QString name = QString::fromUtf8(row.name);
-        QLabel* label = makeLabel(this, name, row.place, QString::fromUtf8(row.text), row.look);
+    const QList<ControlRow> rows = oeffnenControls(d->state.program);
+    d->controls = buildControls(this, rows);
+    applyLooks(d->controls, oeffnenLooks(), ButtonImageStore::learners());
+    for (const ControlRow& row : rows) {
         // Text in a box keeps a little air from its edge.
-        if ((row.look.border || row.look.background.isValid()) && !(row.look.align & Qt::AlignHCenter)) {
-            label->setIndent(4);
-            if (row.look.wordWrap)
-                label->setMargin(2);
-        }
-        d->labels.insert(name, label);
+        if (row.kind != ControlKind::Label || !(row.look.border || row.look.background.isValid())
+            || (row.look.align & Qt::AlignHCenter))
+            continue;
+        QLabel* label = d->controls.get<QLabel>(row.name);
+        label->setIndent(4);
+        if (row.look.wordWrap)
+            label->setMargin(2);
     }
-    d->label("TextMoveAnzeige")->setText(KindExplanation);
-    d->label("Datei_Prüfungsname")->setText(CreditText);
 
-    // The three linked lists: blue with white text.
-    d->laufwerk = new platform::DriveList(this);
-    d->verzeichnis = new platform::FolderList(this);
-    d->dateienFeld = new platform::FileList(this);
-    const struct {
-        QWidget* w;
-        const char* name;
-        QRect rect;
-    } lists[] = {
-        {d->laufwerk, "Laufwerk", platform::twipsRect(120, 1320, 3735, 360)},
-        {d->verzeichnis, "Verzeichnis", platform::twipsRect(120, 1680, 3735, 5220)},
-        {d->dateienFeld, "DateienFeld", platform::twipsRect(3960, 1320, 3735, 7770)},
-    };
-    for (const auto& l : lists) {
-        l.w->setObjectName(QString::fromUtf8(l.name));
-        l.w->setGeometry(l.rect);
-        QPalette p = l.w->palette();
-        const QColor blue(69, 125, 201);
-        for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
-            p.setColor(role, blue);
-        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            p.setColor(role, Qt::white);
-        p.setColor(QPalette::Highlight, QColor(20, 40, 110));
-        p.setColor(QPalette::HighlightedText, Qt::white);
-        l.w->setPalette(p);
-        l.w->setAutoFillBackground(true);
-        l.w->setFont(platform::font(QStringLiteral("Arial"), 9.75));
-    }
-    d->laufwerk->setAccessibleName(QStringLiteral("Laufwerk"));
-    d->verzeichnis->setAccessibleName(QStringLiteral("Verzeichnis"));
-    d->dateienFeld->setAccessibleName(QStringLiteral("Dateien"));
-    d->lists = new platform::LinkedFileLists(d->laufwerk, d->verzeichnis, d->dateienFeld, this);
+    d->panel = d->controls.get<FilePanel>(QStringLiteral("Dateilisten"));
+    FilePanelSetup lists;
+    lists.drives = {120, 1320, 3735, 360};
+    lists.folders = {120, 1680, 3735, 5220};
+    lists.files = {3960, 1320, 3735, 7770};
+    for (int i = 0; i < 3; ++i)
+        lists.kinds.append({kindButton(i), QString::fromUtf8(Kinds[i].filter)});
+    d->panel->setup(lists, d->controls);
+    d->dateienFeld = d->panel->files();
 
-    // Image buttons.
-    d->myWeb = makeImageButton(this, QStringLiteral("MyWeb"), {8640, 840, 750, 750}, QStringLiteral(" Meine Webseiten "));
-    setButtonLooks(d->myWeb, store, QStringLiteral("Web_normal"), QStringLiteral("Web_gedrückt"));
-    d->ok = makeImageButton(this, QStringLiteral("OK"), {8520, 2640, 1605, 930}, QStringLiteral(" Datei öffnen "));
-    setButtonLooks(d->ok, store, QStringLiteral("öffnen_normal"), QStringLiteral("öffnen_gedrückt"));
     for (int i = 0; i < 3; ++i) {
-        const FileKind& k = Kinds[i];
-        auto* b = makeImageButton(this, indexedName(QStringLiteral("Command1"), i), {k.left, 3720, 750, 750},
-                                  QString::fromUtf8(k.startToolTip));
-        setButtonLooks(b, store, QString::fromUtf8(k.normalPicture), QString::fromUtf8(k.pressedPicture));
+        auto* b = d->controls.get<platform::ImageButton>(kindButton(i));
         // Screen readers get the kind even before the first mouse move.
-        b->setAccessibleName(QString::fromUtf8(*k.startToolTip ? k.startToolTip : k.moveToolTip).trimmed());
+        const char* name = *Kinds[i].startToolTip ? Kinds[i].startToolTip : Kinds[i].moveToolTip;
+        b->setAccessibleName(QString::fromUtf8(name).trimmed());
         b->setMouseTracking(true);
         b->installEventFilter(this);
-        d->command1[i] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { chooseKind(i); });
     }
-    d->okTaste = makeImageButton(this, QStringLiteral("OKTaste"), {13320, 120, 750, 750}, QStringLiteral(" Verlassen "));
-    setButtonLooks(d->okTaste, store, QStringLiteral("Abbrechen_normal"), QStringLiteral("Abbrechen_gedrückt"), false);
-
-    TextLook green;
-    green.points = 12;
-    green.background = QColor(192, 255, 192);
-    green.align = Qt::AlignCenter;
-    const int progTop = d->state.program == LearnerProgram::Zweiblick ? 8880 : 8760;
-    d->progVerz = makePushButton(this, QStringLiteral("ProgVerz"), {7920, progTop, 3855, 375},
-                                 QStringLiteral("Zum Programmverzeichnis"), green,
-                                 QStringLiteral("Zurück zum Startverzeichnis des Trainers"));
     // Enter in the file list loads the file; it must not also press this button.
-    d->progVerz->setAutoDefault(false);
+    d->controls.get<QPushButton>(QStringLiteral("ProgVerz"))->setAutoDefault(false);
 
-    // The two decorative drawings.
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const struct {
-        const char* name;
-        int left;
-        const char* resource;
-    } pictures[] = {
-        {"Bild1", 11520, ":/images/decor/oeffnen_bild1.svg"},
-        {"Bild2", 12840, ":/images/decor/oeffnen_bild2.svg"},
-    };
-    for (const auto& p : pictures) {
-        QLabel* pic = makePicture(this, QString::fromUtf8(p.name), {p.left, 1920, 1200, 1200});
-        pic->setPixmap(renderSvg(QString::fromUtf8(p.resource), platform::twipsSize(1200, 1200), ratio));
-    }
-
-    connect(d->lists, &platform::LinkedFileLists::folderChanged, this,
+    connect(d->panel, &FilePanel::folderChanged, this,
             [this](const QString& folder) { d->label("PfadAnzeigeFeld")->setText(QDir::toNativeSeparators(folder)); });
+    connect(d->panel, &FilePanel::kindChosen, this, [this](int index) { kindChosen(index); });
     connect(d->dateienFeld, &platform::FileList::fileClicked, this, [this](const QString& name) { PeekCardFile(name); });
     connect(d->dateienFeld, &platform::FileList::fileDoubleClicked, this, [this](const QString&) { LoadCardFile(); });
     connect(d->dateienFeld, &QListWidget::itemSelectionChanged, this, [this] { fileSelected(); });
     connect(d->dateienFeld, &platform::FileList::pathChanged, this, [this] { ++d->listGeneration; });
-    connect(d->ok, &QAbstractButton::clicked, this, [this] { LoadCardFile(); });
-    connect(d->okTaste, &QAbstractButton::clicked, this, [this] { reject(); });
-    connect(d->myWeb, &QAbstractButton::clicked, this, [this] {
-        platform::ScreenPointer::hourglass();
-        showWebForm(this);
-        platform::ScreenPointer::normal();
-    });
-    connect(d->progVerz, &QPushButton::clicked, this, [this] { d->lists->setFolder(d->state.startFolder); });
+    connectCommands(d->controls,
+                    {
+                        {QStringLiteral("OK"), [this] { LoadCardFile(); }},
+                        {QStringLiteral("OKTaste"), [this] { reject(); }},
+                        {QStringLiteral("MyWeb"),
+                         [this] {
+                             platform::ScreenPointer::hourglass();
+                             showWebForm(this);
+                             platform::ScreenPointer::normal();
+                         }},
+                        {QStringLiteral("ProgVerz"), [this] { d->panel->setFolder(d->state.startFolder); }},
+                    },
+                    this);
 
     fixClientSize(this, 14160, 9420);
 
@@ -301,14 +248,14 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
     ThickBorder(this);
     platform::ScreenPointer::normal();
     CentreWindow(this);
-    d->dateienFeld->setPattern(QString::fromUtf8(Kinds[0].filter));
+    d->panel->setPattern(QString::fromUtf8(Kinds[0].filter));
     if (d->state.program == LearnerProgram::Merkzug)
         d->label("TextAnzeigeFeld")->setText(QString::fromUtf8(Kinds[0].hint));
     // Both learners open at the folder the program was started in; when it
     // cannot be read, at the program's own folder.
-    if (!d->lists->setFolder(d->state.startFolder))
-        d->lists->setFolder(QCoreApplication::applicationDirPath());
-    d->label("PfadAnzeigeFeld")->setText(QDir::toNativeSeparators(d->lists->folder()));
+    if (!d->panel->setFolder(d->state.startFolder))
+        d->panel->setFolder(QCoreApplication::applicationDirPath());
+    d->label("PfadAnzeigeFeld")->setText(QDir::toNativeSeparators(d->panel->folder()));
     // The keys go to the files first: arrows preview, Enter loads.
     d->dateienFeld->setFocus();
 }
@@ -322,17 +269,14 @@ bool oeffnen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
         for (int i = 0; i < 3; ++i)
-            if (watched == d->command1[i])
-                d->command1[i]->setToolTip(QString::fromUtf8(Kinds[i].moveToolTip));
+            if (watched == d->controls.widget(kindButton(i)))
+                d->controls.widget(kindButton(i))->setToolTip(QString::fromUtf8(Kinds[i].moveToolTip));
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void oeffnen::chooseKind(int index)
+void oeffnen::kindChosen(int index)
 {
-    if (index < 0 || index > 2)
-        return;
-    d->dateienFeld->setPattern(QString::fromUtf8(Kinds[index].filter));
     ++d->listGeneration;
     d->label("TextAnzeigeFeld")->setText(QString::fromUtf8(Kinds[index].hint));
     d->label("TextMoveAnzeige")->setText(KindExplanation);
@@ -359,7 +303,7 @@ void oeffnen::fileSelected()
         if (generation != d->listGeneration || QGuiApplication::mouseButtons() != Qt::NoButton)
             return;
         if (d->dateienFeld->selectedFileName() != name
-            || joinPath(d->dateienFeld->path(), name) == d->peekedPath)
+            || d->panel->filePath(name) == d->peekedPath)
             return;
         PeekCardFile(name);
     });
@@ -386,7 +330,7 @@ void oeffnen::PeekCardFile(const QString& name)
         ~PointerBack() { w->unsetCursor(); }
     } pointerBack{d->dateienFeld};
 
-    d->state.selectedPath = joinPath(d->dateienFeld->path(), name);
+    d->state.selectedPath = d->panel->filePath(name);
     d->peekedPath = d->state.selectedPath;
     d->label("PfadAnzeigeFeld")->setText(d->state.selectedPath);
     if (!d->state.selectedPath.contains(QLatin1Char('.')))
@@ -422,7 +366,7 @@ void oeffnen::LoadCardFile()
     d->state.setLoaded = false;
     d->dateienFeld->setCursor(Qt::WaitCursor);
 
-    const QString path = joinPath(d->dateienFeld->path(), name);
+    const QString path = d->panel->filePath(name);
     // The reader replaces the set only after a complete, valid read.
     const cards::ReadResult r = cards::ReadCardFile(platform::toPath(path), false, d->state.set);
     d->dateienFeld->unsetCursor();

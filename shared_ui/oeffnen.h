@@ -23,7 +23,7 @@ private:
     struct Private;
     Private* d;
 
-    void chooseKind(int index);     // Command1(index) clicked
+    void kindChosen(int index);     // Command1(index) clicked: its pattern is listed
     void PeekCardFile(const QString& name); // a file of the list clicked once
     void fileSelected();            // the list's selection changed
     void LoadCardFile();            // OK clicked or a file double-clicked

@@ -65,8 +65,8 @@ bool measureOnce(learn::ALLE& window, const QFileInfo& file, Timing& t)
         clock.start();
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    auto* label = qobject_cast<QLabel*>(window.control(QStringLiteral("VokabelFeld")));
-    QTest::mouseClick(window.control(QStringLiteral("HoleVokabeln_Button")), Qt::LeftButton);
+    auto* label = window.controls().get<QLabel>(QStringLiteral("VokabelFeld"));
+    QTest::mouseClick(window.controls().widget(QStringLiteral("HoleVokabeln_Button")), Qt::LeftButton);
     // The load reset has run; the card is on screen once the window has painted.
     window.repaint();
     t.shown = clock.nsecsElapsed() / 1e6;

@@ -3,6 +3,7 @@
 // card sets made up on the spot, and drivers for the open dialog.
 
 #include "common/LearnerTestProgram.h"
+#include "common/TestCardSets.h"
 #include "compare/Alle.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -26,20 +27,10 @@ inline cards::Text u(const QString& s) { return s.toStdU16String(); }
 inline cards::CardSet makeSet(int count, const QString& fontCode = QStringLiteral("LA"),
                               const QString& title = QStringLiteral("Testkarten"), const QString& tag = QString())
 {
-    cards::CardSet set;
-    set.resize(std::int16_t(count));
-    set.title = u(title);
-    set.fontCode = u(fontCode);
-    set.language = u(QStringLiteral("Englisch"));
-    for (int i = 1; i <= count; ++i) {
-        cards::Card& c = set.cards[std::size_t(i)];
-        c.germanWord = u(tag + QStringLiteral("Wort %1").arg(i));
-        c.germanText = u(tag + QStringLiteral("Text %1@zweite Zeile").arg(i));
-        c.foreignWord = u(tag + QStringLiteral("word %1").arg(i));
-        c.foreignText = u(tag + QStringLiteral("text %1@line two").arg(i));
-        c.phonetic = u(tag + QStringLiteral("fon %1").arg(i));
-    }
-    return set;
+    return testutil::makeCardSet(count,
+                                 {tag + "Wort %1", tag + "Text %1@zweite Zeile", tag + "word %1",
+                                  tag + "text %1@line two", tag + "fon %1"},
+                                 title, fontCode, QStringLiteral("Englisch"));
 }
 
 struct Program : testutil::LearnerTestProgram<compare::Alle> {

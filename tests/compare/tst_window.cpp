@@ -70,6 +70,8 @@ private slots:
         QCOMPARE(p.find("VokabelFeld(0)")->geometry().topLeft(), twipsPoint(6720, 1440));
         QCOMPARE(p.find("TextFeld(1)")->geometry().topLeft(), twipsPoint(240, 2880));
         QVERIFY(p.find("HilfeSeite")->isHidden());
+        // The counter takes the keyboard only when clicked: the function keys stay with the window.
+        QCOMPARE(p.find("MaxVokFeld")->focusPolicy(), Qt::ClickFocus);
         QVERIFY(p.find("Abdeckung(0)")->isHidden() && p.find("Abdeckung(1)")->isHidden());
 
         p.startWithoutSet();

@@ -3,6 +3,7 @@
 // with open-dialog drivers that leave the state as a load would.
 
 #include "common/LearnerTestProgram.h"
+#include "common/TestCardSets.h"
 #include "learn/ALLE.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -20,20 +21,9 @@ inline cards::Text u16(const QString& s)
 inline cards::CardSet makeSet(int n, const QString& title = QStringLiteral("Englisch Lektion 1"),
                               const QString& fontCode = QStringLiteral("LA"))
 {
-    cards::CardSet set;
-    set.resize(std::int16_t(n));
-    set.title = u16(title);
-    set.fontCode = u16(fontCode);
-    set.language = u"Englisch";
-    for (int i = 1; i <= n; ++i) {
-        cards::Card& c = set.cards[std::size_t(i)];
-        c.germanWord = u16(QStringLiteral("Haus %1").arg(i));
-        c.germanText = u16(QStringLiteral("Das Haus %1@steht hier.").arg(i));
-        c.foreignWord = u16(QStringLiteral("house %1").arg(i));
-        c.foreignText = u16(QStringLiteral("The house %1 stands here.").arg(i));
-        c.phonetic = u16(QStringLiteral("haUs %1").arg(i));
-    }
-    return set;
+    return testutil::makeCardSet(
+        n, {"Haus %1", "Das Haus %1@steht hier.", "house %1", "The house %1 stands here.", "haUs %1"}, title,
+        fontCode, QStringLiteral("Englisch"));
 }
 
 inline bool samePicture(const QPixmap& a, const QPixmap& b)
@@ -77,7 +67,7 @@ struct TestProgram : testutil::LearnerTestProgram<learn::ALLE> {
         return true;
     }
 
-    QWidget* w(const QString& name) const { return window->control(name); }
+    QWidget* w(const QString& name) const { return window->controls().widget(name); }
     platform::ImageButton* button(const QString& name) const
     {
         return qobject_cast<platform::ImageButton*>(w(name));

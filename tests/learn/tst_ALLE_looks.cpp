@@ -100,6 +100,9 @@ void TestAlleLooks::windowAndPlaces()
     QCOMPARE(p.w("Taste")->accessibleName(), QString("Nächste Vokabel"));
     QCOMPARE(qobject_cast<QPushButton*>(p.w("Schrift_setzen(2)"))->text(), QString("AA"));
     QVERIFY(p.w("Hifeseite")->isHidden());
+    // The counters take the keyboard only when clicked: the function keys stay with the window.
+    for (const char* counter : {"MaxVokFeld", "MaxLernFeld", "VokNr"})
+        QCOMPARE(p.w(counter)->focusPolicy(), Qt::ClickFocus);
     QVERIFY(!p.button("Taste")->picture().isNull());
     QVERIFY(samePicture(p.button("Kopf")->picture(), stored("Kopf1")));
     QVERIFY(sameCursor(p.window->cursor(), storedCursor("Hand2")));

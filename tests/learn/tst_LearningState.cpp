@@ -1,6 +1,7 @@
 // The card commands of both learners, checked through a view that records
 // every visible change in order, with the generator scripted where it matters.
 
+#include "common/TestCardSets.h"
 #include "learn/LearningState.h"
 
 #include <QList>
@@ -45,10 +46,7 @@ struct Fixture {
         : setLoaded(loaded)
         , state(variant, set, setLoaded, view, random)
     {
-        set.resize(std::int16_t(n));
-        set.title = u"Titel";
-        for (int i = 1; i <= n; ++i)
-            set.cards[std::size_t(i)].germanWord = u"D" + std::u16string(QString::number(i).toStdU16String());
+        set = testutil::makeCardSet(n, {"D%1"}, QStringLiteral("Titel"));
         state.restCount = std::int16_t(n);
         state.currentPos = 1;
         state.stepPos = 1;

@@ -1,6 +1,7 @@
 // The learners' open dialog, driven as a learner would: click files, press
 // the kind buttons, OK, the exit button; message boxes answered by the test.
 
+#include "common/TestCardSets.h"
 #include "platform/FileLists.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
@@ -77,12 +78,7 @@ cards::Text u(const char* utf8)
 // The set a learner had loaded before opening the dialog.
 cards::CardSet oldSet()
 {
-    cards::CardSet s;
-    s.resize(1);
-    s.title = u("Alter Satz");
-    s.cards[1].germanWord = u("alt");
-    s.cards[1].foreignWord = u("old");
-    return s;
+    return testutil::makeCardSet(1, {"alt", {}, "old"}, QStringLiteral("Alter Satz"));
 }
 
 template <class T> T* child(QWidget* w, const QString& name)

@@ -1,4 +1,4 @@
-#include "learn/TaskBar.h"
+#include "platform/TaskBar.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -14,7 +14,7 @@
 #endif
 #endif
 
-namespace learn {
+namespace platform {
 
 #if defined(VOKABEL_TASKBAR_X11)
 
@@ -59,4 +59,4 @@ bool keepOutOfTaskBar(QWidget*)
 
 #endif
 
-} // namespace learn
+} // namespace platform
