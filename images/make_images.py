@@ -1005,6 +1005,145 @@ def editor_pictures():
 
 
 # ---------------------------------------------------------------------------
+# The editor's help windows (images/help/): key combinations, red arrows and
+# the portrait that watches the pointer.
+
+HELP = os.path.join(HERE, "help")
+ARROW_RED, ARROW_EDGE = "#e0302a", "#7a1510"
+
+
+def key_combination(first, first_width):
+    """A modifier key, "+", and the tall Enter key."""
+    w, h = first_width + 50, 44
+    body = KEY_DEFS + keycap(1, 9, first_width, 28, first, 11, "bold")
+    body += text(first_width + 8.5, 28, "+", 14, fill=INK, shadow=False)
+    body += enter_key(first_width + 15, 1, 33, 42, 8)
+    return svg(w, h, body)
+
+
+def enter_alone():
+    return svg(36, 44, KEY_DEFS + enter_key(1, 1, 34, 42, 8))
+
+
+def at_key():
+    """The German "@": AltGr and the Q key, whose third sign it is."""
+    body = KEY_DEFS + keycap(1, 7, 44, 30, "AltGr", 11, "bold")
+    body += text(53, 27, "+", 14, fill=INK, shadow=False)
+    body += keycap(61, 1, 38, 42)
+    body += text(69, 20, "Q", 13, fill=INK, anchor="start", shadow=False)
+    body += text(85, 36, "@", 14, fill=ARROW_RED, weight="bold", shadow=False)
+    return svg(100, 44, body)
+
+
+def red_arrow(direction):
+    """A fat red arrow pointing right, left or down."""
+    d = "M2 9 L22 9 L22 2.5 L38 14 L22 25.5 L22 19 L2 19 Z"
+    turn = {"right": "", "left": "rotate(180 20 14)", "down": "translate(26 0) rotate(90)"}[direction]
+    w, h = (28, 40) if direction == "down" else (40, 28)
+    art = (f'<path d="{d}" fill="#000000" fill-opacity="0.25" transform="translate(0.7,1.1)"/>'
+           f'<path d="{d}" fill="{ARROW_RED}" stroke="{ARROW_EDGE}" stroke-width="1.2" stroke-linejoin="round"/>'
+           '<path d="M4 11 L23.5 11 L23.5 6" fill="none" stroke="#ff9d90" stroke-width="1.1" stroke-linecap="round"/>')
+    return svg(w, h, f'<g transform="{turn}">{art}</g>\n' if turn else art + "\n")
+
+
+PENCIL = "#3c3c3c"
+
+
+def sketch(d, width=1.2, opacity=0.85):
+    """A pencil line: drawn twice, the second a little off and lighter, as a hand goes over it again."""
+    return (f'<path d="{d}" fill="none" stroke="{PENCIL}" stroke-width="{width}" stroke-opacity="{opacity}" '
+            'stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="{d}" fill="none" stroke="{PENCIL}" stroke-width="{width * 0.5:.2f}" stroke-opacity="0.45" '
+            'stroke-linecap="round" stroke-linejoin="round" transform="translate(0.5,0.35)"/>')
+
+
+def hatch(x0, y0, x1, y1, step, length, angle=-50, opacity=0.35):
+    """Short parallel pencil strokes filling the box x0..x1, y0..y1."""
+    dx = length * math.cos(math.radians(angle))
+    dy = length * math.sin(math.radians(angle))
+    out = ""
+    x = x0
+    while x <= x1:
+        y = y0 + (x - x0) * 0.7 % (y1 - y0 + 0.01)
+        out += f"M{x:.1f} {y1:.1f} L{x + dx:.1f} {y1 + dy:.1f} "
+        x += step
+    return (f'<path d="{out}" fill="none" stroke="{PENCIL}" stroke-width="0.7" stroke-opacity="{opacity}" '
+            'stroke-linecap="round"/>')
+
+
+def portrait(mood):
+    """The pencil portrait beside the keys: looking down at them ("reading"), looking up with a
+    smile ("smile"), or winking ("wink")."""
+    w, h = 120, 150
+    body = (f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="#f8f5ec" stroke="#b9b2a0" stroke-width="1"/>'
+            '<rect x="4" y="4" width="112" height="142" fill="none" stroke="#d8d1bf" stroke-width="0.6"/>\n')
+    # shoulders, collar and neck
+    body += sketch("M8 146 C12 126 30 120 47 117 M112 146 C108 126 90 120 73 117")
+    body += sketch("M47 117 L60 134 L73 117 M50 104 C50 110 49 114 47 117 M70 104 C70 110 71 114 73 117", 1.0)
+    body += hatch(50, 106, 70, 116, 2.2, 7, -60, 0.3)
+    # head and ears
+    body += sketch("M33 62 C32 36 88 36 87 62 C87 86 76 105 60 106 C44 105 33 86 33 62", 1.4)
+    body += sketch("M33 62 C27 60 26 72 31 76 M87 62 C93 60 94 72 89 76", 1.0)
+    # hair: a cap of strokes with a parting
+    body += sketch("M31 64 C27 40 40 24 60 24 C80 24 93 40 89 64", 1.3)
+    body += sketch("M33 52 C38 40 48 36 56 38 C62 34 74 36 84 46 C86 50 87 54 88 58", 1.0)
+    strands = ""
+    for i in range(15):
+        # from the hairline out to the crown, each leaning a little to the right
+        a = math.radians(200 + i * 10)
+        x0, y0 = 60 + 25 * math.cos(a), 60 + 20 * math.sin(a)
+        x1, y1 = 60 + 27 * math.cos(a + 0.16), 62 + 36 * math.sin(a + 0.16)
+        strands += f"M{x0:.1f} {y0:.1f} Q{(x0 + x1) / 2 + 2:.1f} {(y0 + y1) / 2:.1f} {x1:.1f} {y1:.1f} "
+    body += (f'<path d="{strands}" fill="none" stroke="{PENCIL}" stroke-width="0.7" stroke-opacity="0.55" '
+             'stroke-linecap="round"/>')
+    # shade down the left cheek
+    body += hatch(35, 70, 42, 92, 2.3, 9, -70, 0.28)
+    # eyebrows
+    lift = -1.5 if mood != "reading" else 1.0
+    body += sketch(f"M40 {54 + lift} Q46 {50 + lift} 53 {53 + lift} M67 {53 + lift} Q74 {50 + lift} 80 {54 + lift}", 1.3)
+    # round glasses
+    body += sketch("M37 64 A9.5 9 0 1 0 56 64 A9.5 9 0 1 0 37 64 M64 64 A9.5 9 0 1 0 83 64 A9.5 9 0 1 0 64 64", 0.9)
+    body += sketch("M56 63 Q60 60 64 63 M37 63 L33 61 M83 63 L87 61", 0.8)
+    # eyes
+    look = {"reading": (-1.5, 2.2), "smile": (0, 0), "wink": (0.5, 0)}[mood]
+    for cx in (46.5, 73.5):
+        if mood == "wink" and cx > 60:
+            body += sketch("M68 65 Q73.5 68 79 65 M69 66.5 L67.5 68.5 M78 66.5 L79.5 68.5", 1.2)
+            continue
+        lid = 62.5 if mood == "reading" else 61.5
+        body += sketch(f"M{cx - 5.5} 64.5 Q{cx} {lid - 2} {cx + 5.5} 64.5 Q{cx} 67.5 {cx - 5.5} 64.5", 0.9)
+        body += f'<circle cx="{cx + look[0]:.1f}" cy="{64.4 + look[1] * 0.6:.1f}" r="2.3" fill="{PENCIL}" fill-opacity="0.85"/>'
+        body += f'<circle cx="{cx + look[0] + 0.8:.1f}" cy="{63.6 + look[1] * 0.6:.1f}" r="0.6" fill="#f8f5ec"/>'
+    # nose, and the mouth of each mood
+    body += sketch("M60 68 C59 76 55 80 57 83 C59 85 62 85 64 83", 1.0)
+    body += hatch(61, 76, 64, 82, 1.6, 4, -60, 0.3)
+    mouth = {"reading": "M51 93 Q60 95 69 93",
+             "smile": "M48 91 Q60 101 72 91 M50 92.5 Q60 97 70 92.5",
+             "wink": "M48 90 Q61 101 73 89 M72 89 L74.5 87.5"}[mood]
+    body += sketch(mouth, 1.2)
+    if mood != "reading":
+        body += sketch("M45 88 Q44 90 45.5 92 M75 88 Q76 90 74.5 92", 0.7, 0.6)
+    body += sketch("M55 100 Q60 102 65 100", 0.7, 0.5)
+    return svg(w, h, body + "\n")
+
+
+def help_pictures():
+    return {
+        "Taste_Enter": enter_alone(),
+        "Taste_Shift_Enter": key_combination("Shift", 44),
+        "Taste_Alt_Enter": key_combination("Alt", 34),
+        "Taste_Strg_Enter": key_combination("Strg", 38),
+        "Taste_At": at_key(),
+        "Pfeil_rechts": red_arrow("right"),
+        "Pfeil_links": red_arrow("left"),
+        "Pfeil_unten": red_arrow("down"),
+        "Portrait1": portrait("reading"),
+        "Portrait2": portrait("smile"),
+        "Portrait3": portrait("wink"),
+    }
+
+
+# ---------------------------------------------------------------------------
 # The tables
 
 
@@ -1108,6 +1247,8 @@ def main():
     write(WINDOWS, "EndeFrage", exit_question())
     for name, content in editor_pictures().items():
         write(EDITOR, name, content)
+    for name, content in help_pictures().items():
+        write(HELP, name, content)
 
     # Hot spots of the rotated pointer images, for the store's table.
     for name, (x, y) in (("Hand2", (12.6, 1)), ("Hand3", (12.6, 5))):

@@ -79,7 +79,7 @@ void TestFonts::phoneticFontDrawsSignsForTypedKeys_data()
     QTest::addColumn<QString>("sign");
     QTest::newRow("schwa") << "@" << QString(QChar(0x0259));
     QTest::newRow("eth") << "D" << QString(QChar(0x00F0));
-    QTest::newRow("small capital I") << "I" << QString(QChar(0x026A));
+    QTest::newRow("small capital I") << "Ä" << QString(QChar(0x026A));
     QTest::newRow("esh") << "S" << QString(QChar(0x0283));
     QTest::newRow("length") << ":" << QString(QChar(0x02D0));
 }
