@@ -1,6 +1,7 @@
 #include "editor/NeueVokabeln.h"
 
 #include "editor/Languages.h"
+#include "editor/HelpWindows.h"
 #include "editor/NeueVokabelnTable.h"
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
@@ -122,6 +123,14 @@ void NeueVokabeln::connectCommands()
     click(QStringLiteral("MyWeb"), [&c] { c.openWebPage(); });
     click(QStringLiteral("DateiÖffnen"), [this, &c] {
         c.openCommand([this] { showOpenDialog(m_commands.state(), *this, this); });
+    });
+    click(QStringLiteral("Hilfe1_Taste"), [this, &c] {
+        showHilfe1(this);
+        c.setInfo(QString());
+    });
+    click(QStringLiteral("Hilfe2_Taste"), [this, &c] {
+        showHilfe2(this);
+        c.setInfo(QString());
     });
     click(QStringLiteral("SichereDatei"), [this, &c] { c.saveCommand([this] { showSaveDialog(m_commands.state(), this); }); });
     for (int i = 0; i < languages().size(); ++i)
