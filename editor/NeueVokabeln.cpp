@@ -74,6 +74,11 @@ void NeueVokabeln::windowLoad()
     field(0)->setFocus(Qt::OtherFocusReason);
 }
 
+void NeueVokabeln::openFile(const QString& path)
+{
+    m_commands.openCommand([this, path] { openWithoutDialog(m_commands.state(), *this, this, path); });
+}
+
 // ---------------------------------------------------------------- building
 
 void NeueVokabeln::buildControls()

@@ -23,6 +23,9 @@ public:
 
     // The Load event: InitEditor, the remembered folder, the sunken edge.
     void windowLoad();
+    // Opens a card file given on the command line: the open command with the
+    // file loaded as the open dialog's open button loads it.
+    void openFile(const QString& path);
 
     EditorCommands& commands() { return m_commands; }
     const shared_ui::Controls& controls() const { return m_controls; }
