@@ -127,7 +127,10 @@ void NeueVokabeln::connectCommands()
     click(QStringLiteral("Verlassen_Taste"), [&c] { c.leave(); });
     click(QStringLiteral("MyWeb"), [&c] { c.openWebPage(); });
     click(QStringLiteral("DateiÖffnen"), [this, &c] {
-        c.openCommand([this] { showOpenDialog(m_commands.state(), *this, this); });
+        c.openCommand([this] {
+            showOpenDialog(m_commands.state(), *this, this);
+            shared_ui::takeFocusBack(this);
+        });
     });
     click(QStringLiteral("Hilfe1_Taste"), [this, &c] {
         showHilfe1(this);
@@ -137,7 +140,12 @@ void NeueVokabeln::connectCommands()
         showHilfe2(this);
         c.setInfo(QString());
     });
-    click(QStringLiteral("SichereDatei"), [this, &c] { c.saveCommand([this] { showSaveDialog(m_commands.state(), this); }); });
+    click(QStringLiteral("SichereDatei"), [this, &c] {
+        c.saveCommand([this] {
+            showSaveDialog(m_commands.state(), this);
+            shared_ui::takeFocusBack(this);
+        });
+    });
     for (int i = 0; i < languages().size(); ++i)
         click(indexedName(QStringLiteral("Taste_Sprachen"), i), [&c, i] { c.chooseLanguage(i); });
     for (int i = 0; i < 4; ++i) {

@@ -26,8 +26,7 @@ void SaveFile::load()
     m_view.thickBorder();
     if (!m_state.rememberedFolder.isEmpty())
         m_view.setListFolder(m_state.rememberedFolder);
-    m_view.setText(NameField, m_state.currentFileName);
-    nameChanged();
+    m_view.setText(NameField, m_state.currentFileName); // its change handler builds the full name
     m_view.setTitle(QStringLiteral("Tovaleksystem V.3"));
     const cards::CardSet& set = m_state.set;
     m_view.setText(QStringLiteral("MaxVokabeln_Feld"), QStringLiteral(" MaxVokabeln: ") + QString::number(set.cardCount));
@@ -49,8 +48,11 @@ void SaveFile::load()
 void SaveFile::BuildFullName()
 {
     const QString name = cutAtLastDot(m_view.text(NameField));
-    if (m_view.text(NameField) != name)
+    if (m_view.text(NameField) != name) {
+        m_building = true;
         m_view.setText(NameField, name);
+        m_building = false;
+    }
     const FileKindRow& row = fileKinds()[fileKindRow(m_state.fileKind)];
     m_view.setText(FullName, name + row.extension);
     m_view.setText(QStringLiteral("Label2"), row.nameCaption);
@@ -58,7 +60,8 @@ void SaveFile::BuildFullName()
 
 void SaveFile::nameChanged()
 {
-    BuildFullName();
+    if (!m_building)
+        BuildFullName();
 }
 
 void SaveFile::chooseKind(int i)

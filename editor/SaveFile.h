@@ -28,6 +28,7 @@ public:
 private:
     EditorState& m_state;
     DialogView& m_view;
+    bool m_building = false; // the name field is being cut: one cut per change
 };
 
 } // namespace editor

@@ -34,7 +34,8 @@ frmSave::frmSave(EditorState& state, QWidget* parent)
             [&c](const QString& drive) { c.driveRefused(drive); });
     connect(m_panel, &shared_ui::FilePanel::folderChanged, this, [&c] { c.folderChanged(); });
     connect(m_panel->files(), &platform::FileList::fileClicked, this, [&c](const QString& n) { c.fileClicked(n); });
-    connect(m_controls.get<QLineEdit>(QStringLiteral("DateiNamen_Feld")), &QLineEdit::textEdited, this,
+    // Every change, typed, pasted or set by the dialog, rebuilds the full name.
+    connect(m_controls.get<QLineEdit>(QStringLiteral("DateiNamen_Feld")), &QLineEdit::textChanged, this,
             [&c] { c.nameChanged(); });
     auto* fullName = m_controls.get<QLineEdit>(QStringLiteral("Datei_NamensFeld_Save"));
     fullName->setMouseTracking(true);

@@ -69,13 +69,14 @@ struct EditorTestProgram {
     QString fieldText(int k) const { return text(QStringLiteral("VokabelInput(%1)").arg(k)); }
 
     // Types into whatever has the keyboard, as a user does.
-    static void type(const QString& keys)
+    void type(const QString& keys) const { QTest::keyClicks(keyboard(), keys); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(keyboard(), k, m); }
+    QWidget* keyboard() const
     {
-        QTest::keyClicks(QApplication::focusWidget(), keys);
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
+        // After a modal dialog the window is active again once the platform says so.
+        if (!QApplication::focusWidget())
+            (void)QTest::qWaitForWindowActive(window.get());
+        return QApplication::focusWidget();
     }
     void click(const QString& name) const
     {

@@ -1,0 +1,554 @@
+// The editor's open and save dialogs as a user meets them: lists, kinds,
+// preview, load, delete, remember, names, save, and the faults mended there.
+#include "../common/TestCardSets.h"
+#include "EditorTestProgram.h"
+
+#include "cards/CardFile.h"
+#include "editor/SaveName.h"
+#include "editor/frmSave.h"
+#include "editor/oeffnen.h"
+#include "platform/FileLists.h"
+#include "platform/SafeSave.h"
+#include "shared_ui/FilePanel.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using platform::MsgAnswer;
+using testutil::EditorTestProgram;
+using F = cards::Field;
+
+namespace {
+
+// A folder of card files the dialogs start in.
+struct Folder {
+    QTemporaryDir dir;
+    QString before = QDir::currentPath();
+    QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+
+    Folder()
+    {
+        // The trash lies on the same file system as the files, as a desktop's does.
+        qputenv("XDG_DATA_HOME", dir.filePath("daten").toUtf8());
+        QDir().mkpath(dir.filePath("daten"));
+        QDir().mkpath(dir.filePath("unter"));
+        cards::CardSet lt = testutil::makeCardSet(3, {"Wort %1", "Text %1", "parola %1", {}, "pa'rola"}, "Italienisch 1",
+                                                  "LT", "Italienisch");
+        lt.source = u"Buch";
+        write("lektion01.vkd", lt);
+        cards::CardSet old = testutil::makeCardSet(2, {"alt %1"}, "Alt", "Daten oder Fakten lernen ausgewählt.");
+        write("fakten.fak", old);
+        raw("kaputt.vkd", "Keine Kartendatei\r\n");
+        raw("liste", "nur eine Liste\r\n");
+        raw("kurz.vkd", "\"Tovaleksystem V.3\"\r\n5\r\n\"T\"\r\n\"D\"\r\n\"L\"\r\n\"Q\"\r\n\"LA\"\r\n\"a\"\r\n");
+        QDir::setCurrent(dir.path());
+    }
+    ~Folder()
+    {
+        QDir::setCurrent(before);
+        qputenv("XDG_DATA_HOME", dataHome);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void write(const QString& name, cards::CardSet set)
+    {
+        QCOMPARE(platform::writeCardFile(path(name), set, "01.02.2024", {}).status, platform::WriteStatus::Written);
+    }
+    void raw(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+template <class D> D* as(QDialog* d)
+{
+    auto* typed = qobject_cast<D*>(d);
+    Q_ASSERT(typed);
+    return typed;
+}
+
+QString text(editor::FileDialog* d, const QString& name)
+{
+    QWidget* w = d->controls().widget(name);
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return d->controls().get<QLineEdit>(name)->text();
+}
+
+bool shown(editor::FileDialog* d, const QString& name)
+{
+    // The lists belong to the panel, not to the window's table.
+    QWidget* w = name == QLatin1String("DateienFeld") ? d->panel()->files() : d->controls().widget(name);
+    return !w->isHidden();
+}
+
+// A click on a file of the dialog's list, as the mouse does it.
+void clickFile(editor::FileDialog* d, const QString& name, bool twice = false)
+{
+    platform::FileList* files = d->panel()->files();
+    const auto items = files->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(name));
+    const QPoint at = files->visualItemRect(items.first()).center();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+}
+
+void press(editor::FileDialog* d, const QString& name)
+{
+    auto* b = d->controls().get<QAbstractButton>(name);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+cards::CardSet readBack(const QString& path)
+{
+    cards::CardSet set;
+    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(path), false, set);
+    if (r.status != cards::ReadStatus::Valid)
+        qWarning() << "cannot read" << path << QString::fromStdString(r.message);
+    return set;
+}
+
+} // namespace
+
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void names_data();
+    void names();
+    void firstOpeningAndPreview();
+    void rejectedFilesAndNoDot();
+    void folderChangeAfterPreview();
+    void loadWithLT();
+    void unreadableFileKeepsTheSet();
+    void deleteGoesToTheTrash();
+    void rememberAndCancelOnFreshEditor();
+    void saveDialogNames();
+    void saveWritesAndOverwriteNo();
+    void savedEmptySet();
+    void refusedNamesAndClosing();
+    void failedSaveKeepsUnsaved();
+    void unreadableDrive();
+    void renders();
+};
+
+void TestFileDialogs::names_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("last dot wins") << "Test.alt.vkd" << "Test.alt";
+    QTest::newRow("no dot") << "Lektion01" << "Lektion01";
+    QTest::newRow("only a dot") << "." << "";
+    QTest::newRow("dot first") << ".vkd" << "";
+}
+
+void TestFileDialogs::names()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, cut);
+    QCOMPARE(editor::cutAtLastDot(typed), cut);
+    QCOMPARE(editor::nameBeforeExtension("liste"), QString());
+    QCOMPARE(editor::fileKindRow("Sprache"), 0);
+    QCOMPARE(editor::fileKindRow("Fakten"), 1);
+    QCOMPARE(editor::fileKindRow("unbekant"), 2);
+    for (const char* bad : {"*.vkd", "a:b.vkd", "a?.vkd", "x\\y.vkd", "a/b.vkd", "\"q\".vkd", "a<b>.vkd", "a|b.vkd", ""})
+        QVERIFY2(editor::forbiddenFileName(QString::fromUtf8(bad)), bad);
+    QVERIFY(!editor::forbiddenFileName("Lektion 01.vkd"));
+    QVERIFY(!editor::forbiddenFileName("Übung.fak"));
+}
+
+void TestFileDialogs::firstOpeningAndPreview()
+{
+    Folder folder;
+    EditorTestProgram p;
+    const cards::CardSet before = p.state.set;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        QCOMPARE(d->windowTitle(), "ÖFFNEN EINER VOKABELDATEI");
+        QCOMPARE(text(d, "Kennungsfeld(0)"), "*.*");
+        QCOMPARE(text(d, "Kennungsfeld(1)"), "Alle Dateien. Für Sprachen darf nur vkd und für Fakten fak genutzt werden.");
+        QCOMPARE(text(d, "TitelAnzeigeFeld"), "Titel der Datei");
+        QCOMPARE(text(d, "SPRachen_Feld"), "Fremdsprache"); // the set's empty language got its default
+        QVERIFY(!shown(d, "Loesche") && !shown(d, "LöschenFeld") && !shown(d, "ÖFFNEN"));
+        QCOMPARE(d->panel()->files()->path(), QDir(folder.dir.path()).canonicalPath());
+
+        clickFile(d, "lektion01.vkd");
+        QCOMPARE(text(d, "DateiNamensFeld"), "lektion01");
+        QCOMPARE(text(d, "LöschenFeld"), "lektion01");
+        QCOMPARE(text(d, "MaxVokabeln_Feld"), "3");
+        QCOMPARE(text(d, "TitelAnzeigeFeld"), "Italienisch 1");
+        QCOMPARE(text(d, "DatumsFeld"), "01.02.2024");
+        QCOMPARE(text(d, "SPRachen_Feld"), "Italienisch");
+        QCOMPARE(text(d, "QuelleFeld"), "Buch");
+        QCOMPARE(text(d, "SchriftenCode_Feld"), "LT");
+        QVERIFY(shown(d, "Loesche") && shown(d, "LöschenFeld") && shown(d, "ÖFFNEN"));
+
+        press(d, "Taste_Sprachen(1)");
+        QCOMPARE(text(d, "Kennungsfeld(0)"), "*.fak");
+        QCOMPARE(d->panel()->files()->count(), 1);
+        QCOMPARE(p.state.fileKind, "Fakten");
+        press(d, "Verlassen");
+    });
+    p.click("DateiÖffnen");
+    QCOMPARE(platform::ModalTest::shownCount(), 1);
+    QCOMPARE(p.state.set.cardCount, 1); // only the open command's own step
+    QCOMPARE(p.state.set.title, before.title);
+    QVERIFY(!p.state.setLoaded);
+}
+
+void TestFileDialogs::rejectedFilesAndNoDot()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.type("behalten");
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        clickFile(d, "lektion01.vkd");
+        clickFile(d, "kaputt.vkd");
+        const auto boxes = platform::MessageBoxTest::shown();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, "Keine gültige Sprach- oder Datenlerndatei.");
+        QCOMPARE(boxes[0].buttons, platform::MsgButtons::Ok);
+        QCOMPARE(boxes[0].icon, platform::MsgIcon::None);
+        QVERIFY(!shown(d, "Loesche") && !shown(d, "ÖFFNEN"));
+        QCOMPARE(text(d, "TitelAnzeigeFeld"), "Italienisch 1"); // the labels keep what they showed
+
+        clickFile(d, "liste"); // no dot: no preview at all
+        QCOMPARE(platform::MessageBoxTest::shown().size(), 1);
+        QCOMPARE(p.state.currentFileName, "");
+
+        clickFile(d, "kaputt.vkd");
+        press(d, "OK"); // the open button only closes after a rejected file
+    });
+    p.click("DateiÖffnen");
+    QCOMPARE(platform::MessageBoxTest::shown().size(), 3);
+    QCOMPARE(p.window->windowTitle(), "NEUE VOKABELN");
+    QCOMPARE(p.state.set.cardCount, 1); // the open's step counted the typed card
+    QCOMPARE(p.stored(1, F::ForeignWord), "");
+    QCOMPARE(p.stored(0, F::ForeignWord), "behalten"); // the screen went to position 0
+}
+
+void TestFileDialogs::folderChangeAfterPreview()
+{
+    Folder folder;
+    EditorTestProgram p;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        clickFile(d, "lektion01.vkd");
+        QVERIFY(d->panel()->setFolder(folder.path("unter")));
+        QVERIFY(!shown(d, "Loesche") && !shown(d, "ÖFFNEN"));
+        QCOMPARE(text(d, "Verzeichnis_Feld"), QDir::toNativeSeparators(QDir(folder.path("unter")).canonicalPath()));
+        QCOMPARE(text(d, "Kennungsfeld(1)"), "Suche gemäß der Einstellung: *.*");
+        press(d, "Verlassen");
+    });
+    p.click("DateiÖffnen");
+}
+
+void TestFileDialogs::loadWithLT()
+{
+    Folder folder;
+    EditorTestProgram p;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) { clickFile(as<editor::oeffnen>(dlg), "lektion01.vkd", true); });
+    p.click("DateiÖffnen");
+    QVERIFY(p.state.setLoaded);
+    QVERIFY(p.state.unsavedChanges); // the open ends with a step
+    QCOMPARE(p.window->windowTitle(), "Geladene Vokabeln: ");
+    QCOMPARE(p.text("DATeiName_Feld"), "lektion01");
+    QCOMPARE(p.text("Text1"), "Italienisch 1");
+    QCOMPARE(p.text("SPRache_Feld"), "Italienisch");
+    QCOMPARE(p.text("Feld_Quelle"), "Buch");
+    QCOMPARE(p.text("OPTionen_Anzege"), "LT");
+    QCOMPARE(p.text("Bezeichnung2"), " 1 von  3");
+    QCOMPARE(p.fieldText(2), "Wort 1");
+    QCOMPARE(p.fieldText(0), "parola 1");
+    QCOMPARE(platform::fontFamilyName(p.field(0)), "Times New Roman");
+    QCOMPARE(platform::fontFamilyName(p.field(1)), "Lautschrift Tarmelos 2");
+    QCOMPARE(p.get<QPushButton>("Sonderzeichen", 0)->text(), QString::fromUtf16(u"—")); // Italian characters
+    QVERIFY(!p.get<QWidget>("SichereDatei")->isHidden());
+    QCOMPARE(p.state.infoText, "Italienisch");
+
+    // A long font code shows in the box but becomes "alt" in the set.
+    platform::ModalTest::queueDriver([&](QDialog* dlg) { clickFile(as<editor::oeffnen>(dlg), "fakten.fak", true); });
+    p.click("DateiÖffnen");
+    QCOMPARE(p.text("OPTionen_Anzege"), "Daten oder Fakten lernen ausgewählt.");
+    QCOMPARE(QString::fromStdU16String(p.state.set.fontCode), "alt");
+    QCOMPARE(platform::fontFamilyName(p.field(0)), "Times New Roman"); // "alt" keeps the fonts
+}
+
+void TestFileDialogs::unreadableFileKeepsTheSet()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.state.set = testutil::makeCardSet(2, {"eigen %1"}, "Eigen");
+    const cards::CardSet before = p.state.set;
+    bool stillOpen = false;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        clickFile(d, "kurz.vkd"); // the preview reads only the header: fine
+        QVERIFY(shown(d, "Loesche"));
+        QFile::remove(folder.path("lektion01.vkd"));
+        clickFile(d, "kurz.vkd", true);
+        const auto boxes = platform::MessageBoxTest::shown();
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY2(boxes.last().text.contains("Karte"), qPrintable(boxes.last().text)); // the reader says where it ended
+        stillOpen = d->isVisible();
+        press(d, "Verlassen");
+    });
+    p.click("DateiÖffnen");
+    QVERIFY(stillOpen);
+    QCOMPARE(p.state.set.title, before.title);
+    QCOMPARE(p.stored(1, F::GermanWord), "eigen 1");
+    QVERIFY(!p.state.setLoaded);
+}
+
+void TestFileDialogs::deleteGoesToTheTrash()
+{
+    Folder folder;
+    EditorTestProgram p;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        clickFile(d, "fakten.fak");
+        press(d, "Loesche");
+        QVERIFY(!QFile::exists(folder.path("fakten.fak")));
+        QVERIFY(!shown(d, "DateienFeld") && shown(d, "ÖFFNEN") && shown(d, "NachLöschen"));
+        QCOMPARE(text(d, "NachLöschen"), "Verzeichnis neu anwählen");
+        QVERIFY(platform::MessageBoxTest::shown().isEmpty()); // no question on the way to the trash
+        QVERIFY(d->panel()->setFolder(folder.path("unter")));
+        QVERIFY(shown(d, "DateienFeld"));
+        press(d, "Verlassen");
+    });
+    p.click("DateiÖffnen");
+    QDir trash(folder.path("daten/Trash/files"));
+    QVERIFY2(trash.exists("fakten.fak"), "the file can be had back from the trash");
+}
+
+void TestFileDialogs::rememberAndCancelOnFreshEditor()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.type("vorher");
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        QVERIFY(d->panel()->setFolder(folder.path("unter")));
+        press(d, "Merken_Button");
+        const QString unter = QDir::toNativeSeparators(QDir(folder.path("unter")).canonicalPath());
+        QCOMPARE(text(d, "MerkePfad"), "Merken: " + unter);
+        QCOMPARE(p.state.rememberedFolder, unter);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    p.click("DateiÖffnen");
+    QCOMPARE(p.window->windowTitle(), "NEUE VOKABELN");
+    QVERIFY(!p.get<QWidget>("SichereDatei")->isHidden());
+    QCOMPARE(p.text("Bezeichnung2"), " 1 von  1");
+    QCOMPARE(p.stored(0, F::ForeignWord), "vorher");
+    QVERIFY(p.state.unsavedChanges);
+
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        QCOMPARE(d->panel()->files()->path(), QDir(folder.path("unter")).canonicalPath());
+        press(d, "Verlassen");
+    });
+    p.click("DateiÖffnen");
+
+    // A remembered folder that is gone: the program's folder, all files.
+    QVERIFY(QDir(folder.path("unter")).removeRecursively());
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        QCOMPARE(d->panel()->files()->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(text(d, "Kennungsfeld(0)"), "*.*");
+        press(d, "Verlassen");
+    });
+    p.click("DateiÖffnen");
+}
+
+void TestFileDialogs::saveDialogNames()
+{
+    Folder folder;
+    EditorTestProgram p;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::frmSave>(dlg);
+        QCOMPARE(d->windowTitle(), "Tovaleksystem V.3");
+        QCOMPARE(text(d, "DateiNamen_Feld"), "Lektion01");
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "Lektion01.vkd");
+        QCOMPARE(text(d, "InfoFeld"), "Neu Datei zu sichern.");
+        QCOMPARE(text(d, "Label2"), "Name der Sprachdatei");
+        QCOMPARE(text(d, "MaxVokabeln_Feld"), " MaxVokabeln: 2"); // the save command steps once more
+        QCOMPARE(text(d, "OPTionen_Box"), " LA");
+
+        auto* name = d->controls().get<QLineEdit>("DateiNamen_Feld");
+        QGuiApplication::clipboard()->setText("Test.alt.vkd");
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier); // pasted: a typed dot is cut at once
+        QCOMPARE(name->text(), "Test.alt");
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "Test.alt.vkd");
+
+        name->selectAll();
+        QTest::keyClicks(name, "Geschichte");
+        press(d, "Taste_Sprachen(1)");
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "Geschichte.fak");
+        QCOMPARE(d->panel()->files()->pattern(), "*.fak");
+        press(d, "Taste_Sprachen(2)");
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "Geschichte.vkx");
+        QCOMPARE(text(d, "Label2"), "Sprache oder Fakten nicht definiert.");
+
+        press(d, "Taste_Sprachen(1)");
+        clickFile(d, "fakten.fak");
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "fakten.fak");
+        QCOMPARE(text(d, "DateiNamen_Feld"), "Geschichte");
+        press(d, "OKTaste");
+    });
+    p.click("SuchTaste(1)"); // the save button shows after a step
+    p.click("SichereDatei");
+    QCOMPARE(p.state.fileKind, "Fakten"); // stays as chosen when leaving
+    QVERIFY(p.state.unsavedChanges);
+    QVERIFY(!QFile::exists(folder.path("Geschichte.fak")));
+}
+
+void TestFileDialogs::saveWritesAndOverwriteNo()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.get<QLineEdit>("Text1")->setText("Meine Tiere");
+    p.type("dog");
+    p.key(Qt::Key_Return);
+    p.key(Qt::Key_Return);
+    p.type("Hund");
+    p.key(Qt::Key_Return, Qt::ShiftModifier);
+    p.type("cat");
+    p.key(Qt::Key_Return);
+    p.key(Qt::Key_Return);
+    p.type("Katze"); // not stepped: the save's own step stores it
+
+    platform::ModalTest::queueDriver([&](QDialog* dlg) { press(as<editor::frmSave>(dlg), "cmdSave"); });
+    p.click("SichereDatei");
+    QVERIFY(p.state.setLoaded);
+    QVERIFY(!p.state.unsavedChanges);
+    const cards::CardSet saved = readBack(folder.path("Lektion01.vkd"));
+    QCOMPARE(saved.cardCount, 2);
+    QCOMPARE(QString::fromStdU16String(saved.title), "Meine Tiere");
+    QCOMPARE(QString::fromStdU16String(saved.cards[2].germanWord), "Katze");
+    QCOMPARE(p.text("Bezeichnung2"), " 2 von  2"); // the jump to the last card
+
+    p.type("x");
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    platform::ModalTest::queueDriver([&](QDialog* dlg) { press(as<editor::frmSave>(dlg), "cmdSave"); });
+    p.click("SichereDatei");
+    QCOMPARE(platform::MessageBoxTest::shown().last().text, "Datei schon da. Soll ich sie überschreiben?");
+    QCOMPARE(platform::MessageBoxTest::shown().last().defaultButton, 2);
+    QVERIFY(p.state.unsavedChanges);
+    QCOMPARE(readBack(folder.path("Lektion01.vkd")).cardCount, 2);
+}
+
+void TestFileDialogs::savedEmptySet()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.click("SuchTaste(0)"); // shows the save button, changes nothing
+    platform::ModalTest::queueDriver([&](QDialog* dlg) { press(as<editor::frmSave>(dlg), "cmdSave"); });
+    p.click("SichereDatei");
+    const cards::CardSet saved = readBack(folder.path("Lektion01.vkd"));
+    QCOMPARE(saved.cardCount, 0);
+    QCOMPARE(QString::fromStdU16String(saved.title), "Hier einen Titel eingeben");
+}
+
+void TestFileDialogs::refusedNamesAndClosing()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.type("dog");
+    p.click("SuchTaste(1)");
+    // After a folder change the full name holds the pattern: refused, nothing written.
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::frmSave>(dlg);
+        QVERIFY(d->panel()->setFolder(folder.path("unter")));
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "*.vkd");
+        press(d, "cmdSave");
+    });
+    p.click("SichereDatei");
+    QCOMPARE(platform::MessageBoxTest::shown().last().text, QString::fromUtf8(platform::WriteFailedMessage));
+    QVERIFY(QDir(folder.path("unter")).entryList(QDir::Files).isEmpty());
+    QVERIFY(p.state.unsavedChanges);
+
+    // The close box and Escape leave the dialog; the editor goes on with its cards.
+    for (bool escape : {false, true}) {
+        platform::ModalTest::queueDriver([escape](QDialog* d) {
+            if (escape)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->close();
+        });
+        p.click("SichereDatei");
+        QCOMPARE(p.ended, 0);
+        QVERIFY(p.window->isVisible());
+    }
+    QCOMPARE(p.stored(1, F::ForeignWord), "dog");
+    QVERIFY(p.state.unsavedChanges);
+}
+
+void TestFileDialogs::failedSaveKeepsUnsaved()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.type("dog");
+    p.click("SuchTaste(1)");
+    QVERIFY(QDir().mkdir(folder.path("Lektion01.vkd"))); // a folder where the file should go
+    platform::ModalTest::queueDriver([&](QDialog* dlg) { press(as<editor::frmSave>(dlg), "cmdSave"); });
+    p.click("SichereDatei");
+    QCOMPARE(platform::MessageBoxTest::shown().last().icon, platform::MsgIcon::Exclamation);
+    QVERIFY(p.state.unsavedChanges);
+    QVERIFY(!p.state.setLoaded);
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    p.click("Verlassen_Taste");
+    QCOMPARE(p.ended, 0); // the leave question still protects the cards
+}
+
+void TestFileDialogs::unreadableDrive()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.click("SuchTaste(1)");
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::frmSave>(dlg);
+        press(d, "Taste_Sprachen(1)");
+        platform::DriveList* drives = d->panel()->drives();
+        drives->addItem("X:", folder.path("kein-medium"));
+        emit drives->activated(drives->count() - 1);
+        const auto box = platform::MessageBoxTest::shown().last();
+        QCOMPARE(box.title, "<X:> wurde angegeben");
+        QCOMPARE(box.text, "Falsches Laufwerk\rSetze jetzt auf <C:> um einen Absturz des Programms\rund Datenverlust zu "
+                           "vermeiden.\rBitte neu anwählen.");
+        QCOMPARE(box.icon, platform::MsgIcon::Critical);
+        QCOMPARE(d->panel()->files()->path(), QDir(QDir::homePath()).canonicalPath());
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "Lektion01.vkd"); // a drive change: ".vkd" whatever the kind
+        press(d, "OKTaste");
+    });
+    p.click("SichereDatei");
+}
+
+void TestFileDialogs::renders()
+{
+    Folder folder;
+    EditorTestProgram p;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        clickFile(d, "lektion01.vkd");
+        QVERIFY(!testutil::renderToPng(d, "wortwerk_open_preview").isEmpty());
+        press(d, "Verlassen");
+    });
+    p.click("DateiÖffnen");
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::frmSave>(dlg);
+        auto* name = d->controls().get<QLineEdit>("DateiNamen_Feld");
+        name->selectAll();
+        QTest::keyClicks(name, "Vokabeln Kapitel 3");
+        QVERIFY(!testutil::renderToPng(d, "wortwerk_save_named").isEmpty());
+        press(d, "OKTaste");
+    });
+    p.click("SichereDatei");
+}
+
+QTEST_MAIN(TestFileDialogs)
+#include "tst_filedialogs.moc"
