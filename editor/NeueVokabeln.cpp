@@ -5,6 +5,7 @@
 #include "editor/NeueVokabelnTable.h"
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
+#include "platform/AccessibleName.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -101,12 +102,21 @@ void NeueVokabeln::buildControls()
         m_controls.get<QLineEdit>(QString::fromUtf8(name))->installEventFilter(this);
     for (const auto& [name, w] : m_controls)
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->accessibleName().isEmpty())
-            w->setAccessibleName(w->toolTip().trimmed());
-    m_controls.get<QLineEdit>(QStringLiteral("OPTionen_Anzege"))->setAccessibleName(QStringLiteral("Schriftcode"));
-    auto* infoFeld = m_controls.get<QLabel>(QStringLiteral("InfoFeld"));
-    infoFeld->setAccessibleName(QStringLiteral("Infofeld"));
-    m_controls.get<QLabel>(QStringLiteral("SPRLetter"))->setAccessibleName(QStringLiteral("Eingabe"));
-    m_controls.get<QLabel>(QStringLiteral("Bezeichnung2"))->setAccessibleName(QStringLiteral("Vokabel / Alle"));
+            platform::nameByToolTip(w);
+    // The three header boxes share one tooltip; a screen reader tells them apart by name.
+    const struct {
+        const char* box;
+        const char* name;
+    } boxNames[] = {{"Text1", "Titel"}, {"SPRache_Feld", "Sprache"}, {"Feld_Quelle", "Quelle"},
+                    {"OPTionen_Anzege", "Schriftcode"}};
+    for (const auto& b : boxNames) {
+        auto* t = m_controls.get<QLineEdit>(QString::fromUtf8(b.box));
+        t->setAccessibleName(QString::fromUtf8(b.name));
+        t->setAccessibleDescription(t->toolTip().trimmed());
+    }
+    for (int j = 0; j < SpecialCharButtons; ++j)
+        m_controls.get<QPushButton>(QStringLiteral("Sonderzeichen"), j)
+            ->setAccessibleName(QStringLiteral("Sonderzeichen %1, leer").arg(j + 1));
 }
 
 void NeueVokabeln::connectCommands()

@@ -37,7 +37,11 @@ frmSave::frmSave(EditorState& state, QWidget* parent)
     // Every change, typed, pasted or set by the dialog, rebuilds the full name.
     connect(m_controls.get<QLineEdit>(QStringLiteral("DateiNamen_Feld")), &QLineEdit::textChanged, this,
             [&c] { c.nameChanged(); });
+    auto* nameField = m_controls.get<QLineEdit>(QStringLiteral("DateiNamen_Feld"));
+    nameField->setAccessibleName(QStringLiteral("Dateiname ohne Kennung"));
+    nameField->setAccessibleDescription(nameField->toolTip().trimmed());
     auto* fullName = m_controls.get<QLineEdit>(QStringLiteral("Datei_NamensFeld_Save"));
+    fullName->setAccessibleName(QStringLiteral("Voller Dateiname mit Kennung"));
     fullName->setMouseTracking(true);
     fullName->installEventFilter(this);
     shared_ui::connectCommands(m_controls,
