@@ -9,6 +9,7 @@
 // Without files it measures the two generated sets of bench/data/ (made with
 // cardgen when missing), as loadbench does.
 
+#include "../common/BenchData.h"
 #include "editor/NeueVokabeln.h"
 #include "editor/oeffnen.h"
 #include "platform/FileLists.h"
@@ -23,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,29 +77,6 @@ bool saveOnce(editor::NeueVokabeln& window, const QString& target, double& ms)
     return QFileInfo::exists(target);
 }
 
-QString ensureFile(const QString& name, const QStringList& cardgenArgs)
-{
-    const QString path = QStringLiteral(BENCH_DATA_DIR "/") + name;
-    if (QFileInfo::exists(path))
-        return path;
-    QDir().mkpath(QStringLiteral(BENCH_DATA_DIR));
-    std::printf("generating %s ...\n", qPrintable(path));
-    std::fflush(stdout);
-    if (QProcess::execute(QStringLiteral(CARDGEN_PATH), cardgenArgs + QStringList{path}) != 0)
-        return {};
-    return path;
-}
-
-struct Figures {
-    double min, med, max;
-};
-Figures figures(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,8 +97,7 @@ int main(int argc, char** argv)
             files << args[i];
     }
     if (files.isEmpty()) {
-        files << ensureFile(QStringLiteral("load_32767.vkd"), {"--bytes", "3300000"});
-        files << ensureFile(QStringLiteral("cards_32767.vkd"), {});
+        files = bench::defaultFiles();
         if (files.contains(QString())) {
             std::fprintf(stderr, "editorbench: cannot generate the card files with %s\n", CARDGEN_PATH);
             return 1;
@@ -165,7 +141,7 @@ int main(int argc, char** argv)
         }
         if (opened.empty())
             continue;
-        const Figures fo = figures(opened), fs = figures(saved);
+        const bench::Figures fo = bench::figures(opened), fs = bench::figures(saved);
         std::printf("%-18s %9.1f | %7.1f %7.1f %7.1f ms    | %7.1f %7.1f %7.1f ms\n", qPrintable(file.fileName()),
                     file.size() / 1e6, fo.min, fo.med, fo.max, fs.min, fs.med, fs.max);
     }
