@@ -68,6 +68,8 @@ private slots:
     void headerBoxes();
     void factsMode();
     void languages();
+    void everyLanguage_data();
+    void everyLanguage();
     void germanButtonTwice();
     void insertCharacter();
     void languageByName();
@@ -342,6 +344,34 @@ void TestCommands::languages()
     QCOMPARE(p.view.shownSpecials().join(QString()),
              QString::fromUtf16(u"çÇëË«»ïÏ•œŒæÆ—„“"));
     QVERIFY(!p.view.specialShown[16] && !p.view.specialShown[17] && !p.view.specialShown[18]);
+}
+
+void TestCommands::everyLanguage_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("chars");
+    QTest::newRow("0") << 0 << "Englisch" << QString::fromUtf16(u"—„“«»•£");
+    QTest::newRow("1") << 1 << "Französisch" << QString::fromUtf16(u"çÇëË«»ïÏ•œŒæÆ—„“");
+    QTest::newRow("2") << 2 << "Spanisch" << QString::fromUtf16(u"Ññ—¡¿„“«»•ªº");
+    QTest::newRow("3") << 3 << "Italienisch" << QString::fromUtf16(u"—„“«»•");
+    QTest::newRow("4") << 4 << "Portugisisch" << QString::fromUtf16(u"Ãã«»Õõ—çÇ„“•");
+    QTest::newRow("5") << 5 << "Schwedisch" << QString::fromUtf16(u"Øø«»Åå—„“•");
+    QTest::newRow("6") << 6 << "Niederländisch" << QString::fromUtf16(u"ëË«»•—ïÏ„“");
+    QTest::newRow("7") << 7 << "Dänisch" << QString::fromUtf16(u"Øø«»Åå—æÆ„“•");
+}
+
+void TestCommands::everyLanguage()
+{
+    QFETCH(int, button);
+    QFETCH(QString, language);
+    QFETCH(QString, chars);
+    Program p;
+    p.commands.chooseLanguage(1); // the longest set first: the next one hides what it does not use
+    p.commands.chooseLanguage(button);
+    QCOMPARE(p.view.shownSpecials().join(QString()), chars);
+    QCOMPARE(p.view.boxes[HeaderBox::Language], language);
+    QCOMPARE(p.state.fileKind, "Sprache");
 }
 
 void TestCommands::germanButtonTwice()

@@ -131,6 +131,7 @@ private slots:
     void savedEmptySet();
     void refusedNamesAndClosing();
     void failedSaveKeepsUnsaved();
+    void characterTheFileCannotHold();
     void unreadableDrive();
     void renders();
 };
@@ -503,6 +504,27 @@ void TestFileDialogs::failedSaveKeepsUnsaved()
     platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
     p.click("Verlassen_Taste");
     QCOMPARE(p.ended, 0); // the leave question still protects the cards
+}
+
+void TestFileDialogs::characterTheFileCannotHold()
+{
+    Folder folder;
+    EditorTestProgram p;
+    p.type("dog");
+    p.key(Qt::Key_Return, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"猫"));
+    p.key(Qt::Key_V, Qt::ControlModifier); // pasted: typing goes on as usual
+    p.key(Qt::Key_Return);
+    p.key(Qt::Key_Return);
+    p.type("Katze");
+    QCOMPARE(p.fieldText(0), QString::fromUtf16(u"猫"));
+    platform::ModalTest::queueDriver([&](QDialog* dlg) { press(as<editor::frmSave>(dlg), "cmdSave"); });
+    p.click("SichereDatei");
+    const QString message = platform::MessageBoxTest::shown().last().text;
+    QVERIFY2(message.contains("Karte 2") && message.contains(QString::fromUtf16(u"„Vokabel“")), qPrintable(message));
+    QVERIFY(!QFile::exists(folder.path("Lektion01.vkd")));
+    QVERIFY(p.state.unsavedChanges);
+    QCOMPARE(p.stored(2, F::ForeignWord), QString::fromUtf16(u"猫")); // kept until the user mends it
 }
 
 void TestFileDialogs::unreadableDrive()
