@@ -489,8 +489,9 @@ const char* const NotUtf8Name = "Der Name der Ausgabedatei ist kein UTF-8; so ka
 const char* const DeclinedText = "Datei schon da, nicht überschrieben (--force überschreibt sie).";
 
 // tableDate: the date an imported table carries, taken when --date is not given.
+// source: the file a text that cannot be saved came from.
 int write(const std::string& out, cards::CardSet& set, const Arguments& args,
-          const std::optional<cards::Text>& tableDate = std::nullopt)
+          const std::optional<cards::Text>& tableDate = std::nullopt, const std::string& source = {})
 {
     const QString date = args.date      ? QString::fromUtf8(args.date->data(), qsizetype(args.date->size()))
                          : tableDate ? QString::fromStdU16String(*tableDate)
@@ -510,7 +511,8 @@ int write(const std::string& out, cards::CardSet& set, const Arguments& args,
     case platform::WriteStatus::Failed:
         break;
     }
-    return failure(out, result.message.toStdString());
+    const bool aboutTheTexts = result.message != QString::fromUtf8(platform::WriteFailedMessage);
+    return failure(aboutTheTexts && !source.empty() ? source : out, result.message.toStdString());
 }
 
 // The table goes through the same safe save as a card file: a file already
@@ -591,7 +593,7 @@ int main(int argc, char** argv)
         if (!imported.ok)
             return failure(source, imported.message);
         set = std::move(imported.set);
-        return write(args.positional[1], set, args, imported.date);
+        return write(args.positional[1], set, args, imported.date, source);
     }
     if (command == "build") {
         const std::string& source = args.positional[0];
