@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -25,6 +28,78 @@ constexpr HeaderKey OwnHeader[] = {
 
 // ---------------------------------------------------------------- writing
 
+// How a field is written: in double quotes when it holds what would end it
+// or the line, or a quote; a card's first field also when it starts like a
+// comment line. Gives whether, and the bytes writeUtf8 takes at most (a
+// surrogate pair counts 3 + 3 for its 4).
+std::size_t utf8Length(const cards::Text& text, bool first, bool& quoted)
+{
+    const char16_t* s = text.data();
+    const std::size_t n = text.size();
+    std::size_t wide = 0;
+    std::size_t quotes = 0;
+    unsigned special = first && n && s[0] == u'#';
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        wide += std::size_t(c >= 0x80) + std::size_t(c >= 0x800);
+        quotes += c == u'"';
+        special |= unsigned(c == u'\t') | unsigned(c == u'\r') | unsigned(c == u'\n');
+    }
+    quoted = special || quotes;
+    return n + wide + (quoted ? 2 + quotes : 0);
+}
+
+// UTF-16 to UTF-8 from p on, quotes doubled and around it when `quoted`; a
+// lone surrogate becomes U+FFFD. Returns the end.
+char* writeUtf8(char* p, const cards::Text& text, bool quoted)
+{
+    if (quoted)
+        *p++ = '"';
+    // Read through a pointer of its own: the stores through p might otherwise
+    // be taken to change the string's own fields.
+    const char16_t* const s = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t cp = s[i];
+        if (cp < 0x80) {
+            if (quoted && cp == u'"')
+                *p++ = '"';
+            *p++ = char(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x800) {
+            *p++ = char(0xC0 | (cp >> 6));
+        } else {
+            if (cp < 0x10000) {
+                *p++ = char(0xE0 | (cp >> 12));
+            } else {
+                *p++ = char(0xF0 | (cp >> 18));
+                *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            }
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (cp & 0x3F));
+    }
+    if (quoted)
+        *p++ = '"';
+    return p;
+}
+
+std::string utf8(const cards::Text& text)
+{
+    bool quoted = false;
+    std::string out(utf8Length(text, false, quoted), '\0');
+    quoted = false;
+    out.resize(std::size_t(writeUtf8(out.data(), text, false) - out.data()));
+    return out;
+}
+
 // A header value on one line: backslash, carriage return and line feed escaped.
 std::string headerValue(const cards::Text& text)
 {
@@ -40,7 +115,7 @@ std::string headerValue(const cards::Text& text)
         else
             escaped += c;
     }
-    return cards::toUtf8(escaped);
+    return utf8(escaped);
 }
 
 // Anki takes the deck name as it stands up to the line end: no control characters.
@@ -48,28 +123,7 @@ std::string deckName(const cards::Text& title)
 {
     cards::Text name = title;
     std::replace_if(name.begin(), name.end(), [](char16_t c) { return c < 0x20; }, u' ');
-    return cards::toUtf8(name);
-}
-
-// A field in double quotes when it holds what would end it or the line, or
-// a quote; a card's first field also when it starts like a comment line.
-void appendField(std::string& out, const cards::Text& text, bool first)
-{
-    const bool quoted = std::any_of(text.begin(), text.end(),
-                                    [](char16_t c) { return c == u'\t' || c == u'"' || c == u'\r' || c == u'\n'; })
-                        || (first && !text.empty() && text.front() == u'#');
-    const std::string utf8 = cards::toUtf8(text);
-    if (!quoted) {
-        out += utf8;
-        return;
-    }
-    out += '"';
-    for (char c : utf8) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
+    return utf8(name);
 }
 
 // ---------------------------------------------------------------- reading
@@ -96,50 +150,97 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// UTF-8 to UTF-16, appended to out; false at the first byte that is no UTF-8.
-bool appendUtf8(std::string_view bytes, cards::Text& out)
+// Eight bytes at a time for the long runs a card's text is made of.
+constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+
+std::uint64_t eightAt(const char* p)
 {
-    out.reserve(out.size() + bytes.size());
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Nonzero when one of the eight bytes of w is `byte`.
+std::uint64_t holds(std::uint64_t w, unsigned char byte)
+{
+    const std::uint64_t x = w ^ (Ones * byte);
+    return (x - Ones) & ~x & Highs;
+}
+
+// The first of a, b, c from p on, or end.
+const char* findAny(const char* p, const char* end, char a, char b, char c)
+{
+    while (end - p >= 8) {
+        const std::uint64_t w = eightAt(p);
+        if (holds(w, static_cast<unsigned char>(a)) | holds(w, static_cast<unsigned char>(b))
+            | holds(w, static_cast<unsigned char>(c)))
+            break;
+        p += 8;
+    }
+    while (p != end && *p != a && *p != b && *p != c)
+        ++p;
+    return p;
+}
+
+// UTF-8 to UTF-16, appended to text; false at the first byte that is no UTF-8.
+bool appendUtf8(std::string_view bytes, cards::Text& text)
+{
+    // Never more units than bytes: written in place, then cut to length.
+    const std::size_t start = text.size();
+    text.resize(start + bytes.size());
+    char16_t* out = text.data() + start;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p != end) {
+        // ASCII and the two-byte letters up to U+00FF (ä, ß, é, ...) make up
+        // nearly all of a card set's text: the short way for them.
+        while (end - p >= 2) {
+            const unsigned b = p[0];
+            const unsigned c = p[1];
+            const bool two = (b & 0xFE) == 0xC2 && (c & 0xC0) == 0x80;
+            if (b >= 0x80 && !two)
+                break;
+            *out++ = char16_t(two ? ((b & 0x1F) << 6) | (c & 0x3F) : b);
+            p += 1 + unsigned(two);
+        }
+        if (p == end)
+            break;
+        const unsigned b = *p;
         if (b < 0x80) {
-            out.push_back(char16_t(b));
-            ++i;
+            *out++ = char16_t(b);
+            ++p;
             continue;
         }
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t least = 0;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1, cp = b & 0x1F, least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, cp = b & 0x0F, least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, cp = b & 0x07, least = 0x10000;
-        } else {
-            return false;
+        // Two and three bytes are the letters and signs a card set holds;
+        // each is checked for its continuation bytes and its shortest form.
+        if ((b & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80 && b >= 0xC2) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
         }
-        if (i + std::size_t(extra) >= n)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + std::size_t(k)]);
-            if ((c & 0xC0) != 0x80)
+        if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char32_t cp = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
                 return false;
-            cp = (cp << 6) | (c & 0x3F);
+            *out++ = char16_t(cp);
+            p += 3;
+            continue;
         }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        if (cp >= 0x10000) {
+        if ((b & 0xF8) == 0xF0 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+            && (p[3] & 0xC0) == 0x80) {
+            char32_t cp = ((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return false;
             cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
+            *out++ = char16_t(0xD800 + (cp >> 10));
+            *out++ = char16_t(0xDC00 + (cp & 0x3FF));
+            p += 4;
+            continue;
         }
-        i += std::size_t(extra) + 1;
+        return false;
     }
+    text.resize(std::size_t(out - text.data()));
     return true;
 }
 
@@ -208,9 +309,12 @@ cards::Text fromHtml(const cards::Text& html)
 }
 
 // One record of the table: its fields as bytes, and the line it starts on.
+// The fields lie in the table itself, but for those whose doubled quotes
+// had to be undone.
 struct Record {
     std::size_t line = 0;
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
+    std::deque<std::string> undone;
 };
 
 class Reader {
@@ -249,32 +353,48 @@ public:
     {
         record.line = m_line;
         record.fields.clear();
+        record.undone.clear();
         for (;;) {
-            std::string field;
+            std::string_view field;
             if (!atEnd() && peek() == '"') {
                 const std::size_t startLine = m_line;
-                ++m_at;
+                const std::size_t begin = ++m_at;
+                std::size_t run = begin; // start of the text not yet copied
+                std::string* undone = nullptr;
                 for (;;) {
                     if (atEnd()) {
                         problem = lineText(startLine)
                                   + "das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen.";
                         return false;
                     }
+                    // Straight on to the next quote or line end.
+                    const char* const end = m_bytes.data() + m_bytes.size();
+                    m_at = std::size_t(findAny(m_bytes.data() + m_at, end, '"', '\n', '\r') - m_bytes.data());
+                    if (atEnd())
+                        continue;
                     const char c = peek();
                     if (c == '"') {
                         if (m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '"') {
-                            field += '"';
+                            if (!undone)
+                                undone = &record.undone.emplace_back();
+                            undone->append(m_bytes.substr(run, m_at + 1 - run)); // up to one quote
                             m_at += 2;
+                            run = m_at;
                             continue;
                         }
-                        ++m_at;
                         break;
                     }
                     if (c == '\n' || (c == '\r' && !(m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n')))
                         ++m_line;
-                    field += c;
                     ++m_at;
                 }
+                if (undone) {
+                    undone->append(m_bytes.substr(run, m_at - run));
+                    field = *undone;
+                } else {
+                    field = m_bytes.substr(begin, m_at - begin);
+                }
+                ++m_at; // the closing quote
                 if (!atLineEnd() && peek() != separator) {
                     std::string after(1, peek());
                     problem = lineText(m_line) + "nach dem schließenden Anführungszeichen eines Feldes steht „"
@@ -283,11 +403,11 @@ public:
                 }
             } else {
                 const std::size_t start = m_at;
-                while (!atLineEnd() && peek() != separator)
-                    ++m_at;
-                field.assign(m_bytes.substr(start, m_at - start));
+                const char* const end = m_bytes.data() + m_bytes.size();
+                m_at = std::size_t(findAny(m_bytes.data() + m_at, end, separator, '\n', '\r') - m_bytes.data());
+                field = m_bytes.substr(start, m_at - start);
             }
-            record.fields.push_back(std::move(field));
+            record.fields.push_back(field);
             if (atLineEnd()) {
                 skipLineEnd();
                 return true;
@@ -462,14 +582,30 @@ std::string exportTable(const cards::CardSet& set)
     out += '\n';
     for (const HeaderKey& own : OwnHeader)
         out += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
-    for (std::size_t i = 1; i < set.cards.size() && i <= std::size_t(std::max<int>(set.cardCount, 0)); ++i) {
+
+    // The cards in two passes: their size, then their bytes into one buffer
+    // of that size, which a large set would otherwise grow and copy.
+    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
+    std::vector<bool> quoted(count * ColumnOrder.size());
+    std::size_t length = out.size();
+    for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            if (k)
-                out += '\t';
-            appendField(out, cards::field(set.cards[i], ColumnOrder[k]), k == 0);
+            const cards::Text& text = cards::field(set.cards[i + 1], ColumnOrder[k]);
+            bool q = false;
+            length += utf8Length(text, k == 0, q) + 1; // and a tab or the line end
+            quoted[i * ColumnOrder.size() + k] = q;
         }
-        out += '\n';
     }
+    std::size_t at = out.size();
+    out.resize(length);
+    char* p = out.data() + at;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
+            p = writeUtf8(p, cards::field(set.cards[i + 1], ColumnOrder[k]), quoted[i * ColumnOrder.size() + k]);
+            *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
+        }
+    }
+    out.resize(std::size_t(p - out.data()));
     return out;
 }
 
@@ -509,12 +645,12 @@ ImportResult importTable(std::string_view bytes)
                 return lower(cards::fieldDisplayName(f)) == name;
             });
             if (known == ColumnOrder.end()) {
-                result.message = lineText(head.columns->first) + "unbekannte Spalte „" + record.fields[c]
+                result.message = lineText(head.columns->first) + "unbekannte Spalte „" + std::string(record.fields[c])
                                  + "“; bekannt sind " + columnList() + ".";
                 return result;
             }
             if (std::find(fields.begin(), fields.end(), std::optional<cards::Field>(*known)) != fields.end()) {
-                result.message = lineText(head.columns->first) + "die Spalte „" + record.fields[c]
+                result.message = lineText(head.columns->first) + "die Spalte „" + std::string(record.fields[c])
                                  + "“ steht zweimal da.";
                 return result;
             }

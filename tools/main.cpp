@@ -281,6 +281,19 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
+    // Read in one piece where the size is known; a pipe is read as it comes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        bytes.resize(std::size_t(size));
+        in.read(bytes.data(), size);
+        if (in.gcount() == size && in.peek() == std::char_traits<char>::eof())
+            return true;
+        in.clear();
+        in.seekg(0, std::ios::beg);
+    }
+    in.clear();
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad())
@@ -586,10 +599,16 @@ int main(int argc, char** argv)
     }
     if (command == "import") {
         const std::string& source = args.positional[0];
+        // Mapped where it can be, so a large table is not copied once more.
+        QFile file(QString::fromLocal8Bit(source.data(), qsizetype(source.size())));
+        const uchar* mapped = nullptr;
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+            mapped = file.map(0, file.size());
         std::string bytes;
-        if (!readWholeFile(source, bytes))
+        if (!mapped && !readWholeFile(source, bytes))
             return failure(source, "Die Datei kann nicht gelesen werden.");
-        exchange::ImportResult imported = exchange::importTable(bytes);
+        exchange::ImportResult imported = exchange::importTable(
+            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())) : bytes);
         if (!imported.ok)
             return failure(source, imported.message);
         set = std::move(imported.set);

@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("a row longer than the named columns")
             << QByteArray("#columns:Deutsch\tVokabel\na\tb\tc\n") << "Zeile 2: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
         QTest::newRow("not UTF-8") << QByteArray("a\tb\nH\xE4user\tc\n") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("UTF-8 in a longer form than needed") << QByteArray("a\tb\nc\t\xC0\xAF\n")
+                                                           << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("a\tb\nc\td\xC3") << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("unknown separator") << QByteArray("#separator:Strich\na|b\n") << "Zeile 1: unbekanntes Trennzeichen";
         QTest::newRow("unknown column") << QByteArray("#separator:tab\n#html:false\n#columns:Deutsch\tFront\na\tb\n")
                                         << "Zeile 3: unbekannte Spalte „Front“";
