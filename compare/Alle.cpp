@@ -14,7 +14,7 @@
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "shared_ui/oeffnen.h"
+#include "shared_ui/StartFile.h"
 
 #include <QGroupBox>
 #include <QKeySequence>
@@ -254,7 +254,7 @@ void Alle::windowStart()
 
 void Alle::loadReset()
 {
-    shared_ui::showOpenDialog(
+    shared_ui::fetchCardSet(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
     shared_ui::takeFocusBack(this);
     platform::ScreenPointer::normal();

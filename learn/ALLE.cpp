@@ -14,7 +14,7 @@
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "shared_ui/oeffnen.h"
+#include "shared_ui/StartFile.h"
 
 #include <QEnterEvent>
 #include <QGroupBox>
@@ -231,7 +231,7 @@ void ALLE::windowStart()
 
 void ALLE::loadReset()
 {
-    shared_ui::showOpenDialog(
+    shared_ui::fetchCardSet(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
     shared_ui::takeFocusBack(this);
     const int mode = shared_ui::fontModeIndex(platform::toQString(m_state.set.fontCode));

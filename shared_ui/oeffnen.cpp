@@ -9,6 +9,7 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/FilePanel.h"
+#include "shared_ui/StartFile.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
@@ -363,23 +364,8 @@ void oeffnen::LoadCardFile()
     const QString name = d->dateienFeld->selectedFileName();
     if (!d->state.selectedPath.contains(QLatin1Char('.')) || name.isEmpty())
         return;
-    d->state.setLoaded = false;
-    d->dateienFeld->setCursor(Qt::WaitCursor);
-
-    const QString path = d->panel->filePath(name);
-    // The reader replaces the set only after a complete, valid read.
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(path), false, d->state.set);
-    d->dateienFeld->unsetCursor();
-    if (r.status == cards::ReadStatus::InvalidFirstLine) {
-        platform::messageBox(this, InvalidFileText, platform::MsgButtons::Ok);
-    } else if (r.status != cards::ReadStatus::Valid) {
-        platform::messageBox(this, QString::fromStdString(r.message), platform::MsgButtons::Ok,
-                             platform::MsgIcon::Exclamation);
-    } else {
-        if (d->setMaxVokFeld)
-            d->setMaxVokFeld(QString::number(d->state.set.cardCount));
-        d->state.setLoaded = true;
-    }
+    // The same steps load a file named on the command line.
+    loadLearnerFile(d->state, d->panel->filePath(name), d->setMaxVokFeld, this, d->dateienFeld);
     platform::ScreenPointer::normal();
     accept();
 }
