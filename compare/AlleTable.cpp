@@ -171,6 +171,21 @@ const QStringList& alleHintFields()
     return names;
 }
 
+const QStringList& alleTabOrder()
+{
+    static const QStringList names = [] {
+        QStringList n = {s("Taste(0)"), s("Tasteho"), s("Tasteun1"), s("Taste(1)"), s("Neu_mischen_Taste"),
+                         s("Abdeckung_Button(1)"), s("Abdeckung_Button(0)"), s("Tunten"), s("Thoch")};
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName(s("Schrift_setzen"), i);
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName(s("Schrift_Größe"), i);
+        n << s("TextTaste") << s("NeueVokabelnHolen") << s("HilfeTaste") << s("MyWeb") << s("Kopf") << s("OK_Taste");
+        return n;
+    }();
+    return names;
+}
+
 const QList<HintRow>& alleHints()
 {
     static const QList<HintRow> rows = {
@@ -212,6 +227,7 @@ const QList<learn::HelpTextRow>& helpTexts()
            "weiter / Links abdecken / Rechts abdecken / Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 "
            "entsprechen den gelben Pfeilen. F8 zur ersten Vokabel und F9 zur letzten. ")},
         {4920, 615, learn::helpHelpAndExit()},
+        {5580, 615, learn::helpKeyboard(s("hebt die Abdeckung an"))},
     };
     return texts;
 }

@@ -182,6 +182,21 @@ const QStringList& alleHintFields()
     return names;
 }
 
+const QStringList& alleTabOrder()
+{
+    static const QStringList names = [] {
+        QStringList n = {"Taste",     "DrehTaste", "DrehTaste2", "Tasteho", "Tasteun1",         "RAUS_Taste",
+                         "Neu_mischen_Taste", "Tunten", "Thoch", "Sprachumschaltung"};
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName("Schrift_setzen", i);
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName("Schrift_Größe", i);
+        n << "TextTaste" << "HoleVokabeln_Button" << "HilfeTaste" << "MyWeb" << "Kopf" << "OK_Taste";
+        return n;
+    }();
+    return names;
+}
+
 const QList<HelpTextRow>& helpTexts()
 {
     static const QList<HelpTextRow> rows = {
@@ -196,6 +211,7 @@ const QList<HelpTextRow>& helpTexts()
          "Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 entsprechen den gelben Pfeilen. F8 zur ersten Vokabel "
          "und F9 zur letzten. "},
         {4560, 615, helpHelpAndExit()},
+        {5400, 855, helpKeyboard(QStringLiteral("zeigt die Rückseite der Karte"))},
     };
     return rows;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A picture that acts as a button: on any mouse button down it shows its
 // pressed picture and pressed pointer, on release its normal picture and
-// released pointer, and it clicks only when released over itself.
+// released pointer, and it clicks only when released over itself. With the
+// keyboard, Space or Enter presses it while held and clicks on release, and
+// it draws a frame around itself while it has the keyboard.
 
 #include <QAbstractButton>
 #include <QCursor>
@@ -33,13 +35,23 @@ public:
     // What a screen reader's "press" does: the same sequence as a left click.
     void pressByAccessibility();
 
+    // A key held for this button while another control has the keyboard (the
+    // window's Space for its turn button): pressed look and mouseDown on the
+    // press, normal look and mouseUp on the release, and no click. Auto-repeat
+    // is the caller's to filter; a press while held and a release while not
+    // held do nothing.
+    void pressByKey();
+    void releaseByKey();
+
 signals:
-    // Raw press and release of any mouse button; release is emitted wherever the mouse is.
+    // Raw press and release of any mouse button; release is emitted wherever
+    // the mouse is. A press by key (Space, Enter, pressByKey) reports Qt::NoButton.
     void mouseDown(Qt::MouseButton button);
     void mouseUp(Qt::MouseButton button);
 
 protected:
     void changeEvent(QEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -54,10 +66,13 @@ private:
     bool m_hasNormalCursor = false, m_hasPressedCursor = false;
     bool m_stretch = true, m_held = false;
     bool m_lookChanged = false; // the last press showed the pressed look
+    bool m_keyHeld = false;     // held by a key, not by a mouse button
     Qt::MouseButton m_heldButton = Qt::NoButton;
     std::function<bool()> m_condition;
     void showPressed();
     void showNormal();
+    // Ends a key press: normal look and mouseUp, then a click when `click`.
+    void endKeyPress(bool click);
 };
 
 } // namespace platform

@@ -128,7 +128,7 @@ void TestAlleLooks::nothingIsClipped()
 void TestAlleLooks::menuBar_data()
 {
     QTest::addColumn<QString>("menu");
-    QTest::addColumn<QStringList>("entries"); // name=caption=shortcut
+    QTest::addColumn<QStringList>("entries"); // name=caption=shortcut; the keyboard's hints come last
     QTest::newRow("Datei") << "mnu_Datei=Datei"
                            << QStringList({"mnu_Öffnen=Öffnen (Vokabeln)=", "mnu_Verlassen=Verlassen=F11",
                                            "mnu_Beenden=Beenden=F12"});
@@ -137,9 +137,12 @@ void TestAlleLooks::menuBar_data()
                                             "mnu_Stich_vorAlle==", "mnu_Alle_Vokabeln=Alle Vokabeln=F5",
                                             "mnu_Strich1==", "mnu_eineRauf=Eine Vokabel rauf=F6",
                                             "mnu_eineRunter=Eine Vokabel runter=F7", "mnu_Stich2==",
-                                            "mnu_Erste=Erste Vokabel=F8", "mnu_Letzte=Letzte Vokabel=F9"});
+                                            "mnu_Erste=Erste Vokabel=F8", "mnu_Letzte=Letzte Vokabel=F9",
+                                            "mnu_Strich_Tastatur==", "mnu_Karte_drehen=Karte drehen\tLeertaste halten="});
     QTest::newRow("Info") << "mnu_Info=Info"
-                          << QStringList({"mnu_Hilfe=Hilfe=Ctrl+H", "mnu_Web=Webseiten=Ctrl+W"});
+                          << QStringList({"mnu_Hilfe=Hilfe=Ctrl+H", "mnu_Web=Webseiten=Ctrl+W", "mnu_Strich_Tasten==",
+                                          "mnu_Taste_waehlen=Nächste Taste wählen\tTab=",
+                                          "mnu_Taste_druecken=Gewählte Taste drücken\tLeertaste / Eingabe="});
 }
 
 void TestAlleLooks::menuBar()
@@ -152,8 +155,12 @@ void TestAlleLooks::menuBar()
     QVERIFY(qmenu);
     QCOMPARE(qmenu->title(), m[1]);
     QStringList actual;
-    for (QAction* a : qmenu->actions())
+    for (QAction* a : qmenu->actions()) {
         actual << a->objectName() + "=" + a->text() + "=" + a->shortcut().toString(QKeySequence::PortableText);
+        // A hint names a key the window handles itself; it is no command.
+        if (a->text().contains('\t'))
+            QVERIFY(!a->isEnabled());
+    }
     QCOMPARE(actual, entries);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// A key held down to show something only for as long as it is held: the other
+// face of the card, the side under a cover. Key auto-repeat sends the key again
+// and again while it is held (on X11 as release-and-press pairs); only the
+// first press and the last release count, so what it shows never flickers.
+
+#include <functional>
+
+namespace learn {
+
+class KeyHold {
+public:
+    KeyHold(std::function<void()> down, std::function<void()> up);
+
+    // A press or release of the key, as the window receives it.
+    void press(bool autoRepeat);
+    void release(bool autoRepeat);
+    // The window lost the keyboard while the key was down: its release will
+    // never arrive here, so the hold ends now.
+    void cancel();
+
+    bool isHeld() const { return m_held; }
+
+private:
+    std::function<void()> m_down;
+    std::function<void()> m_up;
+    bool m_held = false;
+};
+
+} // namespace learn

@@ -1,0 +1,123 @@
+#include "shared_ui/Keyboard.h"
+
+#include "shared_ui/ControlTable.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWidget>
+
+namespace shared_ui {
+
+namespace {
+
+// Enter presses a push button that has the keyboard, as Space does: pressed
+// while held, clicked on release. Outside a dialog Qt leaves Enter unused.
+class EnterPresses : public QObject {
+public:
+    explicit EnterPresses(QPushButton* button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (k->isAutoRepeat())
+            return true;
+        if (e->type() == QEvent::KeyPress) {
+            m_button->setDown(true);
+        } else if (m_button->isDown()) {
+            m_button->setDown(false);
+            m_button->click();
+        }
+        return true;
+    }
+
+private:
+    QPushButton* m_button;
+};
+
+// Paints the frame around the card area while the owner has the keyboard.
+class FocusArea : public QObject {
+public:
+    FocusArea(QWidget* owner, const QRect& area) : QObject(owner), m_owner(owner), m_area(area)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            m_owner->update(m_area.adjusted(-Margin - 2, -Margin - 2, Margin + 2, Margin + 2));
+            break;
+        case QEvent::Paint:
+            if (m_owner->hasFocus()) {
+                QPainter p(m_owner);
+                p.setPen(QPen(QColor(0, 0, 128), 2));
+                p.drawRect(m_area.adjusted(-Margin, -Margin, Margin, Margin));
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int Margin = 3;
+    QWidget* m_owner;
+    QRect m_area;
+};
+
+} // namespace
+
+void setTabChain(const Controls& controls, const QStringList& order, QWidget* first)
+{
+    QWidget* previous = first;
+    for (const QString& name : order) {
+        QWidget* w = controls.widget(name);
+        w->setFocusPolicy(Qt::TabFocus);
+        if (auto* push = qobject_cast<QPushButton*>(w)) {
+            push->setAutoDefault(false);
+            new EnterPresses(push);
+        }
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void frameWhileFocused(QWidget* owner, const QRect& area)
+{
+    new FocusArea(owner, area);
+}
+
+bool isCovered(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    if (!parent)
+        return false;
+    const QWidget* top = parent->childAt(control->geometry().center());
+    if (!top || top == control || control->isAncestorOf(top))
+        return false;
+    // Only a frame covers: a label lying over a picture (the title over the
+    // header bar) acts for it.
+    for (const QWidget* w = top; w && w != parent; w = w->parentWidget())
+        if (qobject_cast<const QGroupBox*>(w))
+            return true;
+    return false;
+}
+
+} // namespace shared_ui
