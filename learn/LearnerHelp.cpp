@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QRegion>
 #include <QMenu>
 #include <QWidget>
 
@@ -78,12 +79,6 @@ void buildHelpTexts(QWidget* frame, const QList<HelpTextRow>& rows)
                              {240, rows[i].top, 13455, rows[i].height}, rows[i].text, look);
 }
 
-namespace {
-
-const char* const HiddenUnderFrame = "learn_hiddenUnderHelpFrame";
-
-} // namespace
-
 void toggleHelpFrame(QWidget* frame, int leftTwips, int topTwips)
 {
     frame->setVisible(frame->isHidden());
@@ -101,23 +96,19 @@ void raiseHelpFrame(QWidget* frame)
         frame->raise();
     const QRect edge = frame->geometry();
     for (auto* button : parent->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-        if (button->property(HiddenUnderFrame).toBool()) {
-            if (!shown) {
-                button->setProperty(HiddenUnderFrame, false);
-                button->show();
-            }
-            continue;
-        }
-        if (!shown || button->isHidden())
-            continue;
         const QRect g = button->geometry();
         const QRect under = g & edge;
-        if (under.isEmpty() || under == g)
+        if (!shown || under.isEmpty() || under == g) {
+            button->clearMask();
             continue;
+        }
         if (2 * under.width() * under.height() > g.width() * g.height()) {
-            button->setProperty(HiddenUnderFrame, true);
-            button->hide();
+            // Mostly covered: the rest goes under the frame too, neither seen
+            // nor pressed, until the frame is hidden.
+            button->setMask(QRegion(under.translated(-g.topLeft())));
         } else {
+            // Barely touched: it stays whole and reachable above the frame's edge.
+            button->clearMask();
             button->raise();
         }
     }

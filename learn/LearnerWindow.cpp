@@ -75,6 +75,14 @@ void LearnerWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+bool LearnerWindow::event(QEvent* event)
+{
+    // A modal window of our own opened while Space was down.
+    if (event->type() == QEvent::WindowBlocked)
+        m_spaceHold.cancel();
+    return QMainWindow::event(event);
+}
+
 bool LearnerWindow::focusNextPrevChild(bool next)
 {
     // Tab passes over controls the help frame covers, as the mouse cannot reach them.

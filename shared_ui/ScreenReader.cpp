@@ -60,12 +60,25 @@ QAccessibleInterface* namedValueFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
+struct TestLog {
+    bool enabled = false;
+    QList<ScreenReaderTest::Told> told;
+};
+
+TestLog& testLog()
+{
+    static TestLog log;
+    return log;
+}
+
 } // namespace
 
 void announce(QWidget* control, const QString& text)
 {
     if (!control)
         return;
+    if (testLog().enabled)
+        testLog().told.append({control->objectName(), text});
     control->setAccessibleDescription(text);
     QAccessibleEvent event(control, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
@@ -95,5 +108,13 @@ void setValueText(QLabel* label, const QString& text)
     QAccessibleTextUpdateEvent event(label, 0, old, text);
     QAccessible::updateAccessibility(&event);
 }
+
+namespace ScreenReaderTest {
+
+void enable() { testLog().enabled = true; }
+QList<Told> told() { return testLog().told; }
+void reset() { testLog() = TestLog(); }
+
+} // namespace ScreenReaderTest
 
 } // namespace shared_ui

@@ -3,6 +3,7 @@
 // controls: a text that changed out of the reader's sight, and labels that are
 // read as a name with a value (a counter "Rest" with its number).
 
+#include <QList>
 #include <QString>
 
 class QLabel;
@@ -21,5 +22,17 @@ void readAsNamedValue(QLabel* label, const QString& name);
 // Sets the text of a label made with readAsNamedValue, telling readers of the
 // new value; any other label just takes the text.
 void setValueText(QLabel* label, const QString& text);
+
+// Tests read back what announce told, in order (the accessibility events
+// themselves reach only a running screen reader).
+namespace ScreenReaderTest {
+struct Told {
+    QString control; // objectName
+    QString text;
+};
+void enable();
+QList<Told> told();
+void reset(); // forget, and stop recording
+} // namespace ScreenReaderTest
 
 } // namespace shared_ui
