@@ -2,6 +2,7 @@
 
 #include "shared_ui/ControlTable.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -46,6 +47,32 @@ private:
     QPushButton* m_button;
 };
 
+// Space or Enter on a control that is no button (a link label) runs its command once.
+class KeyPresses : public QObject {
+public:
+    KeyPresses(QWidget* control, std::function<void()> pressed) : QObject(control), m_pressed(std::move(pressed))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool press = k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (!press || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (!k->isAutoRepeat() && m_pressed)
+            m_pressed();
+        return true;
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
+
 // Paints the frame around the card area while the owner has the keyboard.
 class FocusArea : public QObject {
 public:
@@ -85,10 +112,23 @@ private:
 
 void setTabChain(const Controls& controls, const QStringList& order, QWidget* first)
 {
-    QWidget* previous = first;
-    for (const QString& name : order) {
-        QWidget* w = controls.widget(name);
-        w->setFocusPolicy(Qt::TabFocus);
+    QList<QWidget*> chain;
+    if (first)
+        chain << first;
+    for (const QString& name : order)
+        chain << controls.widget(name);
+    setTabChain(chain);
+    // The card area keeps its own way of taking the keyboard (a click on it).
+    if (first)
+        first->setFocusPolicy(Qt::StrongFocus);
+}
+
+void setTabChain(const QList<QWidget*>& order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if ((w->focusPolicy() & Qt::TabFocus) == 0 || qobject_cast<QAbstractButton*>(w))
+            w->setFocusPolicy(Qt::TabFocus);
         if (auto* push = qobject_cast<QPushButton*>(w)) {
             push->setAutoDefault(false);
             new EnterPresses(push);
@@ -97,6 +137,13 @@ void setTabChain(const Controls& controls, const QStringList& order, QWidget* fi
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+void pressableByKeyboard(QWidget* label, std::function<void()> pressed)
+{
+    label->setFocusPolicy(Qt::TabFocus);
+    frameWhileFocused(label, label->rect().adjusted(5, 5, -5, -5));
+    new KeyPresses(label, std::move(pressed));
 }
 
 void frameWhileFocused(QWidget* owner, const QRect& area)

@@ -3,8 +3,10 @@
 // press, in an order the window gives, the control with the keyboard shows it,
 // and Space or Enter presses it.
 
+#include <QList>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -17,6 +19,12 @@ class Controls;
 // click leaves the keyboard where it was), and push buttons press on Enter
 // as on Space. Image buttons draw their own frame while they have the keyboard.
 void setTabChain(const Controls& controls, const QStringList& order, QWidget* first = nullptr);
+// The same for controls at hand: Tab visits them in this order.
+void setTabChain(const QList<QWidget*>& order);
+
+// Makes a label a control the keyboard reaches: Tab stops on it, it shows a
+// frame while it has the keyboard, and Space or Enter runs `pressed` (a link).
+void pressableByKeyboard(QWidget* label, std::function<void()> pressed);
 
 // Draws a frame around `area` (pixels of `owner`) while `owner` has the
 // keyboard: the card area has no border of its own to show it.
