@@ -143,8 +143,9 @@ const QList<LookRow>& alleLooks()
         {s("Neu_mischen_Taste"), s("Alle_normal"), s("Alle_gedrückt")},
         {s("Tasteho"), s("arrow_up_normal"), s("arrow_up_gedrückt")},
         {s("Tasteun1"), s("arrow_down_normal"), s("arrow_down_gedrückt")},
-        {s("Tunten"), s("Schalter_normal"), s("Schalter_gedrückt")},
-        {s("Thoch"), s("Schalter_normal"), s("Schalter_gedrückt")},
+        // First and last differ, their arrows pointing as those of the step buttons.
+        {s("Tunten"), s("Schalter_Anfang_normal"), s("Schalter_Anfang_gedrückt")},
+        {s("Thoch"), s("Schalter_Ende_normal"), s("Schalter_Ende_gedrückt")},
         {s("NeueVokabelnHolen"), s("Ein_Fenster_normal"), s("Ein_Fenster_gedrückt")},
         {s("Kopf"), s("Kopf1"), s("Kopf2")},
         {s("TextTaste"), s("Text_normal"), s("Text_gedrückt")},

@@ -154,8 +154,9 @@ const QList<LookRow>& alleLooks()
         {"Neu_mischen_Taste", "Alle_normal", "Alle_gedrückt"},
         {"Tasteho", "arrow_up_normal", "arrow_up_gedrückt"},
         {"Tasteun1", "arrow_down_normal", "arrow_down_gedrückt"},
-        {"Tunten", "Schalter_normal", "Schalter_gedrückt"},
-        {"Thoch", "Schalter_normal", "Schalter_gedrückt"},
+        // First and last differ, their arrows pointing as those of the step buttons.
+        {"Tunten", "Schalter_Anfang_normal", "Schalter_Anfang_gedrückt"},
+        {"Thoch", "Schalter_Ende_normal", "Schalter_Ende_gedrückt"},
         {"DrehTaste", "drehen_normal", "drehen_gedrückt"},
         {"DrehTaste2", "drehen2_normal", "drehen2_gedrückt"},
         {"HoleVokabeln_Button", "Ein_Fenster_normal", "Ein_Fenster_gedrückt"},

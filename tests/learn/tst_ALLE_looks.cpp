@@ -106,6 +106,8 @@ void TestAlleLooks::windowAndPlaces()
     QVERIFY(!p.button("Taste")->picture().isNull());
     QVERIFY(samePicture(p.button("Kopf")->picture(), stored("Kopf1")));
     QVERIFY(sameCursor(p.window->cursor(), storedCursor("Hand2")));
+    // First and last card are told apart by their pictures.
+    QVERIFY(!samePicture(p.button("Tunten")->picture(), p.button("Thoch")->picture()));
 }
 
 void TestAlleLooks::nothingIsClipped()
@@ -225,8 +227,8 @@ void TestAlleLooks::pressedPictures_data()
     QTest::addColumn<QString>("base");
     const char* const rows[][2] = {
         {"Taste", "nächste"},        {"RAUS_Taste", "raus"},         {"Neu_mischen_Taste", "Alle"},
-        {"Tasteho", "arrow_up"},     {"Tasteun1", "arrow_down"},     {"Tunten", "Schalter"},
-        {"Thoch", "Schalter"},       {"DrehTaste", "drehen"},        {"HoleVokabeln_Button", "Ein_Fenster"},
+        {"Tasteho", "arrow_up"},     {"Tasteun1", "arrow_down"},     {"Tunten", "Schalter_Anfang"},
+        {"Thoch", "Schalter_Ende"},    {"DrehTaste", "drehen"},        {"HoleVokabeln_Button", "Ein_Fenster"},
         {"TextTaste", "Text"},       {"HilfeTaste", "Hilfe"},        {"OK_Taste", "Abbrechen"},
         {"MyWeb", "Web"},
     };
