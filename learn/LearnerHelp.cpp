@@ -94,6 +94,8 @@ void raiseHelpFrame(QWidget* frame)
     const bool shown = !frame->isHidden();
     if (shown)
         frame->raise();
+    // What the window draws around the card comes and goes with the frame.
+    parent->update();
     const QRect edge = frame->geometry();
     for (auto* button : parent->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
         const QRect g = button->geometry();

@@ -90,7 +90,7 @@ protected:
             m_owner->update(m_area.adjusted(-Margin - 2, -Margin - 2, Margin + 2, Margin + 2));
             break;
         case QEvent::Paint:
-            if (m_owner->hasFocus()) {
+            if (m_owner->hasFocus() && !coveredWhole()) {
                 QPainter p(m_owner);
                 p.setPen(QPen(QColor(0, 0, 128), 2));
                 p.drawRect(m_area.adjusted(-Margin, -Margin, Margin, Margin));
@@ -103,6 +103,15 @@ protected:
     }
 
 private:
+    // A shown frame lying over the whole area (the help frame) hides the card and its frame.
+    bool coveredWhole() const
+    {
+        for (auto* frame : m_owner->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            if (!frame->isHidden() && frame->geometry().contains(m_area))
+                return true;
+        return false;
+    }
+
     static constexpr int Margin = 3;
     QWidget* m_owner;
     QRect m_area;
