@@ -10,8 +10,9 @@ KeyHold::KeyHold(std::function<void()> down, std::function<void()> up)
 
 void KeyHold::press(bool autoRepeat)
 {
-    // A repeated press, or one while held (a platform that does not mark its
-    // repeats), keeps what is shown.
+    // A press right after a release is the second half of a repeat: the key
+    // is still down. A repeated press, or one while held, keeps what is shown.
+    m_releasePending = false;
     if (autoRepeat || m_held)
         return;
     m_held = true;
@@ -19,10 +20,19 @@ void KeyHold::press(bool autoRepeat)
         m_down();
 }
 
-void KeyHold::release(bool autoRepeat)
+bool KeyHold::release(bool autoRepeat)
 {
     if (autoRepeat || !m_held)
+        return false;
+    m_releasePending = true;
+    return true;
+}
+
+void KeyHold::settle()
+{
+    if (!m_releasePending)
         return;
+    m_releasePending = false;
     m_held = false;
     if (m_up)
         m_up();
@@ -30,7 +40,10 @@ void KeyHold::release(bool autoRepeat)
 
 void KeyHold::cancel()
 {
-    release(false);
+    if (!m_held)
+        return;
+    m_releasePending = true;
+    settle();
 }
 
 } // namespace learn

@@ -19,6 +19,12 @@ LearnerWindow::LearnerWindow(shared_ui::LearnerState& state, Random& random, Var
     , m_spaceHold([this] { spaceDown(); }, [this] { spaceUp(); })
     , m_announcer(this, [this] { announceFaces(); })
 {
+    m_spaceSettle = new QTimer(this);
+    m_spaceSettle->setSingleShot(true);
+    // A repeat's press follows its release at once; this is long past that,
+    // and too short to be seen.
+    m_spaceSettle->setInterval(40);
+    connect(m_spaceSettle, &QTimer::timeout, this, [this] { m_spaceHold.settle(); });
     m_client = shared_ui::makeClientArea(this);
     // With the keyboard on it, the client area is the card: Space turns it.
     m_client->setAccessibleName(QStringLiteral("Karte"));
@@ -59,7 +65,8 @@ void LearnerWindow::keyPressEvent(QKeyEvent* event)
 void LearnerWindow::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space) {
-        m_spaceHold.release(event->isAutoRepeat());
+        if (m_spaceHold.release(event->isAutoRepeat()))
+            m_spaceSettle->start();
         event->accept();
         return;
     }

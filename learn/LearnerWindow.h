@@ -14,6 +14,7 @@
 #include "shared_ui/LearnerState.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QString>
 
 class QLabel;
@@ -81,6 +82,7 @@ protected:
     shared_ui::CardFields m_cardFields; // the fields the fonts and sizes apply to; set by the window
 
     KeyHold m_spaceHold;
+    QTimer* m_spaceSettle = nullptr; // lets a released Space take effect unless a repeat's press follows
     FaceAnnouncer m_announcer;
 };
 

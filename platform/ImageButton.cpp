@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace platform {
 
@@ -73,6 +74,10 @@ ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    m_keyRelease = new QTimer(this);
+    m_keyRelease->setSingleShot(true);
+    m_keyRelease->setInterval(40);
+    connect(m_keyRelease, &QTimer::timeout, this, [this] { endKeyPress(true); });
     // Pictures take no keyboard focus unless a window asks for it.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, false);
@@ -267,8 +272,14 @@ void ImageButton::keyPressEvent(QKeyEvent* e)
         QAbstractButton::keyPressEvent(e);
         return;
     }
-    // Auto-repeat of a held key changes nothing. A key held before the
-    // keyboard came here belongs to the window: it passes on.
+    // Auto-repeat of a held key changes nothing, nor does the press that
+    // follows a repeat's release. A key held before the keyboard came here
+    // belongs to the window: it passes on.
+    if (m_keyRelease->isActive()) {
+        m_keyRelease->stop();
+        e->accept();
+        return;
+    }
     if (e->isAutoRepeat()) {
         e->setAccepted(m_keyHeld);
         return;
@@ -284,7 +295,7 @@ void ImageButton::keyReleaseEvent(QKeyEvent* e)
         return;
     }
     if (m_keyHeld && !e->isAutoRepeat())
-        endKeyPress(true);
+        m_keyRelease->start();
     // The window may hold the key for a press of its own; it hears every release.
     e->ignore();
 }
@@ -307,6 +318,7 @@ void ImageButton::releaseByKey()
 
 void ImageButton::endKeyPress(bool click)
 {
+    m_keyRelease->stop();
     if (!m_keyHeld)
         return;
     m_keyHeld = false;

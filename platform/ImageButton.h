@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <functional>
 
+class QTimer;
+
 namespace platform {
 
 class ImageButton : public QAbstractButton {
@@ -67,6 +69,9 @@ private:
     bool m_stretch = true, m_held = false;
     bool m_lookChanged = false; // the last press showed the pressed look
     bool m_keyHeld = false;     // held by a key, not by a mouse button
+    // A key released: the press ends unless a repeat's press follows at once
+    // (X11 sends repeats as release and press, not always marked).
+    QTimer* m_keyRelease = nullptr;
     Qt::MouseButton m_heldButton = Qt::NoButton;
     std::function<bool()> m_condition;
     void showPressed();

@@ -79,7 +79,11 @@ void announce(QWidget* control, const QString& text)
         return;
     if (testLog().enabled)
         testLog().told.append({control->objectName(), text});
-    control->setAccessibleDescription(text);
+    // A new description tells readers by itself; the same one again needs telling.
+    if (control->accessibleDescription() != text) {
+        control->setAccessibleDescription(text);
+        return;
+    }
     QAccessibleEvent event(control, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }

@@ -39,19 +39,25 @@ inline void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat = false)
 }
 
 inline void press(Qt::Key key) { sendKey(QEvent::KeyPress, key); }
-inline void release(Qt::Key key) { sendKey(QEvent::KeyRelease, key); }
+// A release takes effect a moment later (a repeat's press may still follow):
+// the learner's finger is off the key for longer than that.
+inline void release(Qt::Key key)
+{
+    sendKey(QEvent::KeyRelease, key);
+    QTest::qWait(100);
+}
 inline void tap(Qt::Key key)
 {
     press(key);
     release(key);
 }
 
-// What a held key sends on X11 while it repeats: a release and a press, both
-// marked as repeats.
-inline void repeat(Qt::Key key)
+// What a held key sends on X11 while it repeats: a release and a press at
+// once, marked as repeats or, where the toolkit cannot tell, not marked.
+inline void repeat(Qt::Key key, bool marked = true)
 {
-    sendKey(QEvent::KeyRelease, key, true);
-    sendKey(QEvent::KeyPress, key, true);
+    sendKey(QEvent::KeyRelease, key, marked);
+    sendKey(QEvent::KeyPress, key, marked);
 }
 
 // Tab, as the learner presses it, at the control with the keyboard.

@@ -50,9 +50,11 @@ private slots:
         press(Qt::Key_Space);
         QVERIFY(!p.shown(cover));
         for (int i = 0; i < 20; ++i) {
-            repeat(Qt::Key_Space);
+            repeat(Qt::Key_Space, i % 2 == 0);
             QVERIFY(!p.shown(cover));
         }
+        QTest::qWait(100);
+        QVERIFY(!p.shown(cover));
         // Peeking changes no state: the flags stay, and the card too.
         QCOMPARE(p.window->coverLeft(), left);
         QCOMPARE(p.window->coverRight(), right);

@@ -91,10 +91,12 @@ void TestKeyboard::spaceTurnsWhileHeld()
     QVERIFY(samePicture(turn->picture(), stored(pressed)));
     // Held long, the key repeats: the other face stays, not once the leading one.
     for (int i = 0; i < 20; ++i) {
-        repeat(Qt::Key_Space);
+        repeat(Qt::Key_Space, i % 2 == 0);
         QCOMPARE(p.face(), other);
         QVERIFY(samePicture(turn->picture(), stored(pressed)));
     }
+    QTest::qWait(100);
+    QCOMPARE(p.face(), other);
     release(Qt::Key_Space);
     QCOMPARE(p.face(), leading);
     QVERIFY(samePicture(turn->picture(), stored(normal)));
@@ -121,6 +123,9 @@ void TestKeyboard::spaceOnAButtonPressesIt()
     press(Qt::Key_Space);
     QCOMPARE(p.face(), TestProgram::germanFace(card));
     repeat(Qt::Key_Space);
+    repeat(Qt::Key_Space, false);
+    QCOMPARE(p.face(), TestProgram::germanFace(card));
+    QTest::qWait(100);
     QCOMPARE(p.face(), TestProgram::germanFace(card));
     release(Qt::Key_Space);
     QCOMPARE(p.face(), TestProgram::foreignFace(card));
@@ -256,6 +261,7 @@ void TestKeyboard::enterAndSpacePress()
         QCOMPARE(p.window->learning().currentPos, before);
     }
     repeat(key);
+    repeat(key, false);
     release(key);
     if (control == "Taste") {
         QVERIFY(p.window->learning().currentPos != before);
@@ -268,6 +274,7 @@ void TestKeyboard::enterAndSpacePress()
     // One command for one press, however long the key was held.
     const int after = p.window->learning().currentPos;
     repeat(key);
+    QTest::qWait(100);
     QCOMPARE(p.window->learning().currentPos, after);
 }
 

@@ -356,8 +356,7 @@ void TestSmallWindows::endeFrmByKeyboard()
             if (yes)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            if (d->isVisible())
-                d->reject();
+            QTRY_VERIFY(!d->isVisible()); // the press takes effect once the key is up
         });
         showEndeFrm(nullptr);
         QCOMPARE(first, QString("ExitNein"));
@@ -401,6 +400,8 @@ void TestSmallWindows::webFormByKeyboard()
         QVERIFY(d->isVisible());
         child<QWidget>(d, "ExitTaste")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!d->isVisible());
+        QVERIFY(platform::ScreenPointer::isHourglass()); // as its click leaves it
     });
     showWebForm(nullptr);
     QStringList expected = {"ExitTaste"};
