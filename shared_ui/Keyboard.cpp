@@ -8,43 +8,61 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace shared_ui {
 
 namespace {
 
-// Enter presses a push button that has the keyboard, as Space does: pressed
-// while held, clicked on release. Outside a dialog Qt leaves Enter unused.
-class EnterPresses : public QObject {
+// Space and Enter press a push button that has the keyboard: pressed while
+// held, clicked once on release (outside a dialog Qt leaves Enter unused).
+// A release counts only when no press follows at once: on X11 a held key
+// repeats as release and press, not always marked, and would click again and
+// again.
+class ButtonKeys : public QObject {
 public:
-    explicit EnterPresses(QPushButton* button) : QObject(button), m_button(button)
+    explicit ButtonKeys(QPushButton* button) : QObject(button), m_button(button)
     {
+        m_release.setSingleShot(true);
+        m_release.setInterval(40);
+        connect(&m_release, &QTimer::timeout, this, [this] {
+            m_button->setDown(false);
+            m_button->click();
+        });
         button->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (e->type() == QEvent::FocusOut) {
+            m_release.stop();
+            m_button->setDown(false);
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-            || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        const bool pressKey = k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (!pressKey || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         if (k->isAutoRepeat())
             return true;
         if (e->type() == QEvent::KeyPress) {
-            m_button->setDown(true);
+            if (m_release.isActive())
+                m_release.stop(); // a repeat: still held
+            else
+                m_button->setDown(true);
         } else if (m_button->isDown()) {
-            m_button->setDown(false);
-            m_button->click();
+            m_release.start();
         }
         return true;
     }
 
 private:
     QPushButton* m_button;
+    QTimer m_release;
 };
 
 // Space or Enter on a control that is no button (a link label) runs its command once.
@@ -140,7 +158,7 @@ void setTabChain(const QList<QWidget*>& order)
             w->setFocusPolicy(Qt::TabFocus);
         if (auto* push = qobject_cast<QPushButton*>(w)) {
             push->setAutoDefault(false);
-            new EnterPresses(push);
+            new ButtonKeys(push);
         }
         if (previous)
             QWidget::setTabOrder(previous, w);

@@ -17,7 +17,8 @@ class Controls;
 // Puts the named controls into the Tab chain in this order, after `first`
 // when given (the window's card area). Each takes the keyboard by Tab only (a
 // click leaves the keyboard where it was), and push buttons press on Enter
-// as on Space. Image buttons draw their own frame while they have the keyboard.
+// as on Space, once for a press however long the key is held. Image buttons
+// draw their own frame while they have the keyboard.
 void setTabChain(const Controls& controls, const QStringList& order, QWidget* first = nullptr);
 // The same for controls at hand: Tab visits them in this order.
 void setTabChain(const QList<QWidget*>& order);

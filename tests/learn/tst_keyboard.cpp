@@ -110,9 +110,13 @@ void TestKeyboard::spaceOnAButtonPressesIt()
     TestProgram p;
     QVERIFY(startActive(p, makeSet(10)));
     p.key(Qt::Key_F1);
-    // The side switch has the keyboard: Space presses it and turns nothing.
+    // The side switch has the keyboard: Space presses it and turns nothing,
+    // once however long it is held.
     p.w("Sprachumschaltung")->setFocus(Qt::TabFocusReason);
-    tap(Qt::Key_Space);
+    press(Qt::Key_Space);
+    for (int i = 0; i < 6; ++i)
+        repeat(Qt::Key_Space, i % 2 == 0);
+    release(Qt::Key_Space);
     QCOMPARE(p.window->leadingSide(), QString("Fremdsprache"));
     QCOMPARE(p.face(), TestProgram::foreignFace(p.currentCard()));
 
