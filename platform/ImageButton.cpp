@@ -172,16 +172,20 @@ void ImageButton::paintEvent(QPaintEvent*)
             p.drawPixmap(0, 0, m_picture);
         }
     }
-    if (hasFocus()) {
-        // The keyboard is here: a dark frame with a light line inside, seen on
-        // any picture and on the grey window alike.
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 0, 128), 2));
-        p.drawRect(rect().adjusted(1, 1, -1, -1));
-        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        p.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
+    if (hasFocus())
+        drawFocusFrame(p, rect());
+}
+
+void drawFocusFrame(QPainter& p, const QRect& r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgb(FocusFrameColour), 2));
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    p.drawRect(r.adjusted(2, 2, -3, -3));
+    p.restore();
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* e)

@@ -12,7 +12,15 @@
 
 class QTimer;
 
+class QPainter;
+
 namespace platform {
+
+// The frame a control draws around itself (inside `r`) while it has the
+// keyboard: dark blue with a light dotted line inside, seen on any picture
+// and on the grey window alike. One look for every control of the suite.
+void drawFocusFrame(QPainter& painter, const QRect& r);
+inline constexpr QRgb FocusFrameColour = 0xff000080;
 
 class ImageButton : public QAbstractButton {
     Q_OBJECT

@@ -164,6 +164,13 @@ int runModal(QDialog* dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
+    // Without a window manager nobody hands a new window the keyboard: the
+    // keys would go on to the blocked window below. Ask for it once it shows.
+    QPointer<QDialog> shown(dialog);
+    QTimer::singleShot(0, dialog, [shown] {
+        if (shown && shown->isVisible())
+            shown->activateWindow();
+    });
     ModalState& m = modalState();
     if (m.enabled) {
         ++m.shown;

@@ -1,5 +1,6 @@
 #include "shared_ui/Keyboard.h"
 
+#include "platform/ImageButton.h"
 #include "shared_ui/ControlTable.h"
 
 #include <QAbstractButton>
@@ -20,9 +21,28 @@ namespace {
 // A release counts only when no press follows at once: on X11 a held key
 // repeats as release and press, not always marked, and would click again and
 // again.
+// The focus frame over a push button, whose own style shows the keyboard faintly.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* control) : QWidget(control)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        platform::drawFocusFrame(p, rect());
+    }
+};
+
 class ButtonKeys : public QObject {
 public:
-    explicit ButtonKeys(QPushButton* button) : QObject(button), m_button(button)
+    explicit ButtonKeys(QPushButton* button) : QObject(button), m_button(button), m_ring(new FocusRing(button))
     {
         m_release.setSingleShot(true);
         m_release.setInterval(40);
@@ -36,7 +56,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (e->type() == QEvent::FocusIn) {
+            m_ring->setGeometry(m_button->rect());
+            m_ring->show();
+            m_ring->raise();
+            return false;
+        }
         if (e->type() == QEvent::FocusOut) {
+            m_ring->hide();
             m_release.stop();
             m_button->setDown(false);
             return false;
@@ -62,6 +89,7 @@ protected:
 
 private:
     QPushButton* m_button;
+    FocusRing* m_ring;
     QTimer m_release;
 };
 
@@ -110,8 +138,7 @@ protected:
         case QEvent::Paint:
             if (m_owner->hasFocus() && !coveredWhole()) {
                 QPainter p(m_owner);
-                p.setPen(QPen(QColor(0, 0, 128), 2));
-                p.drawRect(m_area.adjusted(-Margin, -Margin, Margin, Margin));
+                platform::drawFocusFrame(p, m_area.adjusted(-Margin - 2, -Margin - 2, Margin + 2, Margin + 2));
             }
             break;
         default:
@@ -169,7 +196,8 @@ void setTabChain(const QList<QWidget*>& order)
 void pressableByKeyboard(QWidget* label, std::function<void()> pressed)
 {
     label->setFocusPolicy(Qt::TabFocus);
-    frameWhileFocused(label, label->rect().adjusted(5, 5, -5, -5));
+    // Just inside its own border, which is drawn over the edge.
+    frameWhileFocused(label, label->rect().adjusted(6, 6, -6, -6));
     new KeyPresses(label, std::move(pressed));
 }
 

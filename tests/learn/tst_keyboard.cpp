@@ -221,7 +221,7 @@ void TestKeyboard::keyboardIsVisible()
     QWidget* client = p.window->centralWidget();
     // The card area has the keyboard: a frame just outside the word field.
     const QRect word = p.w("VokabelFeld")->geometry();
-    const QPoint justOutside = word.topLeft() - QPoint(3, 3);
+    const QPoint justOutside = word.topLeft() - QPoint(4, 4);
     QCOMPARE(shownAt(client, justOutside), FocusBlue);
 
     // A picture button with the keyboard frames itself; the card frame goes.
@@ -231,6 +231,12 @@ void TestKeyboard::keyboardIsVisible()
     p.w("RAUS_Taste")->setFocus(Qt::TabFocusReason);
     QVERIFY(shownAt(p.w("Taste"), QPoint(1, 1)) != FocusBlue);
     QCOMPARE(shownAt(p.w("RAUS_Taste"), QPoint(1, 1)), FocusBlue);
+    // A push button shows the same frame.
+    p.w("Schrift_setzen(0)")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(shownAt(p.w("Schrift_setzen(0)"), QPoint(1, 1)), FocusBlue);
+    QVERIFY(shownAt(p.w("RAUS_Taste"), QPoint(1, 1)) != FocusBlue);
+    p.w("RAUS_Taste")->setFocus(Qt::TabFocusReason);
+    QVERIFY(shownAt(p.w("Schrift_setzen(0)"), QPoint(1, 1)) != FocusBlue);
     // A click on a button gives the keyboard back to the card, so Space turns
     // again after the mouse was used.
     QTest::mouseClick(p.w("Tasteho"), Qt::LeftButton);
