@@ -68,6 +68,21 @@ inline void tab(bool back = false)
     QTest::keyClick(to, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
+// Presses Tab until the keyboard is back on `start` (40 presses at most) and
+// returns the names of the controls it passed, in order; "<not back>" ends
+// the list when it never came back.
+inline QStringList tabRound(QWidget* start)
+{
+    QStringList visited;
+    for (int i = 0; i < 40; ++i) {
+        tab();
+        if (keyboardOwner() == start)
+            return visited;
+        visited << keyboardOwnerName();
+    }
+    return visited << QStringLiteral("<not back>");
+}
+
 // Records what screen readers are told while it lives.
 class ScreenReaderLog {
 public:

@@ -94,13 +94,7 @@ private slots:
         Program p;
         p.start(makeSet(5));
         QVERIFY(cardHasKeyboard(p));
-        QStringList visited;
-        for (int i = 0; i < 40 && (visited.isEmpty() || !cardHasKeyboard(p)); ++i) {
-            tab();
-            visited << keyboardOwnerName();
-        }
-        QVERIFY2(cardHasKeyboard(p), qPrintable(visited.join(", ")));
-        visited.removeLast();
+        const QStringList visited = tabRound(p.window->centralWidget());
         QCOMPARE(visited, compare::alleTabOrder());
         for (auto* b : p.window->centralWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
             if (b->isEnabled() && !b->isHidden())
@@ -155,12 +149,8 @@ private slots:
         QVERIFY(!reachable.contains(QStringLiteral("Neu_mischen_Taste")));
         QVERIFY(reachable.contains(QStringLiteral("HilfeTaste")));
 
-        QStringList visited;
-        for (int i = 0; i < 40 && (visited.isEmpty() || !cardHasKeyboard(p)); ++i) {
-            tab();
-            visited << keyboardOwnerName();
-        }
-        visited.removeLast();
+        const QStringList visited = tabRound(p.window->centralWidget());
+        QVERIFY(!visited.contains(QStringLiteral("<not back>")));
         for (const QString& name : visited)
             QVERIFY2(reachable.contains(name), qPrintable(name));
 

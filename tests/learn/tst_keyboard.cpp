@@ -167,13 +167,7 @@ void TestKeyboard::tabVisitsEveryButton()
     TestProgram p;
     QVERIFY(startActive(p, makeSet(10)));
     QVERIFY(cardHasKeyboard(p));
-    QStringList visited;
-    for (int i = 0; i < 40 && (visited.isEmpty() || !cardHasKeyboard(p)); ++i) {
-        tab();
-        visited << keyboardOwnerName();
-    }
-    QVERIFY2(cardHasKeyboard(p), qPrintable(visited.join(", ")));
-    visited.removeLast(); // back on the card
+    const QStringList visited = tabRound(p.window->centralWidget());
 
     // The disabled turn button is passed over.
     QStringList expected = learn::alleTabOrder();
@@ -202,16 +196,11 @@ void TestKeyboard::tabPassesOverTheHelpFrame()
     QVERIFY(startActive(p, makeSet(10)));
     p.key(Qt::Key_H, Qt::ControlModifier);
     QVERIFY(p.w("Hifeseite")->isVisible());
-    QStringList visited;
-    for (int i = 0; i < 40 && (visited.isEmpty() || !cardHasKeyboard(p)); ++i) {
-        tab();
-        visited << keyboardOwnerName();
-    }
     // Only what the mouse can reach: the bottom row and the title bar (the
     // web button lies under the frame's right end), then the card again.
-    QCOMPARE(visited, QStringList({"Schrift_Größe(0)", "Schrift_Größe(1)", "Schrift_Größe(2)", "Schrift_Größe(3)",
-                                   "TextTaste", "HoleVokabeln_Button", "HilfeTaste", "Kopf", "OK_Taste",
-                                   p.window->centralWidget()->objectName()}));
+    QCOMPARE(tabRound(p.window->centralWidget()),
+             QStringList({"Schrift_Größe(0)", "Schrift_Größe(1)", "Schrift_Größe(2)", "Schrift_Größe(3)", "TextTaste",
+                          "HoleVokabeln_Button", "HilfeTaste", "Kopf", "OK_Taste"}));
 }
 
 void TestKeyboard::keyboardIsVisible()
