@@ -102,6 +102,15 @@ def main():
             say("SKIP: merkzug did not appear on the accessibility bus")
             return SKIP
 
+        def wait_for(condition, seconds=10.0):
+            # Polls while the program works: slow machines take longer, never less.
+            end = time.monotonic() + seconds
+            while time.monotonic() < end:
+                pump(0.05)
+                if condition():
+                    return True
+            return False
+
         def shot(name):
             # A picture of the screen for a person to look at, when asked for.
             folder = os.environ.get("FACES_SHOTS")
@@ -128,7 +137,7 @@ def main():
                 failures.append(what)
 
         # The open dialog: the learner picks the file in the list and presses "öffnen".
-        pump(1.0)
+        wait_for(lambda: find("test.vkd") is not None and find("Datei öffnen") is not None)
         item = find("test.vkd")
         opener = find("Datei öffnen")
         if item is None or opener is None:
@@ -138,16 +147,17 @@ def main():
         pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
         pump(0.5)
         shot("atspi_1_picked")
+        wait_for(lambda: find("Testsatz") is not None)  # the preview shows the file's title
         opener.queryAction().doAction(0)
-        pump(1.5)
+        loaded = wait_for(lambda: find("Titel") is not None and value_of(find("Titel")) == "Testsatz")
         shot("atspi_2_loaded")
-        title = find("Titel")
-        check(title is not None and value_of(title) == "Testsatz", "the title is read as 'Titel' with the set's title")
+        check(loaded, "the title is read as 'Titel' with the set's title")
 
         # F8: the first card on its German face, told on the word field.
         told.clear()
         key(0xFFC5)  # F8
-        pump(0.5)
+        wait_for(lambda: told)
+        pump(0.5)  # time for any second telling
         faces = [t for t in told if t[2].startswith(("Deutsch", "Fremdsprache"))]
         check(len(faces) == 1, f"one face told for one card shown (told: {faces})")
         check(bool(faces) and faces[-1] == ("Haus", "label", "Deutsch: Haus. Das Haus steht hier."),
@@ -157,10 +167,12 @@ def main():
         told.clear()
         space = 65  # the Space key's code on Xvfb's keyboard
         pyatspi.Registry.generateKeyboardEvent(space, None, pyatspi.KEY_PRESS)
+        wait_for(lambda: told)
         pump(1.5)  # long past the X server's auto-repeat delay
         held = [t[2] for t in told]
         word_while_held = find("house")
         pyatspi.Registry.generateKeyboardEvent(space, None, pyatspi.KEY_RELEASE)
+        wait_for(lambda: len(told) > len(held))
         pump(0.5)
         check(held == ["Fremdsprache: house, Lautschrift haUs. The house stands here."],
               f"holding Space tells the foreign face once: {held}")
