@@ -6,6 +6,7 @@
 #include "AlleTestProgram.h"
 
 #include "common/KeyboardUser.h"
+#include "common/RenderToPng.h"
 #include "learn/ALLETable.h"
 
 #include <QAccessible>
@@ -220,6 +221,7 @@ void TestKeyboard::keyboardIsVisible()
     p.w("RAUS_Taste")->setFocus(Qt::TabFocusReason);
     QVERIFY(shownAt(p.w("Taste"), QPoint(1, 1)) != FocusBlue);
     QCOMPARE(shownAt(p.w("RAUS_Taste"), QPoint(1, 1)), FocusBlue);
+    QVERIFY(!testutil::renderToPng(p.window.get(), "merkzug_focus_on_raus").isEmpty());
     // A push button shows the same frame.
     p.w("Schrift_setzen(0)")->setFocus(Qt::TabFocusReason);
     QCOMPARE(shownAt(p.w("Schrift_setzen(0)"), QPoint(1, 1)), FocusBlue);

@@ -1,6 +1,7 @@
 // Centring, the sunken border, the browser hand-off, and the window kit every
 // window is built with.
 
+#include "common/RenderToPng.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "shared_ui/WindowKit.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +143,27 @@ void TestWindowHelpers::noBrowserNamesTheAddress()
     QCOMPARE(shown[0].buttons, platform::MsgButtons::Ok);
     QCOMPARE(shown[0].text, noBrowserMessage("https://www.duden.de/"));
     QVERIFY(!hourglassAtMessage);
+
+    // The box itself: its text can be marked to copy the address, and it has a
+    // border of its own for a desktop without a window manager.
+    platform::MessageBoxTest::reset();
+    platform::ModalTest::reset();
+    platform::ModalTest::enable();
+    QString rendered;
+    platform::ModalTest::queueDriver([&](QDialog* box) {
+        auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(text);
+        QVERIFY(text->text().contains("https://www.duden.de/"));
+        QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(platform::hasDialogBorder(box));
+        const QImage shot = box->grab().toImage();
+        QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(64, 64, 64));
+        rendered = testutil::renderToPng(box, "message_no_browser");
+        box->accept();
+    });
+    OpenInBrowser(&w, "https://www.duden.de/");
+    platform::ModalTest::reset();
+    QVERIFY(!rendered.isEmpty());
 }
 
 void TestWindowHelpers::controlsArePlacedByTwipsWithTheirLook()
