@@ -347,6 +347,9 @@ void Alle::showCovers()
 
 void Alle::spaceDown()
 {
+    // Under the help frame the covers are out of sight anyway.
+    if (!m_hilfeSeite->isHidden())
+        return;
     m_peeking = true;
     showCovers();
 }

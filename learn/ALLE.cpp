@@ -11,6 +11,7 @@
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
 #include "shared_ui/HeaderTitle.h"
+#include "shared_ui/Keyboard.h"
 #include "shared_ui/ScreenReader.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
@@ -325,8 +326,12 @@ void ALLE::announceFaces()
 
 void ALLE::spaceDown()
 {
-    // Holding Space is holding the turn button of the leading side.
-    m_heldBySpace = m_drehTaste->isEnabled() ? m_drehTaste : m_drehTaste2;
+    // Holding Space is holding the turn button of the leading side, which
+    // the help frame may cover as it covers the card.
+    platform::ImageButton* turn = m_drehTaste->isEnabled() ? m_drehTaste : m_drehTaste2;
+    if (shared_ui::isCovered(turn))
+        return;
+    m_heldBySpace = turn;
     m_heldBySpace->pressByKey();
 }
 

@@ -202,6 +202,14 @@ void TestKeyboard::tabPassesOverTheHelpFrame()
     QCOMPARE(tabRound(p.window->centralWidget()),
              QStringList({"Schrift_Größe(0)", "Schrift_Größe(1)", "Schrift_Größe(2)", "Schrift_Größe(3)", "TextTaste",
                           "HoleVokabeln_Button", "HilfeTaste", "Kopf", "OK_Taste"}));
+    // The card lies under the frame: Space turns nothing there, as the mouse cannot.
+    QVERIFY(cardHasKeyboard(p));
+    const QString face = p.face();
+    press(Qt::Key_Space);
+    QCOMPARE(p.face(), face);
+    QVERIFY(samePicture(p.button("DrehTaste")->picture(), stored("drehen_normal")));
+    release(Qt::Key_Space);
+    QCOMPARE(p.face(), face);
 }
 
 void TestKeyboard::keyboardIsVisible()
