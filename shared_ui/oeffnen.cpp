@@ -9,6 +9,7 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/FilePanel.h"
+#include "shared_ui/Keyboard.h"
 #include "shared_ui/StartFile.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
@@ -242,6 +243,15 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
                         {QStringLiteral("ProgVerz"), [this] { d->panel->setFolder(d->state.startFolder); }},
                     },
                     this);
+
+    // Tab from the files to the buttons that open and choose the kind, then
+    // the drives and folders, the program folder, the web and leaving.
+    QList<QWidget*> tabChain = {d->dateienFeld, d->controls.widget(QStringLiteral("OK"))};
+    for (int i = 0; i < 3; ++i)
+        tabChain << d->controls.widget(kindButton(i));
+    tabChain << d->panel->drives() << d->panel->folders() << d->controls.widget(QStringLiteral("ProgVerz"))
+             << d->controls.widget(QStringLiteral("MyWeb")) << d->controls.widget(QStringLiteral("OKTaste"));
+    setTabChain(tabChain);
 
     fixClientSize(this, 14160, 9420);
 
