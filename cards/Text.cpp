@@ -370,14 +370,14 @@ bool operator==(const Text& a, const Text& b) noexcept
     return true;
 }
 
-std::strong_ordering operator<=>(const Text& a, const Text& b) noexcept
+bool operator<(const Text& a, const Text& b) noexcept
 {
     const std::size_t n = std::min(a.size_, b.size_);
     for (std::size_t i = 0; i < n; ++i) {
-        if (const auto order = a[i] <=> b[i]; order != 0)
-            return order;
+        if (a[i] != b[i])
+            return a[i] < b[i];
     }
-    return a.size_ <=> b.size_;
+    return a.size_ < b.size_;
 }
 
 // ---------------------------------------------------------------- FileBytes

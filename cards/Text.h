@@ -11,7 +11,6 @@
 // changes; the storage lives as long as the last text that uses it. It reads
 // like a std::u16string (UTF-16 units, one per Windows-1252 byte).
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -94,8 +93,13 @@ public:
     std::string_view cp1252() const noexcept;
     std::u16string_view utf16() const noexcept;
 
+    // By UTF-16 units, as std::u16string compares. (No <=>: Qt's moc reads
+    // this header and cannot parse <compare>.)
     friend bool operator==(const Text& a, const Text& b) noexcept;
-    friend std::strong_ordering operator<=>(const Text& a, const Text& b) noexcept;
+    friend bool operator<(const Text& a, const Text& b) noexcept;
+    friend bool operator>(const Text& a, const Text& b) noexcept { return b < a; }
+    friend bool operator<=(const Text& a, const Text& b) noexcept { return !(b < a); }
+    friend bool operator>=(const Text& a, const Text& b) noexcept { return !(a < b); }
     friend Text operator+(Text a, const Text& b) { return a.append(b); }
     friend Text operator+(Text a, char16_t b)
     {
@@ -170,10 +174,10 @@ public:
     {
         return a.index_ == b.index_;
     }
-    friend auto operator<=>(const const_iterator& a, const const_iterator& b) noexcept
-    {
-        return a.index_ <=> b.index_;
-    }
+    friend bool operator<(const const_iterator& a, const const_iterator& b) noexcept { return a.index_ < b.index_; }
+    friend bool operator>(const const_iterator& a, const const_iterator& b) noexcept { return b < a; }
+    friend bool operator<=(const const_iterator& a, const const_iterator& b) noexcept { return !(b < a); }
+    friend bool operator>=(const const_iterator& a, const const_iterator& b) noexcept { return !(a < b); }
 
 private:
     const Text* text_ = nullptr;
