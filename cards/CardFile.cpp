@@ -32,8 +32,12 @@ public:
     {
         if (!file_ || done_)
             return false;
-        if (bytes_.size() == bytes_.capacity())
-            bytes_.reserve(std::max(bytes_.capacity() * 2, bytes_.capacity() + FirstReadSize));
+        if (bytes_.size() == bytes_.capacity()) {
+            const std::size_t capacity = bytes_.capacity();
+            if (capacity > SIZE_MAX / 2)
+                throw std::bad_alloc();
+            bytes_.reserve(std::max(capacity * 2, capacity + FirstReadSize));
+        }
         const std::size_t n =
             std::fread(bytes_.data() + bytes_.size(), 1, bytes_.capacity() - bytes_.size(), file_);
         if (n == 0) {

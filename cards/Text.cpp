@@ -39,27 +39,24 @@ using detail::TextBlock;
 
 constexpr std::size_t HugePage = std::size_t(2) << 20;
 
-void adviseHugePages([[maybe_unused]] void* begin, [[maybe_unused]] std::size_t size)
-{
-#if defined(MADV_HUGEPAGE)
-    (void)::madvise(begin, size, MADV_HUGEPAGE);
-#endif
-}
-
-// Memory for a file's bytes. A large buffer is aligned to the huge page size
-// and advised for huge pages as far as whole huge pages reach; the rest stays
-// in small pages, so the buffer takes no more memory than it fills.
+// Memory for a file's bytes. Where the system takes the hint, a large buffer
+// is aligned to the huge page size and advised for huge pages as far as
+// whole huge pages reach; the rest stays in small pages, so the buffer takes
+// no more memory than it fills.
 char* allocateBuffer(std::size_t capacity)
 {
+    if (capacity > SIZE_MAX - HugePage)
+        throw std::bad_alloc();
     void* p = nullptr;
+#if defined(MADV_HUGEPAGE)
     if (capacity >= HugePage) {
-        const std::size_t rounded = (capacity + HugePage - 1) / HugePage * HugePage;
-        p = std::aligned_alloc(HugePage, rounded);
+        p = std::aligned_alloc(HugePage, (capacity + HugePage - 1) / HugePage * HugePage);
         if (p)
-            adviseHugePages(p, capacity / HugePage * HugePage);
-    } else {
-        p = std::malloc(std::max<std::size_t>(capacity, 1));
+            (void)::madvise(p, capacity / HugePage * HugePage, MADV_HUGEPAGE);
     }
+#endif
+    if (!p)
+        p = std::malloc(std::max<std::size_t>(capacity, 1));
     if (!p)
         throw std::bad_alloc();
     return static_cast<char*>(p);
