@@ -87,8 +87,8 @@ public:
     void copyTo(char16_t* out) const noexcept;
 
     // How the text is held: its Windows-1252 bytes, or its UTF-16 units when
-    // some character has no byte. The other view is empty; both are for
-    // reading at once, not for keeping.
+    // some character has no byte. The other view is empty. A view is good
+    // while the text lives unchanged.
     bool heldAsBytes() const noexcept;
     std::string_view cp1252() const noexcept;
     std::u16string_view utf16() const noexcept;
@@ -100,7 +100,11 @@ public:
     friend bool operator>(const Text& a, const Text& b) noexcept { return b < a; }
     friend bool operator<=(const Text& a, const Text& b) noexcept { return !(b < a); }
     friend bool operator>=(const Text& a, const Text& b) noexcept { return !(a < b); }
-    friend Text operator+(Text a, const Text& b) { return a.append(b); }
+    friend Text operator+(Text a, const Text& b)
+    {
+        a.append(b);
+        return a;
+    }
     friend Text operator+(Text a, char16_t b)
     {
         a.push_back(b);

@@ -95,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fileCopy(file->data(), fileSize);
 
     constexpr std::size_t Slots = 6;
+    constexpr std::size_t MaxModel = 1 << 16;
     Text texts[Slots];
     std::u16string models[Slots];
     while (!in.done()) {
@@ -139,9 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             m = models[b].substr(from, n);
             break;
         }
-        case 5:
-            t.append(texts[b]);
-            m += models[b];
+        case 5: // (a text appended to itself doubles: kept to a size worth checking)
+            if (m.size() + models[b].size() <= MaxModel) {
+                t.append(texts[b]);
+                m += models[b];
+            }
             break;
         case 6: {
             const char16_t c = in.unit();
@@ -174,9 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(t.find(texts[b], from) == m.find(models[b], from));
             break;
         }
-        case 11: // the buffer grows while texts point into it
+        case 11: // the buffer grows while texts point into it (into huge pages past 2 MiB)
             if (file)
-                file->reserve(file->capacity() * 2 + in.upTo(64));
+                file->reserve(std::min<std::size_t>(file->capacity() * 2, std::size_t(3) << 20) + in.upTo(64));
             break;
         case 12: // the read is over: the texts keep the bytes alive
             file.reset();
