@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Card file benchmark: generates a set of 32767 cards with long texts (about
-# 25 MB), then measures side by side
-#   cardtool check   against  iconv CP1252 -> UTF-16LE
-#   cardtool copy    against  iconv CP1252 -> UTF-16LE -> CP1252
-# and the peak memory of cardtool check (target: under 3x the file size).
+# 25 MB), then measures side by side in one run
+#   cardtool check   against  iconv CP1252 -> UTF-16LE  (target: at most half its time)
+#   cardtool copy    against  iconv CP1252 -> UTF-16LE -> CP1252  (target: not slower)
+# and the peak memory of cardtool check (target: at most 1.5x the file size).
 #
 #   bash bench/run_cards.sh            # builds into build-bench/ (Release)
 #   BUILD_DIR=build-cards RUNS=20 bash bench/run_cards.sh
@@ -14,7 +14,7 @@ size=$(stat -c %s "$file")
 echo "file: $file ($size bytes, $("$tool" check "$file") cards)"
 
 check_cmd="$tool check $file"
-iconv_cmd="iconv -f CP1252 -t UTF-16LE $file"
+iconv_cmd="iconv -f CP1252 -t UTF-16LE $file -o /dev/null"
 copy_cmd="$tool copy $file $data/copy_out.vkd --force --date 14.12.2026"
 iconv2_cmd="iconv -f CP1252 -t UTF-16LE $file | iconv -f UTF-16LE -t CP1252 > $data/iconv_out.vkd"
 
@@ -26,14 +26,16 @@ if command -v hyperfine >/dev/null; then
     python3 - "$data/results_cards.json" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-def line(ours, theirs):
+def line(ours, theirs, limit):
     a, b = r[ours], r[theirs]
     cpu = lambda x: (x["user"] + x["system"]) * 1000
-    ok = "ok" if a["mean"] <= b["mean"] else "SLOWER"
-    print(f"{ours:16s} {a['mean']*1000:7.1f} ms (median {a['median']*1000:6.1f}, cpu {cpu(a):6.1f})   "
-          f"{theirs:26s} {b['mean']*1000:7.1f} ms (median {b['median']*1000:6.1f}, cpu {cpu(b):6.1f})   {ok}")
-line("cardtool check", "iconv to UTF-16")
-line("cardtool copy", "iconv to UTF-16 and back")
+    ratio = a["median"] / b["median"]
+    ok = "ok" if ratio <= limit else "TOO SLOW"
+    print(f"{ours:14s} median {a['median']*1000:6.1f} ms (cpu {cpu(a):6.1f})   "
+          f"{theirs:24s} median {b['median']*1000:6.1f} ms (cpu {cpu(b):6.1f})   "
+          f"ratio {ratio:4.2f}, cpu {cpu(a)/cpu(b):4.2f} (target <= {limit})   {ok}")
+line("cardtool check", "iconv to UTF-16", 0.5)
+line("cardtool copy", "iconv to UTF-16 and back", 1.0)
 PY
   fi
 else
@@ -55,9 +57,10 @@ else
 fi
 
 peak_kb=$(/usr/bin/time -f %M "$tool" check "$file" 2>&1 >/dev/null | tail -1)
-limit_kb=$((3 * size / 1024))
-verdict=$([ "$peak_kb" -lt "$limit_kb" ] && echo ok || echo TOO HIGH)
-echo "peak memory of cardtool check: $peak_kb KiB; 3x file size: $limit_kb KiB   $verdict"
+iconv_kb=$(/usr/bin/time -f %M $iconv_cmd 2>&1 >/dev/null | tail -1)
+limit_kb=$((3 * size / 2 / 1024))
+verdict=$([ "$peak_kb" -le "$limit_kb" ] && echo ok || echo TOO HIGH)
+echo "peak memory of cardtool check: $peak_kb KiB; 1.5x file size: $limit_kb KiB   $verdict   (iconv: $iconv_kb KiB)"
 copy_kb=$(/usr/bin/time -f %M $copy_cmd 2>&1 >/dev/null | tail -1)
 echo "peak memory of cardtool copy:  $copy_kb KiB"
 cmp -s "$data/copy_out.vkd" "$file" && echo "copy is byte for byte the original" \

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
-#include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace cards {
@@ -16,92 +16,45 @@ namespace {
 
 // ---------------------------------------------------------------- reading
 
-constexpr std::size_t ChunkSize = std::size_t(1) << 18;
+// Bytes read at first when the size of the data is not known, or when only
+// the header is wanted.
+constexpr std::size_t FirstReadSize = std::size_t(1) << 16;
 
-// Hands out the file contents chunk by chunk; one virtual call per chunk.
-class ByteSource {
+// Where the bytes come from: a file, read into the buffer as far as the
+// reader asks, or bytes already in memory, copied into it at once.
+class Source {
 public:
-    virtual ~ByteSource() = default;
-    // Next non-empty chunk; false at the end of the data or on a read error.
-    virtual bool next(const char*& begin, const char*& end) = 0;
-    // Total size in bytes as far as known beforehand, else the largest size_t.
-    virtual std::size_t sizeHint() const = 0;
-    bool failed() const { return failed_; }
+    Source(FileBytes& bytes, std::FILE* file) : bytes_(bytes), file_(file) {}
 
-protected:
-    bool failed_ = false;
-};
-
-class MemorySource final : public ByteSource {
-public:
-    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
-    bool next(const char*& begin, const char*& end) override
+    // Appends the next bytes to the buffer; false at the end of the data or
+    // on a read error. The buffer may move.
+    bool more()
     {
-        if (given_ || bytes_.empty())
+        if (!file_ || done_)
             return false;
-        given_ = true;
-        begin = bytes_.data();
-        end = begin + bytes_.size();
-        return true;
-    }
-    std::size_t sizeHint() const override { return bytes_.size(); }
-
-private:
-    std::string_view bytes_;
-    bool given_ = false;
-};
-
-class FileSource final : public ByteSource {
-public:
-    FileSource(std::FILE* file, std::size_t size)
-        : file_(file), size_(size), buffer_(new char[ChunkSize])
-    {
-    }
-    std::size_t sizeHint() const override { return size_; }
-    bool next(const char*& begin, const char*& end) override
-    {
-        const std::size_t n = std::fread(buffer_.get(), 1, ChunkSize, file_);
+        if (bytes_.size() == bytes_.capacity()) {
+            const std::size_t capacity = bytes_.capacity();
+            if (capacity > SIZE_MAX / 2)
+                throw std::bad_alloc();
+            bytes_.reserve(std::max(capacity * 2, capacity + FirstReadSize));
+        }
+        const std::size_t n =
+            std::fread(bytes_.data() + bytes_.size(), 1, bytes_.capacity() - bytes_.size(), file_);
         if (n == 0) {
             failed_ = std::ferror(file_) != 0;
+            done_ = true;
             return false;
         }
-        begin = buffer_.get();
-        end = begin + n;
+        bytes_.setSize(bytes_.size() + n);
         return true;
     }
+    bool failed() const { return failed_; }
 
 private:
+    FileBytes& bytes_;
     std::FILE* file_;
-    std::size_t size_;
-    std::unique_ptr<char[]> buffer_;
-};
-
-// Walks bytes and yields their characters; lets a string be constructed
-// straight from the file bytes.
-struct DecodingIterator {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = char16_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char16_t*;
-    using reference = char16_t;
-
-    const char* p;
-    static inline const char16_t* const table = cp1252DecodeTable();
-
-    char16_t operator*() const { return table[static_cast<unsigned char>(*p)]; }
-    DecodingIterator& operator++()
-    {
-        ++p;
-        return *this;
-    }
-    DecodingIterator operator++(int)
-    {
-        DecodingIterator old = *this;
-        ++p;
-        return old;
-    }
-    difference_type operator-(const DecodingIterator& other) const { return p - other.p; }
-    bool operator==(const DecodingIterator& other) const { return p == other.p; }
+    bool done_ = false;
+    bool failed_ = false;
 };
 
 enum class ItemEnd {
@@ -120,11 +73,12 @@ inline bool endsBareItem(char c)
     return c == ',' || c == '\r' || c == '\n';
 }
 
-// Reads items by the file's item rules. Works on bytes: every delimiter is
-// ASCII and every byte is one character, so values are decoded only once.
+// Reads items by the file's item rules. Every delimiter is ASCII and every
+// byte is one character, so an item is a run of the file's bytes and its
+// text points into them. Positions are offsets: the buffer moves when it grows.
 class ItemReader {
 public:
-    explicit ItemReader(ByteSource& source) : source_(source) {}
+    ItemReader(Source& source, FileBytes& bytes) : source_(source), bytes_(bytes) {}
 
     ItemEnd read(Text& value)
     {
@@ -132,129 +86,106 @@ public:
         for (;;) {
             if (!fill())
                 return ItemEnd::NoItem;
-            while (cur_ < end_ && isBlank(*cur_))
-                ++cur_;
-            if (cur_ < end_)
+            const char* data = bytes_.data();
+            while (pos_ < bytes_.size() && isBlank(data[pos_]))
+                ++pos_;
+            if (pos_ < bytes_.size())
                 break;
         }
-        pending_.clear();
-        if (*cur_ == '"') {
-            ++cur_;
+        if (bytes_.data()[pos_] == '"') {
+            const std::size_t start = ++pos_;
             for (;;) {
                 if (!fill()) {
-                    store(value, nullptr, nullptr);
+                    value = bytes_.text(start, bytes_.size() - start);
                     return ItemEnd::Unterminated;
                 }
-                const char* start = cur_;
+                const char* data = bytes_.data();
                 const auto* quote =
-                    static_cast<const char*>(std::memchr(cur_, '"', std::size_t(end_ - cur_)));
+                    static_cast<const char*>(std::memchr(data + pos_, '"', bytes_.size() - pos_));
                 if (quote) {
-                    store(value, start, quote);
-                    cur_ = quote + 1;
+                    const auto end = std::size_t(quote - data);
+                    value = bytes_.text(start, end - start);
+                    pos_ = end + 1;
                     break;
                 }
-                pending_.append(start, end_);
-                cur_ = end_;
+                pos_ = bytes_.size();
             }
             skipToItemEnd();
             return ItemEnd::Ok;
         }
+        const std::size_t start = pos_;
         for (;;) {
-            const char* start = cur_;
-            const char* p = cur_;
-            while (p < end_ && !endsBareItem(*p))
-                ++p;
-            if (p < end_) {
-                storeTrimmed(value, start, p);
-                cur_ = p + 1;
-                if (*p == '\r')
+            const std::size_t end = findItemEnd();
+            if (end < bytes_.size()) {
+                value = trimmed(start, end);
+                pos_ = end + 1;
+                if (bytes_.data()[end] == '\r')
                     skipLineFeed();
                 return ItemEnd::Ok;
             }
-            pending_.append(start, end_);
-            cur_ = end_;
+            pos_ = end;
             if (!fill()) {
-                storeTrimmed(value, nullptr, nullptr);
+                value = trimmed(start, end);
                 return ItemEnd::Ok;
             }
         }
     }
 
 private:
+    // Makes sure there is a byte at pos_; false at the end of the data.
     bool fill()
     {
-        if (cur_ < end_)
-            return true;
-        if (done_ || !source_.next(cur_, end_)) {
-            done_ = true;
-            cur_ = end_ = nullptr;
-            return false;
+        while (pos_ >= bytes_.size()) {
+            if (!source_.more())
+                return false;
         }
         return true;
+    }
+
+    // The first comma or line end from pos_ on, or the end of the bytes so far.
+    std::size_t findItemEnd() const
+    {
+        const char* data = bytes_.data();
+        std::size_t p = pos_;
+        while (p < bytes_.size() && !endsBareItem(data[p]))
+            ++p;
+        return p;
     }
 
     // After a closing quote: everything up to and including the next comma
     // or line end belongs to the item.
     void skipToItemEnd()
     {
-        for (;;) {
-            if (!fill())
-                return;
-            const char* p = cur_;
-            while (p < end_ && !endsBareItem(*p))
-                ++p;
-            if (p < end_) {
-                cur_ = p + 1;
-                if (*p == '\r')
+        while (fill()) {
+            const std::size_t end = findItemEnd();
+            if (end < bytes_.size()) {
+                pos_ = end + 1;
+                if (bytes_.data()[end] == '\r')
                     skipLineFeed();
                 return;
             }
-            cur_ = end_;
+            pos_ = end;
         }
     }
 
     // A carriage return ends a line; a line feed right after it belongs to it.
     void skipLineFeed()
     {
-        if (fill() && *cur_ == '\n')
-            ++cur_;
+        if (fill() && bytes_.data()[pos_] == '\n')
+            ++pos_;
     }
 
-    // The value is pending_ followed by [begin, end).
-    void store(Text& value, const char* begin, const char* end)
+    Text trimmed(std::size_t begin, std::size_t end)
     {
-        if (!pending_.empty()) {
-            pending_.append(begin, end);
-            begin = pending_.data();
-            end = begin + pending_.size();
-        }
-        decode(value, begin, end);
-    }
-
-    void storeTrimmed(Text& value, const char* begin, const char* end)
-    {
-        if (!pending_.empty()) {
-            pending_.append(begin, end);
-            begin = pending_.data();
-            end = begin + pending_.size();
-        }
-        while (end != begin && isBlank(end[-1]))
+        const char* data = bytes_.data();
+        while (end != begin && isBlank(data[end - 1]))
             --end;
-        decode(value, begin, end);
+        return bytes_.text(begin, end - begin);
     }
 
-    // Builds the text in one pass and one allocation of the exact size
-    // (resize would first fill it with zeros).
-    static void decode(Text& value, const char* begin, const char* end)
-    {
-        value = Text(DecodingIterator{begin}, DecodingIterator{end});
-    }
-
-    ByteSource& source_;
-    const char* cur_ = nullptr;
-    const char* end_ = nullptr;
-    bool done_ = false;
-    std::string pending_; // bytes of an item that spans chunks
+    Source& source_;
+    FileBytes& bytes_;
+    std::size_t pos_ = 0;
 };
 
 enum class CountKind { Number, NotANumber, Negative, TooLarge, NotWhole };
@@ -343,10 +274,20 @@ std::string quotedForMessage(const Text& text)
 
 const char* const ReadErrorMessage = "Die Datei kann nicht gelesen werden (Lesefehler).";
 
-ReadResult readCards(ByteSource& source, bool headerOnly, CardSet& set)
+// A file beyond the memory there is, or with a text beyond what a Text holds.
+ReadResult tooLarge()
 {
     ReadResult result;
-    ItemReader items(source);
+    result.message = "Die Datei kann nicht gelesen werden: sie ist zu groß für den Speicher.";
+    return result;
+}
+
+// sizeHint: the size of the data as far as known beforehand.
+ReadResult readCards(Source& source, FileBytes& bytes, std::size_t sizeHint, bool headerOnly,
+                     CardSet& set)
+{
+    ReadResult result;
+    ItemReader items(source, bytes);
     auto fail = [&](std::string message) {
         result.status = ReadStatus::Failed;
         result.message = source.failed() ? std::string(ReadErrorMessage) : std::move(message);
@@ -410,7 +351,7 @@ ReadResult readCards(ByteSource& source, bool headerOnly, CardSet& set)
     // up thousands of cards only to fail.
     std::vector<Card> cards;
     const std::size_t wanted = std::size_t(count) + 1;
-    const std::size_t possible = source.sizeHint() / 5 + 2;
+    const std::size_t possible = sizeHint / 5 + 2;
     cards.reserve(std::min(wanted, possible));
     cards.emplace_back(); // element 0 is not a card
     for (int i = 1; i <= count; ++i) {
@@ -473,6 +414,32 @@ std::string unencodableMessage(const Text& text, std::size_t index, const std::s
            + "speichern.";
 }
 
+// Writes the text's bytes at out, a straight quote as the closing quote (it
+// would end the field in the file) and sets `quotes` if there was one. False
+// with badIndex at a character Windows-1252 cannot hold.
+bool writeText(const Text& text, char* out, bool& quotes, std::size_t& badIndex)
+{
+    if (text.heldAsBytes()) {
+        const std::string_view bytes = text.cp1252();
+        std::copy(bytes.begin(), bytes.end(), out);
+    } else {
+        const std::u16string_view units = text.utf16();
+        if (!encodeCp1252Into(units.data(), units.size(), out, badIndex))
+            return false;
+    }
+    static const char closingQuote = [] {
+        unsigned char byte = 0;
+        unicodeToCp1252(ClosingQuote, byte);
+        return char(byte);
+    }();
+    char* const end = out + text.size();
+    for (char* at = out; (at = static_cast<char*>(std::memchr(at, '"', std::size_t(end - at))));) {
+        *at++ = closingQuote;
+        quotes = true;
+    }
+    return true;
+}
+
 // Where a text stands, for the message about a character it cannot hold.
 std::string placeOf(int card, Field f)
 {
@@ -500,26 +467,46 @@ ReadResult ReadCardFile(const std::filesystem::path& path, bool headerOnly, Card
         result.message = "Die Datei kann nicht geöffnet werden.";
         return result;
     }
-    // We do our own buffering in large chunks.
+    // The bytes go straight into our buffer, in as few reads as the size allows.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    // The size only limits how much is set up ahead; a file that grows while
-    // it is read is still read to its end.
+    // The size only says how much to read at first; a file that grows while
+    // it is read is still read to its end, one that shrinks up to its new end.
     std::size_t size = SIZE_MAX;
     if (!ec && fs::is_regular_file(status)) {
         const std::uintmax_t bytes = fs::file_size(path, ec);
         if (!ec && bytes < SIZE_MAX)
             size = std::size_t(bytes);
     }
-    FileSource source(file, size);
-    ReadResult result = readCards(source, headerOnly, set);
+    ReadResult result;
+    try {
+        // One more byte than the file has lets the first read meet its end.
+        const std::size_t first = size == SIZE_MAX ? FirstReadSize : size + 1;
+        FileBytes bytes(headerOnly ? std::min(first, FirstReadSize) : first);
+        Source source(bytes, file);
+        result = readCards(source, bytes, size, headerOnly, set);
+    } catch (const std::bad_alloc&) {
+        result = tooLarge();
+    } catch (const std::length_error&) {
+        result = tooLarge();
+    }
     std::fclose(file);
     return result;
 }
 
 ReadResult ReadCardBytes(std::string_view bytes, bool headerOnly, CardSet& set)
 {
-    MemorySource source(bytes);
-    return readCards(source, headerOnly, set);
+    try {
+        FileBytes copy(bytes.size());
+        if (!bytes.empty())
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+        copy.setSize(bytes.size());
+        Source source(copy, nullptr);
+        return readCards(source, copy, bytes.size(), headerOnly, set);
+    } catch (const std::bad_alloc&) {
+        return tooLarge();
+    } catch (const std::length_error&) {
+        return tooLarge();
+    }
 }
 
 EncodedCardSet EncodeCardSet(const CardSet& set, const Text& todayDate)
@@ -558,14 +545,7 @@ EncodedCardSet EncodeCardSet(const CardSet& set, const Text& todayDate)
             const Text& text = field(card, Field(f));
             *out++ = '"';
             std::size_t bad = 0;
-            bool encoded = encodeCp1252Into(text.data(), text.size(), out, bad);
-            if (encoded && std::memchr(out, '"', text.size())) {
-                Text mended = text;
-                replaceStraightQuotes(mended);
-                encoded = encodeCp1252Into(mended.data(), mended.size(), out, bad);
-                changes.straightQuotes = true;
-            }
-            if (!encoded) {
+            if (!writeText(text, out, changes.straightQuotes, bad)) {
                 bytes.clear();
                 result.message = unencodableMessage(text, bad, placeOf(i, Field(f)));
                 return result;

@@ -25,8 +25,11 @@ struct ReadResult {
 };
 
 // headerOnly: reads the first line, the count and the header into the result
-// and leaves `set` alone. Otherwise the whole file is read into a new set that
-// replaces `set` only when the read succeeded.
+// and leaves `set` alone; only as much of the file is read as the header
+// takes. Otherwise the whole file is read into a new set that replaces `set`
+// only when the read succeeded. The file is read into one buffer that the
+// texts point into (see Text); the set never refers to the file itself, so
+// another program may change or remove it while the set is in use.
 ReadResult ReadCardFile(const std::filesystem::path& path, bool headerOnly, CardSet& set);
 // The same reader on file contents already in memory (tests, fuzzing).
 ReadResult ReadCardBytes(std::string_view bytes, bool headerOnly, CardSet& set);

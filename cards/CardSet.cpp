@@ -33,14 +33,7 @@ const char* fieldDisplayName(Field f)
 
 bool replaceStraightQuotes(Text& text)
 {
-    bool replaced = false;
-    for (char16_t& c : text) {
-        if (c == u'"') {
-            c = ClosingQuote;
-            replaced = true;
-        }
-    }
-    return replaced;
+    return text.replaceAll(u'"', ClosingQuote);
 }
 
 void CardSet::resize(std::int16_t count)

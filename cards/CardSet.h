@@ -1,14 +1,12 @@
 #pragma once
 // A card set as all three programs hold it in memory.
 
+#include "Text.h"
+
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace cards {
-
-// Texts in memory are UTF-16; every Windows-1252 byte maps to exactly one unit.
-using Text = std::u16string;
 
 struct Card {
     Text germanWord;

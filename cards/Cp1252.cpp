@@ -78,9 +78,7 @@ bool unicodeToCp1252(char16_t ch, unsigned char& byte)
 
 Text decodeCp1252(std::string_view bytes)
 {
-    Text out(bytes.size(), u'\0');
-    decodeCp1252Into(bytes.data(), bytes.size(), out.data());
-    return out;
+    return Text::fromCp1252(bytes);
 }
 
 void decodeCp1252Into(const char* bytes, std::size_t size, char16_t* out)
@@ -92,8 +90,13 @@ void decodeCp1252Into(const char* bytes, std::size_t size, char16_t* out)
 
 bool encodeCp1252(const Text& text, std::string& out, std::size_t& badIndex)
 {
-    out.assign(text.size(), '\0');
-    if (encodeCp1252Into(text.data(), text.size(), out.data(), badIndex))
+    if (text.heldAsBytes()) {
+        out.assign(text.cp1252());
+        return true;
+    }
+    const std::u16string_view units = text.utf16();
+    out.assign(units.size(), '\0');
+    if (encodeCp1252Into(units.data(), units.size(), out.data(), badIndex))
         return true;
     out.clear();
     return false;
@@ -112,8 +115,9 @@ bool encodeCp1252Into(const char16_t* text, std::size_t size, char* out, std::si
     return true;
 }
 
-std::string toUtf8(const Text& text)
+std::string toUtf8(const Text& characters)
 {
+    const std::u16string text = characters;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

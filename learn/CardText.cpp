@@ -8,7 +8,7 @@ namespace learn {
 
 void breakLines(cards::Text& text)
 {
-    std::replace(text.begin(), text.end(), u'@', u'\r');
+    text.replaceAll(u'@', u'\r');
 }
 
 QString displayText(const cards::Text& text)

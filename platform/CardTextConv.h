@@ -1,6 +1,7 @@
 #pragma once
-// Texts and paths between the card library (UTF-16 texts, std::filesystem
-// paths) and Qt. The one place these conversions are written.
+// Texts and paths between the card library (texts held as Windows-1252
+// bytes or UTF-16, std::filesystem paths) and Qt. The one place these
+// conversions are written.
 
 #include "cards/CardSet.h"
 
@@ -11,14 +12,19 @@
 
 namespace platform {
 
+// Decodes the text straight into the string, with no UTF-16 copy between.
 inline QString toQString(const cards::Text& text)
 {
-    return QString::fromStdU16String(text);
+    if (text.empty())
+        return QString();
+    QString out(qsizetype(text.size()), Qt::Uninitialized);
+    text.copyTo(reinterpret_cast<char16_t*>(out.data()));
+    return out;
 }
 
 inline cards::Text toCardText(const QString& text)
 {
-    return text.toStdU16String();
+    return cards::Text(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
 }
 
 // A path as the user or a list gives it (native or '/' separators) for the

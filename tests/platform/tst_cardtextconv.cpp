@@ -19,6 +19,8 @@ private slots:
         QTest::newRow("German letters and the euro") << QStringLiteral("Grüße aus Köln: 5 €");
         QTest::newRow("line break mark and carriage return") << QStringLiteral("erste Zeile@zweite\r\ndritte");
         QTest::newRow("beyond 16 bits") << QStringLiteral("Noten: \U0001D11E");
+        QTest::newRow("the five bytes the code page leaves undefined")
+            << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D");
     }
     void textsGoBothWays()
     {
