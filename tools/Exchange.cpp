@@ -32,10 +32,10 @@ constexpr HeaderKey OwnHeader[] = {
 // or the line, or a quote; a card's first field also when it starts like a
 // comment line. Gives whether, and the bytes writeUtf8 takes at most (a
 // surrogate pair counts 3 + 3 for its 4).
-std::size_t utf8Length(const cards::Text& text, bool first, bool& quoted)
+template <class String>
+std::size_t utf8Length(const String& s, bool first, bool& quoted)
 {
-    const char16_t* s = text.data();
-    const std::size_t n = text.size();
+    const std::size_t n = s.size();
     std::size_t wide = 0;
     std::size_t quotes = 0;
     unsigned special = first && n && s[0] == u'#';
@@ -51,14 +51,12 @@ std::size_t utf8Length(const cards::Text& text, bool first, bool& quoted)
 
 // UTF-16 to UTF-8 from p on, quotes doubled and around it when `quoted`; a
 // lone surrogate becomes U+FFFD. Returns the end.
-char* writeUtf8(char* p, const cards::Text& text, bool quoted)
+template <class String>
+char* writeUtf8(char* p, const String& s, bool quoted)
 {
     if (quoted)
         *p++ = '"';
-    // Read through a pointer of its own: the stores through p might otherwise
-    // be taken to change the string's own fields.
-    const char16_t* const s = text.data();
-    const std::size_t n = text.size();
+    const std::size_t n = s.size();
     for (std::size_t i = 0; i < n; ++i) {
         char32_t cp = s[i];
         if (cp < 0x80) {
@@ -91,7 +89,8 @@ char* writeUtf8(char* p, const cards::Text& text, bool quoted)
     return p;
 }
 
-std::string utf8(const cards::Text& text)
+template <class String>
+std::string utf8(const String& text)
 {
     bool quoted = false;
     std::string out(utf8Length(text, false, quoted), '\0');
@@ -103,7 +102,7 @@ std::string utf8(const cards::Text& text)
 // A header value on one line: backslash, carriage return and line feed escaped.
 std::string headerValue(const cards::Text& text)
 {
-    cards::Text escaped;
+    std::u16string escaped;
     escaped.reserve(text.size());
     for (char16_t c : text) {
         if (c == u'\\')
@@ -121,7 +120,7 @@ std::string headerValue(const cards::Text& text)
 // Anki takes the deck name as it stands up to the line end: no control characters.
 std::string deckName(const cards::Text& title)
 {
-    cards::Text name = title;
+    std::u16string name = title.toU16String();
     std::replace_if(name.begin(), name.end(), [](char16_t c) { return c < 0x20; }, u' ');
     return utf8(name);
 }
@@ -184,7 +183,7 @@ const char* findAny(const char* p, const char* end, char a, char b, char c)
 }
 
 // UTF-8 to UTF-16, appended to text; false at the first byte that is no UTF-8.
-bool appendUtf8(std::string_view bytes, cards::Text& text)
+bool appendUtf8(std::string_view bytes, std::u16string& text)
 {
     // Never more units than bytes: written in place, then cut to length.
     const std::size_t start = text.size();
@@ -247,21 +246,21 @@ bool appendUtf8(std::string_view bytes, cards::Text& text)
 // What Anki's own export with HTML leaves in a field, made plain text: a
 // line break for <br> and for a <div> that starts a new line, other tags
 // dropped, character references resolved.
-cards::Text fromHtml(const cards::Text& html)
+std::u16string fromHtml(const std::u16string& html)
 {
     static const std::map<std::u16string, char16_t> named = {
         {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '}};
-    cards::Text out;
+    std::u16string out;
     out.reserve(html.size());
     for (std::size_t i = 0; i < html.size(); ++i) {
         const char16_t c = html[i];
         if (c == u'<') {
             const std::size_t end = html.find(u'>', i);
-            if (end == cards::Text::npos) {
+            if (end == std::u16string::npos) {
                 out.append(html, i);
                 break;
             }
-            cards::Text tag;
+            std::u16string tag;
             for (std::size_t k = i + 1; k < end && html[k] != u' ' && html[k] != u'/'; ++k)
                 tag += char16_t(html[k] < 0x80 ? std::tolower(html[k]) : html[k]);
             if (tag == u"br" || (tag == u"div" && !out.empty()))
@@ -269,7 +268,7 @@ cards::Text fromHtml(const cards::Text& html)
             i = end;
         } else if (c == u'&') {
             const std::size_t end = html.find(u';', i);
-            const cards::Text name = end == cards::Text::npos ? cards::Text() : html.substr(i + 1, end - i - 1);
+            const std::u16string name = end == std::u16string::npos ? std::u16string() : html.substr(i + 1, end - i - 1);
             char32_t cp = 0;
             bool known = false;
             if (name.size() > 1 && name[0] == u'#') {
@@ -470,9 +469,9 @@ struct Head {
     std::map<std::string, cards::Text> own;
 };
 
-bool unescapeHeader(std::string_view value, cards::Text& out)
+bool unescapeHeader(std::string_view value, std::u16string& out)
 {
-    cards::Text raw;
+    std::u16string raw;
     if (!appendUtf8(value, raw))
         return false;
     out.clear();
@@ -534,7 +533,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
         } else if (key == "columns") {
             head.columns = std::make_pair(line, std::string(value));
         } else if (key == "deck") {
-            cards::Text deck;
+            std::u16string deck;
             if (!appendUtf8(value, deck)) {
                 problem = lineText(line) + "kein gültiges UTF-8.";
                 return false;
@@ -554,7 +553,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
             for (const HeaderKey& own : OwnHeader) {
                 if (key != own.key)
                     continue;
-                cards::Text text16;
+                std::u16string text16;
                 if (!unescapeHeader(value, text16)) {
                     problem = lineText(line) + "kein gültiges UTF-8.";
                     return false;
@@ -706,13 +705,13 @@ ImportResult importTable(std::string_view bytes)
         }
         cards::Card& card = cardsRead.emplace_back();
         for (std::size_t c = 0; c < columnCount; ++c) {
-            cards::Text text;
+            std::u16string text;
             if (!appendUtf8(record.fields[c], text)) {
                 result.message = where + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
                 return result;
             }
             if (fields[c])
-                cards::field(card, *fields[c]) = head.html ? fromHtml(text) : std::move(text);
+                cards::field(card, *fields[c]) = head.html ? fromHtml(text) : text;
             else if (head.deckColumn && c + 1 == *head.deckColumn && !firstDeck)
                 firstDeck = std::move(text);
         }
