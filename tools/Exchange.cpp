@@ -89,6 +89,29 @@ char* writeUtf8(char* p, const String& s, bool quoted)
     return p;
 }
 
+// A card text as the file gave it: its Windows-1252 bytes read as characters
+// through the one decoding table, without a UTF-16 copy.
+struct Cp1252View {
+    std::string_view bytes;
+    const char16_t* table;
+    std::size_t size() const { return bytes.size(); }
+    char16_t operator[](std::size_t i) const { return table[static_cast<unsigned char>(bytes[i])]; }
+};
+
+std::size_t utf8Length(const cards::Text& text, bool first, bool& quoted)
+{
+    if (text.heldAsBytes())
+        return utf8Length(Cp1252View{text.cp1252(), cards::cp1252DecodeTable()}, first, quoted);
+    return utf8Length(text.utf16(), first, quoted);
+}
+
+char* writeUtf8(char* p, const cards::Text& text, bool quoted)
+{
+    if (text.heldAsBytes())
+        return writeUtf8(p, Cp1252View{text.cp1252(), cards::cp1252DecodeTable()}, quoted);
+    return writeUtf8(p, text.utf16(), quoted);
+}
+
 template <class String>
 std::string utf8(const String& text)
 {
