@@ -81,28 +81,47 @@ struct Window {
     }
 };
 
-// CPU time of all threads of `pid` in ms, from the scheduler's nanosecond counters.
-double cpuMs(pid_t pid)
-{
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return -1;
-    unsigned long long total = 0;
-    while (const dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string file = dir + "/" + e->d_name + "/schedstat";
-        if (FILE* f = std::fopen(file.c_str(), "r")) {
-            unsigned long long ns = 0;
-            if (std::fscanf(f, "%llu", &ns) == 1)
-                total += ns;
-            std::fclose(f);
+// CPU time of a process in ms, from the scheduler's nanosecond counters of
+// its threads. A thread that has ended is gone from /proc, so each thread's
+// last count is kept: poll() is called every few milliseconds while the
+// program starts, and a short-lived thread loses at most its last slice.
+class CpuTime {
+public:
+    explicit CpuTime(pid_t pid) : m_pid(pid) { }
+
+    void poll()
+    {
+        const std::string dir = "/proc/" + std::to_string(m_pid) + "/task";
+        DIR* d = opendir(dir.c_str());
+        if (!d)
+            return;
+        while (const dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            const std::string file = dir + "/" + e->d_name + "/schedstat";
+            if (FILE* f = std::fopen(file.c_str(), "r")) {
+                unsigned long long ns = 0;
+                if (std::fscanf(f, "%llu", &ns) == 1)
+                    m_threads[std::atoi(e->d_name)] = ns;
+                std::fclose(f);
+            }
         }
+        closedir(d);
     }
-    closedir(d);
-    return double(total) / 1e6;
-}
+
+    double ms()
+    {
+        poll();
+        unsigned long long total = 0;
+        for (const auto& [tid, ns] : m_threads)
+            total += ns;
+        return double(total) / 1e6;
+    }
+
+private:
+    pid_t m_pid;
+    std::map<int, unsigned long long> m_threads;
+};
 
 double median(std::vector<double> v)
 {
@@ -160,7 +179,6 @@ public:
         drain();
         s = Sample {};
         m_windows.clear();
-        m_pid = -1;
         const double t0 = nowMs();
         const pid_t pid = fork();
         if (pid < 0)
@@ -177,7 +195,8 @@ public:
             execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        m_pid = pid;
+        CpuTime cpu(pid);
+        m_cpu = &cpu;
 
         bool ok = true;
         const int fd = xcb_get_file_descriptor(m_c);
@@ -203,7 +222,9 @@ public:
             }
             pollfd p {fd, POLLIN, 0};
             poll(&p, 1, 2);
+            cpu.poll();
         }
+        m_cpu = nullptr;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
 
@@ -289,7 +310,7 @@ private:
                 if (!w.mapped || w.paint >= 0 || !w.meets(e->area))
                     continue;
                 w.paint = t;
-                w.cpu = cpuMs(m_pid);
+                w.cpu = m_cpu->ms();
                 if (s.paint < 0) {
                     s.map = w.map;
                     s.paint = t;
@@ -314,7 +335,7 @@ private:
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = XCB_NONE;
     int m_damageEvent = -1;
-    pid_t m_pid = -1;
+    CpuTime* m_cpu = nullptr; // of the program being started
     uint32_t m_movedBefore = 0; // damage numbered before this came from moving a window
     // The top-level windows the program made in this run.
     std::map<xcb_window_t, Window> m_windows;
