@@ -9,22 +9,7 @@
 #   BUILD_DIR=build-cards RUNS=20 bash bench/run_cards.sh
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=${BUILD_DIR:-$root/build-bench}
-case $build in /*) ;; *) build=$root/$build ;; esac
-runs=${RUNS:-15}
-data=$here/data
-file=$data/cards_32767.vkd
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOKABEL_CARDS_ONLY=ON \
-    -DVOKABEL_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j2 --target cardtool cardgen >/dev/null
-tool=$build/tools/cardtool
-mkdir -p "$data"
-[ -f "$file" ] || "$build/bench/gen/cardgen" "$file"
+. "$(dirname "$0")/cards_file.sh"
 size=$(stat -c %s "$file")
 echo "file: $file ($size bytes, $("$tool" check "$file") cards)"
 

@@ -11,15 +11,17 @@
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
 #include "shared_ui/HeaderTitle.h"
+#include "shared_ui/ScreenReader.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "shared_ui/oeffnen.h"
+#include "shared_ui/StartFile.h"
 
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -109,12 +111,17 @@ void Alle::buildMenu()
                            {"mnu_Abdeckung_rechts", "Rechts", Qt::Key_F3, [this] { coverCommand(0); }},
                        },
                        this);
+    learn::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_Abdeckung")), QStringLiteral("mnu_Strich_Tastatur"),
+                       {{QStringLiteral("mnu_Abdeckung_anheben"), QStringLiteral("Unter die Abdeckung sehen"),
+                         QStringLiteral("Leertaste halten")}});
     shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("&Info"),
                        {
                            {"mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
                            {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Later},
                        },
                        this);
+    learn::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_Info")), QStringLiteral("mnu_Strich_Tasten"),
+                       learn::buttonKeyHints());
 }
 
 void Alle::buildControls()
@@ -149,6 +156,12 @@ void Alle::buildControls()
     // "alle" only looks pressed while there is a set to readmit; its release
     // look is the normal one in every case.
     m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
+    // The counters are read by their meaning, with their numbers as values.
+    shared_ui::readAsNamedValue(m_vokNr, QStringLiteral("Laufende Vokabelnummer"));
+    shared_ui::readAsNamedValue(m_maxLernFeld, QStringLiteral("Rest"));
+    // The card is both faces together.
+    setUpKeyboard(m_vokabelFeld[1]->geometry() | m_textFeld[0]->geometry(), alleTabOrder());
+
     // While the help frame is shown its lower edge crosses the first line of
     // this text; starting the text just below that edge keeps it whole.
     m_seitenInfo->setContentsMargins(0, platform::twips(HelpFrameShownTop + HelpHeight) - m_seitenInfo->y() + 1, 0, 0);
@@ -185,7 +198,7 @@ void Alle::setHints()
     // The word fields also put the title back after a step message.
     shared_ui::installHints(m_controls, m_infoFeld, alleHints(),
                             {QStringLiteral("VokabelFeld(0)"), QStringLiteral("VokabelFeld(1)")},
-                            [this] { m_titelText->setText(title()); });
+                            [this] { setTitleText(title()); });
     // The bare window gives the credit line; moves over other controls
     // reach it too and are told apart by what lies under the pointer.
     m_client->setMouseTracking(true);
@@ -210,8 +223,8 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- view
 
-void Alle::setRestText(const QString& text) { m_maxLernFeld->setText(text); }
-void Alle::setStepText(const QString& text) { m_vokNr->setText(text); }
+void Alle::setRestText(const QString& text) { shared_ui::setValueText(m_maxLernFeld, text); }
+void Alle::setStepText(const QString& text) { shared_ui::setValueText(m_vokNr, text); }
 void Alle::showCard(std::int16_t card) { ShowCard(card); }
 void Alle::readmitted() { m_infoFeld->setText(ReadmitMessage); }
 
@@ -230,6 +243,7 @@ void Alle::ShowCard(std::int16_t card)
         m_vokabelFeld[0]->setText(toQString(c->germanWord));
     m_lautschriftFeld->clear();
     if (c) {
+        m_announcer.changed();
         breakLines(c->germanText);
         m_textFeld[0]->setText(displayText(c->germanText));
         m_vokabelFeld[1]->setText(toQString(c->foreignWord));
@@ -254,11 +268,11 @@ void Alle::windowStart()
 
 void Alle::loadReset()
 {
-    shared_ui::showOpenDialog(
+    shared_ui::fetchCardSet(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
     shared_ui::takeFocusBack(this);
     platform::ScreenPointer::normal();
-    m_titelText->setText(title());
+    setTitleText(title());
     ApplyFonts();
     // Still the previous pass: its draw may land beyond the new set, which
     // shows empty card controls until the steps below show position 1.
@@ -269,7 +283,7 @@ void Alle::loadReset()
     m_learning.restCount = m_state.set.cardCount;
     m_learning.readmitAll();
     m_learning.stepDown();
-    m_titelText->setText(title());
+    setTitleText(title());
     const int mode = shared_ui::fontModeIndex(toQString(m_state.set.fontCode));
     if (mode >= 0)
         setFontMode(mode);
@@ -281,7 +295,7 @@ void Alle::loadAndGoToFirst()
     platform::ScreenPointer::normal();
     loadReset();
     platform::ScreenPointer::normal();
-    m_titelText->setText(title());
+    setTitleText(title());
     for (int i = 0; i < 2; ++i) {
         m_vokabelFeld[std::size_t(i)]->clear();
         m_lautschriftFeld->clear();
@@ -310,13 +324,52 @@ void Alle::coverCommand(int index)
         m_coverRight = false;
         m_coverLeft = !m_coverLeft;
     }
-    m_abdeckung[0]->setVisible(m_coverLeft);
-    m_abdeckung[1]->setVisible(m_coverRight);
+    showCovers();
     for (int i = 0; i < 2; ++i)
         m_abdeckung[std::size_t(i)]->move(platform::twips(CoverLeftEdge[std::size_t(i)]), platform::twips(CoverTop));
     // The help frame, when shown, stays on top of a cover.
     if (!m_hilfeSeite->isHidden())
-        m_hilfeSeite->raise();
+        learn::raiseHelpFrame(m_hilfeSeite);
+}
+
+void Alle::showCovers()
+{
+    const bool left = m_coverLeft && !m_peeking;
+    const bool right = m_coverRight && !m_peeking;
+    // A cover put on or lifted changes the faces in view.
+    if (left != !m_abdeckung[0]->isHidden() || right != !m_abdeckung[1]->isHidden())
+        m_announcer.changed();
+    m_abdeckung[0]->setVisible(left);
+    m_abdeckung[1]->setVisible(right);
+}
+
+// ---------------------------------------------------------------- keyboard and screen readers
+
+void Alle::spaceDown()
+{
+    // Under the help frame the covers are out of sight anyway.
+    if (!m_hilfeSeite->isHidden())
+        return;
+    m_peeking = true;
+    showCovers();
+}
+
+void Alle::spaceUp()
+{
+    m_peeking = false;
+    showCovers();
+}
+
+void Alle::announceFaces()
+{
+    // Foreign face left, German face right, as they lie.
+    learn::FaceInView foreign{QStringLiteral("Fremdsprache"), m_vokabelFeld[1]->text(), m_lautschriftFeld->text(),
+                              m_textFeld[1]->text(), !m_abdeckung[0]->isHidden()};
+    learn::FaceInView german{QStringLiteral("Deutsch"), m_vokabelFeld[0]->text(), QString(), m_textFeld[0]->text(),
+                             !m_abdeckung[1]->isHidden()};
+    // The word field of the first face in view carries it.
+    QLabel* control = foreign.covered ? m_vokabelFeld[0] : m_vokabelFeld[1];
+    shared_ui::announce(control, learn::announcement({foreign, german}));
 }
 
 void Alle::setFontMode(int index)

@@ -57,6 +57,13 @@ private:
     void setStepText(const QString& text) override;
     void showCard(std::int16_t card) override;
     void readmitted() override;
+    // LearnerWindow
+    void spaceDown() override;
+    void spaceUp() override;
+    void announceFaces() override;
+
+    // The covers as the flags say, lifted while Space is held.
+    void showCovers();
 
     void buildMenu();
     void buildControls();
@@ -66,6 +73,7 @@ private:
 
     bool m_coverLeft = false;
     bool m_coverRight = false;
+    bool m_peeking = false; // Space held: the covers are lifted
 
     // Controls, found by name after the table has built them.
     QLabel* m_seitenInfo = nullptr;

@@ -143,8 +143,9 @@ const QList<LookRow>& alleLooks()
         {s("Neu_mischen_Taste"), s("Alle_normal"), s("Alle_gedrückt")},
         {s("Tasteho"), s("arrow_up_normal"), s("arrow_up_gedrückt")},
         {s("Tasteun1"), s("arrow_down_normal"), s("arrow_down_gedrückt")},
-        {s("Tunten"), s("Schalter_normal"), s("Schalter_gedrückt")},
-        {s("Thoch"), s("Schalter_normal"), s("Schalter_gedrückt")},
+        // First and last differ, their arrows pointing as those of the step buttons.
+        {s("Tunten"), s("Schalter_Anfang_normal"), s("Schalter_Anfang_gedrückt")},
+        {s("Thoch"), s("Schalter_Ende_normal"), s("Schalter_Ende_gedrückt")},
         {s("NeueVokabelnHolen"), s("Ein_Fenster_normal"), s("Ein_Fenster_gedrückt")},
         {s("Kopf"), s("Kopf1"), s("Kopf2")},
         {s("TextTaste"), s("Text_normal"), s("Text_gedrückt")},
@@ -166,6 +167,21 @@ const QStringList& alleHintFields()
         for (int i = 0; i < 4; ++i)
             n << shared_ui::indexedName(s("Schrift_Größe"), i);
         n << s("HilfeTaste") << s("MyWeb");
+        return n;
+    }();
+    return names;
+}
+
+const QStringList& alleTabOrder()
+{
+    static const QStringList names = [] {
+        QStringList n = {s("Taste(0)"), s("Tasteho"), s("Tasteun1"), s("Taste(1)"), s("Neu_mischen_Taste"),
+                         s("Abdeckung_Button(1)"), s("Abdeckung_Button(0)"), s("Tunten"), s("Thoch")};
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName(s("Schrift_setzen"), i);
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName(s("Schrift_Größe"), i);
+        n << s("TextTaste") << s("NeueVokabelnHolen") << s("HilfeTaste") << s("MyWeb") << s("Kopf") << s("OK_Taste");
         return n;
     }();
     return names;
@@ -212,6 +228,7 @@ const QList<learn::HelpTextRow>& helpTexts()
            "weiter / Links abdecken / Rechts abdecken / Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 "
            "entsprechen den gelben Pfeilen. F8 zur ersten Vokabel und F9 zur letzten. ")},
         {4920, 615, learn::helpHelpAndExit()},
+        {5580, 615, learn::helpKeyboard(s("hebt die Abdeckung an"))},
     };
     return texts;
 }

@@ -27,6 +27,10 @@ const QList<shared_ui::LookRow>& alleLooks();
 // The hint fields TextTaste hides and shows, InfoFeld first.
 const QStringList& alleHintFields();
 
+// The controls Tab reaches after the card, in order: the learn buttons as the
+// help frame names them, then the others.
+const QStringList& alleTabOrder();
+
 // The client area (twips); fixClientSize grows it where a control reaches past it.
 inline constexpr int ClientWidth = 14340;
 inline constexpr int ClientHeight = 9045;
@@ -38,6 +42,7 @@ inline constexpr std::array<int, 2> CoverLeftEdge = {240, 6720}; // Abdeckung(0)
 inline constexpr int HelpFrameShownLeft = 120;
 inline constexpr int HelpFrameShownTop = 1200;
 inline constexpr int HelpHeight = 6255;
+// The frame's six texts, then one of ours that names the keys of the keyboard.
 const QList<learn::HelpTextRow>& helpTexts();
 
 } // namespace compare

@@ -187,6 +187,12 @@ KeyOutcome EditorCommands::fieldKey(int k, int key, Qt::KeyboardModifiers modifi
     return outcome;
 }
 
+void EditorCommands::fieldEdited()
+{
+    // Unsaved as after a key: the leave question must not let such text go silently.
+    m_state.unsavedChanges = true;
+}
+
 void EditorCommands::stepBackButton()
 {
     m_state.unsavedChanges = true;

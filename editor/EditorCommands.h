@@ -45,6 +45,8 @@ public:
     void NextField(int k);
     void ActivateField(int k);
     KeyOutcome fieldKey(int k, int key, Qt::KeyboardModifiers modifiers);
+    // The user changed a field's text without a key (the mouse pasted or dropped it).
+    void fieldEdited();
     void stepBackButton();    // SuchTaste(0)
     void stepForwardButton(); // SuchTaste(1)
     void jumpToFirst();       // An_den_Anfang_Taste

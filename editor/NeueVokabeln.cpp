@@ -172,6 +172,13 @@ void NeueVokabeln::connectCommands()
             connect(b, &QPushButton::clicked, this, [&c, b] { c.InsertCharacter(b->text()); });
         }
     }
+    // Text that reaches a field without a key (pasted or dropped with the mouse) is a change too.
+    for (int k = 0; k < 5; ++k) {
+        if (auto* area = qobject_cast<QPlainTextEdit*>(field(k)))
+            connect(area, &QPlainTextEdit::textChanged, this, [&c] { c.fieldEdited(); });
+        else
+            connect(static_cast<QLineEdit*>(field(k)), &QLineEdit::textEdited, this, [&c] { c.fieldEdited(); });
+    }
     for (int i = 0; i < 5; ++i) {
         QLineEdit* t = box(Boxes[i]);
         const HeaderBox which = Boxes[i];
@@ -253,6 +260,7 @@ QString NeueVokabeln::fieldText(int k) const
 void NeueVokabeln::setFieldText(int k, const QString& text)
 {
     QWidget* w = field(k);
+    const QSignalBlocker quiet(w); // only the user's edits count as changes
     if (auto* area = qobject_cast<QPlainTextEdit*>(w))
         area->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else

@@ -2,19 +2,54 @@
 #include "editor/EditorState.h"
 #include "editor/NeueVokabeln.h"
 #include "platform/Fonts.h"
+#include "shared_ui/ProgramArguments.h"
 
 #include <QApplication>
 
+#include <memory>
+
+namespace {
+
+const shared_ui::ProgramInfo Info{
+    "wortwerk",
+    "Kartensätze bearbeiten: wortwerk legt Karteikarten mit Vokabeln oder Fakten an und ändert sie.",
+    "beginnt wortwerk mit einem neuen, leeren Kartensatz."};
+
+// One run of the editor: its state and its window, fresh.
+struct Editor {
+    editor::EditorState state;
+    editor::NeueVokabeln window{state};
+
+    Editor()
+    {
+        window.show();
+        window.windowLoad(); // centres the window, which needs its frame
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const auto code = shared_ui::answerHelpOrVersion(argc, argv, Info))
+        return *code;
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("wortwerk"));
+    app.setDesktopFileName(QStringLiteral(VOKABEL_APP_ID ".Wortwerk"));
+    const shared_ui::StartArguments start = shared_ui::readStartArguments(app.arguments(), Info);
+    if (start.exitCode)
+        return *start.exitCode;
+    shared_ui::warnIfDataMissing(Info);
     platform::initFonts();
 
-    editor::EditorState state;
-    editor::NeueVokabeln window(state);
-    window.show();
-    window.windowLoad(); // centres the window, which needs its frame
-
+    auto run = std::make_unique<Editor>();
+    if (!start.file.isEmpty()) {
+        // The open command with the file loaded as the open dialog's open
+        // button loads it. A file it could not load has had its message; the
+        // editor then starts as without a file, not as after a cancelled open.
+        run->window.openFile(start.file);
+        if (!run->state.setLoaded)
+            run = std::make_unique<Editor>(); // made before the old one goes, so a window stays open
+    }
     return app.exec();
 }

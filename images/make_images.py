@@ -354,6 +354,18 @@ def sym_switch():
             '<circle cx="25" cy="25" r="2.2" fill="#56616d"/>\n')
 
 
+def sym_jump(to_end):
+    """The first/last switches: the yellow arrow of the step buttons against a bar,
+    pointing up to the last card (as "Eine Vokabel weiter" does) and down to the first."""
+    shape = ('M25 14.5 L36 26 L30 26 L30 37.5 L20 37.5 L20 26 L14 26 Z '
+             'M13 9 L37 9 L37 12.5 L13 12.5 Z')
+    rot = 0 if to_end else 180
+    return (f'<g transform="rotate({rot} 25 25)">'
+            f'<path d="{shape}" fill="#000000" fill-opacity="0.3" transform="translate(0.7,1.1)"/>'
+            f'<path d="{shape}" fill="{YELLOW}" stroke="{YELLOW_EDGE}" stroke-width="1.4" stroke-linejoin="round"/>'
+            '</g>\n')
+
+
 # ---------------------------------------------------------------------------
 # Flags (inside a round button, 32 x 22 at 9,14)
 
@@ -1213,6 +1225,10 @@ def main():
         out[p] = round_button(colour, symbol, True)
     out["Schalter_normal"] = round_button("orange", sym_switch(), False, size=40)
     out["Schalter_gedrückt"] = round_button("orange", sym_switch(), True, size=40)
+    # The first and the last card have switches of their own, told apart by their arrows.
+    for base, to_end in (("Schalter_Anfang", False), ("Schalter_Ende", True)):
+        out[base + "_normal"] = round_button("orange", sym_jump(to_end), False, size=40)
+        out[base + "_gedrückt"] = round_button("orange", sym_jump(to_end), True, size=40)
     for base, (colour, word) in OVALS.items():
         n, p = pair_names(base)
         out[n] = oval_button(colour, word, False)

@@ -11,15 +11,18 @@
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/EndeFrm.h"
 #include "shared_ui/HeaderTitle.h"
+#include "shared_ui/Keyboard.h"
+#include "shared_ui/ScreenReader.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "shared_ui/oeffnen.h"
+#include "shared_ui/StartFile.h"
 
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -92,12 +95,16 @@ void ALLE::buildMenu()
                            {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
                        },
                        this);
+    addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_lernen")), QStringLiteral("mnu_Strich_Tastatur"),
+                {{QStringLiteral("mnu_Karte_drehen"), QStringLiteral("Karte drehen"),
+                  QStringLiteral("Leertaste halten")}});
     shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("Info"),
                        {
                            {"mnu_Hilfe", "Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
                            {"mnu_Web", "Webseiten", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Later},
                        },
                        this);
+    addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_Info")), QStringLiteral("mnu_Strich_Tasten"), buttonKeyHints());
 }
 
 void ALLE::buildControls()
@@ -139,6 +146,9 @@ void ALLE::buildControls()
     // The foreign-leading turn button waits, disabled, under the empty oval.
     m_drehTaste2->setPicture(store().Get(QStringLiteral("Oval_leer")));
     m_drehTaste2->setEnabled(false);
+
+    // The card is the word, phonetic and text fields together.
+    setUpKeyboard(m_vokabelFeld->geometry() | m_textFeld->geometry(), alleTabOrder());
 }
 
 void ALLE::connectCommands()
@@ -178,7 +188,7 @@ void ALLE::setHints()
     shared_ui::installHints(m_controls, m_infoFeld, alleHints(),
                             {QStringLiteral("VokabelFeld"), QStringLiteral("LautschriftFeld"),
                              QStringLiteral("TextFeld")},
-                            [this] { m_titelText->setText(title()); });
+                            [this] { setTitleText(title()); });
     // The bare window gives the credit line; moves over other controls
     // reach it too and are told apart by what lies under the pointer.
     m_client->setMouseTracking(true);
@@ -226,12 +236,12 @@ void ALLE::windowStart()
     loadReset();
     m_leadingSide = German;
     m_sideCode = GermanCode;
-    m_titelText->setText(title());
+    setTitleText(title());
 }
 
 void ALLE::loadReset()
 {
-    shared_ui::showOpenDialog(
+    shared_ui::fetchCardSet(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
     shared_ui::takeFocusBack(this);
     const int mode = shared_ui::fontModeIndex(platform::toQString(m_state.set.fontCode));
@@ -240,7 +250,7 @@ void ALLE::loadReset()
     m_learning.currentPos = 1;
     m_learning.stepPos = 1;
     platform::ScreenPointer::normal();
-    m_titelText->setText(title());
+    setTitleText(title());
     ApplyFonts();
     m_vokabelFeld->clear();
     m_lautschriftFeld->clear();
@@ -270,6 +280,11 @@ void ALLE::ShowCard(const QString& sideCode, std::int16_t card)
     if (card > 0 && card <= set.cardCount && std::size_t(card) < set.cards.size())
         c = &set.cards[std::size_t(card)];
 
+    if (empty || c) {
+        // A face is put on screen: screen readers hear it.
+        m_faceOnScreen = sideCode;
+        m_announcer.changed();
+    }
     if (empty || c)
         m_vokabelFeld->setText(c ? displayText(german ? c->germanWord : c->foreignWord) : QString());
     if (german)
@@ -295,6 +310,36 @@ void ALLE::ShowForeignFace()
 {
     if (m_state.setLoaded)
         ShowCard(ForeignCode, m_learning.currentCard());
+}
+
+void ALLE::announceFaces()
+{
+    FaceInView face;
+    face.side = m_faceOnScreen == GermanCode ? German : Foreign;
+    face.word = m_vokabelFeld->text();
+    face.phonetic = m_lautschriftFeld->text();
+    face.text = m_textFeld->text();
+    shared_ui::announce(m_vokabelFeld, announcement({face}));
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void ALLE::spaceDown()
+{
+    // Holding Space is holding the turn button of the leading side, which
+    // the help frame may cover as it covers the card.
+    platform::ImageButton* turn = m_drehTaste->isEnabled() ? m_drehTaste : m_drehTaste2;
+    if (shared_ui::isCovered(turn))
+        return;
+    m_heldBySpace = turn;
+    m_heldBySpace->pressByKey();
+}
+
+void ALLE::spaceUp()
+{
+    if (m_heldBySpace)
+        m_heldBySpace->releaseByKey();
+    m_heldBySpace = nullptr;
 }
 
 void ALLE::setRestText(const QString& t)

@@ -51,6 +51,11 @@ private:
     void setStepText(const QString& text) override;
     void showCard(std::int16_t card) override;
 
+    // LearnerWindow
+    void spaceDown() override;
+    void spaceUp() override;
+    void announceFaces() override;
+
     void buildMenu();
     void buildControls();
     void connectCommands();
@@ -58,6 +63,8 @@ private:
 
     QString m_leadingSide;
     QString m_sideCode;
+    QString m_faceOnScreen; // "D" or "F": the face ShowCard put on screen last
+    platform::ImageButton* m_heldBySpace = nullptr;
 
     // Controls, found by name after the table has built them.
     QLabel* m_vokabelFeld = nullptr;

@@ -154,8 +154,9 @@ const QList<LookRow>& alleLooks()
         {"Neu_mischen_Taste", "Alle_normal", "Alle_gedrückt"},
         {"Tasteho", "arrow_up_normal", "arrow_up_gedrückt"},
         {"Tasteun1", "arrow_down_normal", "arrow_down_gedrückt"},
-        {"Tunten", "Schalter_normal", "Schalter_gedrückt"},
-        {"Thoch", "Schalter_normal", "Schalter_gedrückt"},
+        // First and last differ, their arrows pointing as those of the step buttons.
+        {"Tunten", "Schalter_Anfang_normal", "Schalter_Anfang_gedrückt"},
+        {"Thoch", "Schalter_Ende_normal", "Schalter_Ende_gedrückt"},
         {"DrehTaste", "drehen_normal", "drehen_gedrückt"},
         {"DrehTaste2", "drehen2_normal", "drehen2_gedrückt"},
         {"HoleVokabeln_Button", "Ein_Fenster_normal", "Ein_Fenster_gedrückt"},
@@ -182,6 +183,21 @@ const QStringList& alleHintFields()
     return names;
 }
 
+const QStringList& alleTabOrder()
+{
+    static const QStringList names = [] {
+        QStringList n = {"Taste",     "DrehTaste", "DrehTaste2", "Tasteho", "Tasteun1",         "RAUS_Taste",
+                         "Neu_mischen_Taste", "Tunten", "Thoch", "Sprachumschaltung"};
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName("Schrift_setzen", i);
+        for (int i = 0; i < 4; ++i)
+            n << shared_ui::indexedName("Schrift_Größe", i);
+        n << "TextTaste" << "HoleVokabeln_Button" << "HilfeTaste" << "MyWeb" << "Kopf" << "OK_Taste";
+        return n;
+    }();
+    return names;
+}
+
 const QList<HelpTextRow>& helpTexts()
 {
     static const QList<HelpTextRow> rows = {
@@ -196,6 +212,7 @@ const QList<HelpTextRow>& helpTexts()
          "Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 entsprechen den gelben Pfeilen. F8 zur ersten Vokabel "
          "und F9 zur letzten. "},
         {4560, 615, helpHelpAndExit()},
+        {5400, 855, helpKeyboard(QStringLiteral("zeigt die Rückseite der Karte"))},
     };
     return rows;
 }

@@ -25,6 +25,10 @@ const QList<shared_ui::LookRow>& alleLooks();
 // The hint fields TextTaste hides and shows, InfoFeld first.
 const QStringList& alleHintFields();
 
+// The controls Tab reaches after the card, in order: the learn buttons as the
+// help frame names them, then the others.
+const QStringList& alleTabOrder();
+
 // The outer size of the window is 14250 x 9180 twips with caption and menu
 // bar; without a 45-twip border on each side, a 285-twip caption and a
 // 285-twip menu bar that leaves this client area. fixClientSize grows it where
@@ -36,6 +40,7 @@ inline constexpr int ClientHeight = 8520;
 inline constexpr shared_ui::Place HelpFramePlace{3960, 8760, 13935, 6855};
 inline constexpr int HelpFrameShownLeft = 120;
 inline constexpr int HelpFrameShownTop = 1200;
+// The frame's six texts, then one of ours that names the keys of the keyboard.
 const QList<HelpTextRow>& helpTexts();
 
 } // namespace learn

@@ -3,14 +3,18 @@
 // the program's state and the learning state, the controls built from a
 // table, the fonts of the card fields, and the commands that act alike in
 // both. Each window builds itself in the same steps: menu, controls, commands,
-// hints.
+// hints. Both take the keyboard alike: Space held on the card, Tab over the
+// controls a mouse can press, and screen readers told the face in view.
 
+#include "learn/FaceAnnouncement.h"
+#include "learn/KeyHold.h"
 #include "learn/LearningState.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/FontModes.h"
 #include "shared_ui/LearnerState.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QString>
 
 class QLabel;
@@ -43,6 +47,24 @@ protected:
     // The title of the set in memory.
     QString title() const;
 
+    // The card area (pixels of the client area): it has the keyboard when no
+    // control has, and shows a frame then. `tabOrder` names the controls Tab
+    // reaches after it, in order.
+    void setUpKeyboard(const QRect& cardArea, const QStringList& tabOrder);
+
+    // Space held while the card area has the keyboard (no button has it).
+    virtual void spaceDown() = 0;
+    virtual void spaceUp() = 0;
+    // Tells screen readers the faces in view; the announcer calls it once the
+    // event that changed them is done.
+    virtual void announceFaces() = 0;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
     // LearningView, alike in both windows.
     void setTotalText(const QString& text) override;
     void setTitleText(const QString& text) override;
@@ -58,6 +80,10 @@ protected:
     QLabel* m_infoFeld = nullptr;
     QLineEdit* m_maxVokFeld = nullptr;
     shared_ui::CardFields m_cardFields; // the fields the fonts and sizes apply to; set by the window
+
+    KeyHold m_spaceHold;
+    QTimer* m_spaceSettle = nullptr; // lets a released Space take effect unless a repeat's press follows
+    FaceAnnouncer m_announcer;
 };
 
 } // namespace learn

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/DataPaths.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -20,7 +22,11 @@ bool setCurrentFolder(const QString& folder)
 
 QString programFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    // The card sets that come with the programs stand where the program's
+    // own folder would hold them; the folder of the program file when they
+    // are missing.
+    const QString samples = samplesFolder();
+    return samples.isEmpty() ? QCoreApplication::applicationDirPath() : samples;
 }
 
 QString todayShortDate()

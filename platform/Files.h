@@ -9,7 +9,8 @@ namespace platform {
 
 QString currentFolder();
 bool setCurrentFolder(const QString& folder);
-// The folder of the program file.
+// The program's folder: the sample card sets in the data folder, or the
+// folder of the program file when they are missing.
 QString programFolder();
 // Today in the system's short date format.
 QString todayShortDate();

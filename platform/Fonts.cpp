@@ -1,5 +1,7 @@
 #include "platform/Fonts.h"
 
+#include "platform/DataPaths.h"
+
 #include <QFontDatabase>
 #include <QVariant>
 #include <QWidget>
@@ -49,11 +51,13 @@ bool knownName(const QString& family)
 
 void initFonts()
 {
-    // The phonetic font travels inside the program; an installed one of the same name wins.
+    // The phonetic font lies in the suite's data folder; one installed on the
+    // system under the same name wins.
     static const bool registered = [] {
         if (installed(PhoneticFontName))
             return true;
-        return QFontDatabase::addApplicationFont(QStringLiteral(":/platform/fonts/LautschriftTarmelos2.ttf")) >= 0;
+        const QString file = phoneticFontFile();
+        return !file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0;
     }();
     Q_UNUSED(registered);
     for (const Substitution& s : substitutions()) {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace platform {
 
@@ -73,6 +74,10 @@ ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    m_keyRelease = new QTimer(this);
+    m_keyRelease->setSingleShot(true);
+    m_keyRelease->setInterval(40);
+    connect(m_keyRelease, &QTimer::timeout, this, [this] { endKeyPress(true); });
     // Pictures take no keyboard focus unless a window asks for it.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, false);
@@ -157,16 +162,30 @@ void ImageButton::showNormal()
 
 void ImageButton::paintEvent(QPaintEvent*)
 {
-    if (m_picture.isNull())
-        return;
     QPainter p(this);
     // Drawn as set even when disabled: the windows choose a disabled picture themselves.
-    if (m_stretch) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), m_picture);
-    } else {
-        p.drawPixmap(0, 0, m_picture);
+    if (!m_picture.isNull()) {
+        if (m_stretch) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(rect(), m_picture);
+        } else {
+            p.drawPixmap(0, 0, m_picture);
+        }
     }
+    if (hasFocus())
+        drawFocusFrame(p, rect());
+}
+
+void drawFocusFrame(QPainter& p, const QRect& r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgb(FocusFrameColour), 2));
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    p.drawRect(r.adjusted(2, 2, -3, -3));
+    p.restore();
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* e)
@@ -235,32 +254,97 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* e)
     e->accept();
 }
 
+namespace {
+
+// The keys that press a button that has the keyboard.
+bool isPressKey(const QKeyEvent* e)
+{
+    const int key = e->key();
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select);
+}
+
+} // namespace
+
 void ImageButton::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && !m_held) {
-        m_held = true;
-        m_heldButton = Qt::NoButton;
-        showPressed();
+    if (!isPressKey(e)) {
+        if (e->key() == Qt::Key_Escape && m_keyHeld) {
+            endKeyPress(false); // let go without a click
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+        return;
     }
-    QAbstractButton::keyPressEvent(e);
+    // Auto-repeat of a held key changes nothing, nor does the press that
+    // follows a repeat's release. A key held before the keyboard came here
+    // belongs to the window: it passes on.
+    if (m_keyRelease->isActive()) {
+        m_keyRelease->stop();
+        e->accept();
+        return;
+    }
+    if (e->isAutoRepeat()) {
+        e->setAccepted(m_keyHeld);
+        return;
+    }
+    pressByKey();
+    e->accept();
 }
 
 void ImageButton::keyReleaseEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && m_held && m_heldButton == Qt::NoButton) {
-        m_held = false;
-        showNormal();
+    if (!isPressKey(e)) {
+        QAbstractButton::keyReleaseEvent(e);
+        return;
     }
-    QAbstractButton::keyReleaseEvent(e);
+    if (m_keyHeld && !e->isAutoRepeat())
+        m_keyRelease->start();
+    // The window may hold the key for a press of its own; it hears every release.
+    e->ignore();
+}
+
+void ImageButton::pressByKey()
+{
+    if (!isEnabled() || m_held)
+        return;
+    m_held = true;
+    m_keyHeld = true;
+    m_heldButton = Qt::NoButton;
+    showPressed();
+    emit mouseDown(Qt::NoButton);
+}
+
+void ImageButton::releaseByKey()
+{
+    endKeyPress(false);
+}
+
+void ImageButton::endKeyPress(bool click)
+{
+    m_keyRelease->stop();
+    if (!m_keyHeld)
+        return;
+    m_keyHeld = false;
+    m_held = false;
+    showNormal();
+    QPointer<ImageButton> self(this);
+    emit mouseUp(Qt::NoButton);
+    if (self && click)
+        this->click();
+}
+
+void ImageButton::focusInEvent(QFocusEvent* e)
+{
+    update(); // the focus frame
+    QAbstractButton::focusInEvent(e);
 }
 
 void ImageButton::focusOutEvent(QFocusEvent* e)
 {
-    // A space press cut short by losing focus must not leave the pressed picture.
-    if (m_held && m_heldButton == Qt::NoButton) {
-        m_held = false;
-        showNormal();
-    }
+    // A key press cut short by losing the keyboard must not leave the pressed picture.
+    endKeyPress(false);
+    update();
     QAbstractButton::focusOutEvent(e);
 }
 
@@ -281,6 +365,7 @@ void ImageButton::changeEvent(QEvent* e)
     // the window chose.
     if (e->type() == QEvent::EnabledChange && !isEnabled() && m_held) {
         m_held = false;
+        m_keyHeld = false;
         m_heldButton = Qt::NoButton;
         m_lookChanged = false;
     }

@@ -2,7 +2,9 @@
 #include "platform/System.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 namespace platform {
@@ -81,7 +83,74 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+const char* const BorderName = "platformDialogBorder";
+
+// The border: painted over the window's edge, letting every mouse event
+// through, following the window's size and kept above its other children.
+class DialogBorder : public QWidget {
+public:
+    explicit DialogBorder(QWidget* window) : QWidget(window)
+    {
+        setObjectName(QLatin1String(BorderName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        window->installEventFilter(this);
+        follow();
+        show();
+    }
+
+    static constexpr int Width = 3;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == parentWidget()
+            && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
+            follow();
+        return QWidget::eventFilter(watched, e);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = rect();
+        // Outer dark line, then a raised edge: light above and left, shadow below and right.
+        p.setPen(QColor(64, 64, 64));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        for (int i = 1; i < Width; ++i) {
+            const QRect in = r.adjusted(i, i, -i - 1, -i - 1);
+            p.setPen(Qt::white);
+            p.drawLine(in.topLeft(), in.topRight());
+            p.drawLine(in.topLeft(), in.bottomLeft());
+            p.setPen(QColor(128, 128, 128));
+            p.drawLine(in.bottomLeft(), in.bottomRight());
+            p.drawLine(in.topRight(), in.bottomRight());
+        }
+    }
+
+private:
+    void follow()
+    {
+        setGeometry(parentWidget()->rect());
+        // Only the edge is ours; the rest of the window shows through.
+        setMask(QRegion(rect()).subtracted(QRegion(rect().adjusted(Width, Width, -Width, -Width))));
+        raise();
+    }
+};
+
 } // namespace
+
+void addDialogBorder(QWidget* window)
+{
+    if (window && !hasDialogBorder(window))
+        new DialogBorder(window);
+}
+
+bool hasDialogBorder(const QWidget* window)
+{
+    return window && window->findChild<QWidget*>(QLatin1String(BorderName), Qt::FindDirectChildrenOnly);
+}
 
 MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
                      const QString& title, int defaultButton)
@@ -118,6 +187,9 @@ MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, M
     box.setDefaultButton(standardButton(defaultAnswer));
     // Closing the box (Esc, close box) means the last button: OK, No or Cancel.
     box.setEscapeButton(standardButton(answers.last()));
+    // An address or path in the text can be copied from the box.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    addDialogBorder(&box);
     runModal(&box);
     QAbstractButton* clicked = box.clickedButton();
     const QMessageBox::StandardButton sb =

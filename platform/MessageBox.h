@@ -22,10 +22,18 @@ struct MessageBoxRecord {
     MsgAnswer answer = MsgAnswer::Ok;
 };
 
-// defaultButton is 1-based. The title defaults to the application name.
+// defaultButton is 1-based. The title defaults to the application name. The
+// text can be selected with the mouse and copied (an address, a path).
 MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons = MsgButtons::Ok,
                      MsgIcon icon = MsgIcon::None, const QString& title = QString(),
                      int defaultButton = 1);
+
+// Gives a window without caption or with a thin one (a message box, the exit
+// question) a border of its own: raised, with a dark outer line. Without a
+// window manager nothing else draws one, and the window would blend into the
+// one below it. Twice equals once.
+void addDialogBorder(QWidget* window);
+bool hasDialogBorder(const QWidget* window);
 
 namespace MessageBoxTest {
 // Once enabled, no box is shown: each call records itself and takes the next

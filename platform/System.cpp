@@ -48,9 +48,9 @@ std::function<void()>& endHandler()
     return handler;
 }
 
-std::function<void(const QString&)>& urlHandler()
+std::function<bool(const QString&)>& urlHandler()
 {
-    static std::function<void(const QString&)> handler;
+    static std::function<bool(const QString&)> handler;
     return handler;
 }
 
@@ -100,20 +100,33 @@ QUrl checkedUrl(const QString& address)
 
 } // namespace
 
-void openUrl(const QString& address)
+bool openUrl(const QString& address)
 {
     const QUrl url = checkedUrl(address);
     if (url.isEmpty()) {
         qWarning("openUrl: refused address %s", qPrintable(address));
-        return;
+        return false;
     }
     if (urlHandler())
-        urlHandler()(address);
-    else
-        QDesktopServices::openUrl(url); // the desktop's browser, never a shell
+        return urlHandler()(address);
+    // The desktop's browser, never a shell. False when no browser could be
+    // started (none installed, no desktop to ask).
+    return QDesktopServices::openUrl(url);
 }
 
-void setOpenUrlHandler(std::function<void(const QString&)> handler) { urlHandler() = std::move(handler); }
+void setOpenUrlHandler(std::function<void(const QString&)> handler)
+{
+    if (!handler) {
+        urlHandler() = {};
+        return;
+    }
+    urlHandler() = [handler = std::move(handler)](const QString& address) {
+        handler(address);
+        return true;
+    };
+}
+
+void setBrowserHandler(std::function<bool(const QString&)> handler) { urlHandler() = std::move(handler); }
 
 // ---- clipboard ----
 
@@ -151,6 +164,13 @@ int runModal(QDialog* dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
+    // Without a window manager nobody hands a new window the keyboard: the
+    // keys would go on to the blocked window below. Ask for it once it shows.
+    QPointer<QDialog> shown(dialog);
+    QTimer::singleShot(0, dialog, [shown] {
+        if (shown && shown->isVisible())
+            shown->activateWindow();
+    });
     ModalState& m = modalState();
     if (m.enabled) {
         ++m.shown;

@@ -22,9 +22,13 @@ struct ScreenPointer {
 void endProcess();
 void setEndProcessHandler(std::function<void()> handler); // empty: the real one
 
-// Hands the address to the default browser. Tests record instead.
-void openUrl(const QString& address);
-void setOpenUrlHandler(std::function<void(const QString&)> handler); // empty: the real one
+// Hands the address to the default browser; false when it could not: no
+// browser to start, or an address that is not a web, mail or file address.
+// Tests record instead.
+bool openUrl(const QString& address);
+void setOpenUrlHandler(std::function<void(const QString&)> handler); // takes every address; empty: the real one
+// A test's browser that may fail: it returns whether it took the address.
+void setBrowserHandler(std::function<bool(const QString&)> handler); // empty: the real one
 
 QString clipboardText();
 void setClipboardText(const QString& text);

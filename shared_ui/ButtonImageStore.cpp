@@ -25,6 +25,8 @@ const QStringList& learnerPairs()
         QStringLiteral("Nein"),         QStringLiteral("NL"),          QStringLiteral("nächste"),
         QStringLiteral("OK"),           QStringLiteral("Optionen"),    QStringLiteral("ProgrammEnde"),
         QStringLiteral("raus"),         QStringLiteral("Save"),        QStringLiteral("Schalter"),
+        // The first and the last card's switches, told apart by their arrows.
+        QStringLiteral("Schalter_Anfang"), QStringLiteral("Schalter_Ende"),
         QStringLiteral("Spanisch"),     QStringLiteral("Sprache"),     QStringLiteral("Sprache1"),
         QStringLiteral("Sprache2"),     QStringLiteral("Sprache3"),    QStringLiteral("SpracheX"),
         QStringLiteral("Text"),         QStringLiteral("TonEin"),      QStringLiteral("Vokabeln"),

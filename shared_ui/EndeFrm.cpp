@@ -1,8 +1,10 @@
 #include "shared_ui/EndeFrm.h"
 
+#include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
+#include "shared_ui/Keyboard.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
@@ -67,8 +69,14 @@ EndeFrm::EndeFrm(QWidget* parent)
                     },
                     this);
 
+    // With the keyboard: Tab between yes and no, no first, so Enter stays.
+    setTabChain(controls, {QStringLiteral("ExitJa"), QStringLiteral("ExitNein")});
+    controls.widget(QStringLiteral("ExitNein"))->setFocus();
+
     fixClientSize(this, 6150, 4545);
     makeDraggable(this);
+    // Its fixed dialog border, drawn by us: without a window manager none would be.
+    platform::addDialogBorder(this);
 
     // Load steps: no thick border for this window.
     platform::ScreenPointer::normal();

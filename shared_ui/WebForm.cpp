@@ -3,6 +3,7 @@
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
+#include "shared_ui/Keyboard.h"
 #include "shared_ui/WebLinks.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
@@ -183,8 +184,17 @@ WebForm::WebForm(QWidget* parent)
 
     const Controls controls = buildControls(this, webControls());
     applyLooks(controls, {{"ExitTaste", "OK_normal", "OK_gedrückt"}}, ButtonImageStore::learners());
-    for (int i = 0; i < 8; ++i)
-        makeLink(controls.get<QLabel>(QStringLiteral("Webadressen"), i), i < 7 ? webLinks().at(i).address : homePageAddress());
+    QList<QWidget*> tabChain;
+    for (int i = 0; i < 8; ++i) {
+        auto* label = controls.get<QLabel>(QStringLiteral("Webadressen"), i);
+        const QString address = i < 7 ? webLinks().at(i).address : homePageAddress();
+        makeLink(label, address);
+        // Tab reaches each link; Space or Enter opens it, as a click does.
+        pressableByKeyboard(label, [this, address] { OpenInBrowser(this, address); });
+        tabChain << label;
+    }
+    tabChain << controls.widget(QStringLiteral("ExitTaste"));
+    setTabChain(tabChain);
     connectCommands(controls,
                     {{QStringLiteral("ExitTaste"),
                       [this] {
@@ -194,6 +204,8 @@ WebForm::WebForm(QWidget* parent)
                     this);
 
     fixClientSize(this, 9870, 6345);
+    // Enter at once leaves, as the exit button does.
+    controls.widget(QStringLiteral("ExitTaste"))->setFocus();
     makeDraggable(this);
 
     // Load steps.

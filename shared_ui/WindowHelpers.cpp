@@ -1,5 +1,6 @@
 #include "shared_ui/WindowHelpers.h"
 
+#include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/WindowStyle.h"
 
@@ -38,10 +39,20 @@ void ThickBorder(QWidget* w)
 
 void OpenInBrowser(QWidget* w, const QString& address)
 {
-    Q_UNUSED(w);
     platform::ScreenPointer::hourglass();
-    platform::openUrl(address);
+    const bool opened = platform::openUrl(address);
     platform::ScreenPointer::normal();
+    if (!opened)
+        platform::messageBox(w, noBrowserMessage(address), platform::MsgButtons::Ok, platform::MsgIcon::Information);
+}
+
+QString noBrowserMessage(const QString& address)
+{
+    return QStringLiteral("Die Webseite konnte nicht geöffnet werden: Es wurde kein Webbrowser gefunden.\r\n\r\n"
+                          "Die Adresse lautet:\r\n%1\r\n\r\n"
+                          "Sie können die Adresse hier mit der Maus markieren, kopieren und in einen Browser "
+                          "einfügen.")
+        .arg(address);
 }
 
 void takeFocusBack(QWidget* w)

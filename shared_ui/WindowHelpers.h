@@ -11,8 +11,11 @@ namespace shared_ui {
 void CentreWindow(QWidget* w);
 // The sunken client edge; calling it twice equals calling it once. Raises w.
 void ThickBorder(QWidget* w);
-// Hourglass, hand the address to the default browser, default pointer.
+// Hourglass, hand the address to the default browser, default pointer. When
+// no browser takes it, a message names the address so it can be copied.
 void OpenInBrowser(QWidget* w, const QString& address);
+// The message shown then.
+QString noBrowserMessage(const QString& address);
 // Activates w again, when it is shown, after a modal window of its own closed:
 // without a window manager nobody gives the focus back, and the window's
 // function keys would go nowhere.

@@ -9,6 +9,8 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/FilePanel.h"
+#include "shared_ui/Keyboard.h"
+#include "shared_ui/StartFile.h"
 #include "shared_ui/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
@@ -242,6 +244,15 @@ oeffnen::oeffnen(LearnerState& state, std::function<void(const QString&)> setMax
                     },
                     this);
 
+    // Tab from the files to the buttons that open and choose the kind, then
+    // the drives and folders, the program folder, the web and leaving.
+    QList<QWidget*> tabChain = {d->dateienFeld, d->controls.widget(QStringLiteral("OK"))};
+    for (int i = 0; i < 3; ++i)
+        tabChain << d->controls.widget(kindButton(i));
+    tabChain << d->panel->drives() << d->panel->folders() << d->controls.widget(QStringLiteral("ProgVerz"))
+             << d->controls.widget(QStringLiteral("MyWeb")) << d->controls.widget(QStringLiteral("OKTaste"));
+    setTabChain(tabChain);
+
     fixClientSize(this, 14160, 9420);
 
     // Opening.
@@ -363,23 +374,8 @@ void oeffnen::LoadCardFile()
     const QString name = d->dateienFeld->selectedFileName();
     if (!d->state.selectedPath.contains(QLatin1Char('.')) || name.isEmpty())
         return;
-    d->state.setLoaded = false;
-    d->dateienFeld->setCursor(Qt::WaitCursor);
-
-    const QString path = d->panel->filePath(name);
-    // The reader replaces the set only after a complete, valid read.
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(path), false, d->state.set);
-    d->dateienFeld->unsetCursor();
-    if (r.status == cards::ReadStatus::InvalidFirstLine) {
-        platform::messageBox(this, InvalidFileText, platform::MsgButtons::Ok);
-    } else if (r.status != cards::ReadStatus::Valid) {
-        platform::messageBox(this, QString::fromStdString(r.message), platform::MsgButtons::Ok,
-                             platform::MsgIcon::Exclamation);
-    } else {
-        if (d->setMaxVokFeld)
-            d->setMaxVokFeld(QString::number(d->state.set.cardCount));
-        d->state.setLoaded = true;
-    }
+    // The same steps load a file named on the command line.
+    loadLearnerFile(d->state, d->panel->filePath(name), d->setMaxVokFeld, this, d->dateienFeld);
     platform::ScreenPointer::normal();
     accept();
 }

@@ -1,12 +1,15 @@
-// cardtool: check, dump, build and copy card files from the command line.
+// cardtool: check, dump, build, copy, export and import card files from the
+// command line.
 
 #include "cards/CardFile.h"
 #include "cards/Cp1252.h"
+#include "Exchange.h"
 #include "platform/SafeSave.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,8 +55,17 @@ const char* const Usage =
     "      schreibt die Kartei aus der JSON-Datei als Kartendatei\n"
     "  cardtool copy EINGABE AUSGABE [--date TEXT] [--force]\n"
     "      liest eine Kartendatei ganz und schreibt sie neu\n"
+    "  cardtool export DATEI TABELLE [--force]\n"
+    "      schreibt die Kartei als Tabelle (UTF-8, Tabulatoren), die Anki so einliest\n"
+    "  cardtool import TABELLE AUSGABE [--date TEXT] [--force]\n"
+    "      baut eine Kartendatei aus einer solchen Tabelle, aus einer Textdatei von Anki\n"
+    "      oder aus einer Tabelle mit zwei bis fünf Spalten (Tabulator, Semikolon oder\n"
+    "      Komma als Trenner): Deutsch, Vokabel, Text für Deutsch, Text für die Vokabel,\n"
+    "      Aussprache\n"
+    "  cardtool --version\n"
     "\n"
-    "--date TEXT  Datum für die Kopfdaten (sonst: heute, im kurzen Datumsformat des Systems)\n"
+    "--date TEXT  Datum für die Kopfdaten (sonst: beim Import das der Tabelle, sonst heute,\n"
+    "             im kurzen Datumsformat des Systems)\n"
     "--force      eine vorhandene AUSGABE überschreiben (sonst bleibt sie unverändert)\n"
     "\n"
     "Ende mit 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschen Argumenten.\n";
@@ -116,7 +128,7 @@ std::string describeProblem(const QStringList& arguments, const QList<QCommandLi
 }
 
 // Options may stand anywhere after the command; "--" ends them.
-bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowWriteOptions,
+bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce, bool allowDate,
                     Arguments& args, std::string& problem)
 {
     const QCommandLineOption headerOnly(QStringLiteral("header-only"));
@@ -125,8 +137,10 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowWrite
     QList<QCommandLineOption> options;
     if (allowHeaderOnly)
         options << headerOnly;
-    if (allowWriteOptions)
-        options << force << date;
+    if (allowForce)
+        options << force;
+    if (allowDate)
+        options << date;
     QCommandLineParser parser;
     parser.addOptions(options);
     QStringList arguments;
@@ -139,8 +153,8 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowWrite
     for (const QString& argument : parser.positionalArguments())
         args.positional.push_back(toBytes(argument));
     args.headerOnly = allowHeaderOnly && parser.isSet(headerOnly);
-    args.force = allowWriteOptions && parser.isSet(force);
-    if (allowWriteOptions && parser.isSet(date))
+    args.force = allowForce && parser.isSet(force);
+    if (allowDate && parser.isSet(date))
         args.date = toBytes(parser.value(date));
     return true;
 }
@@ -267,6 +281,19 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
+    // Read in one piece where the size is known; a pipe is read as it comes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        bytes.resize(std::size_t(size));
+        in.read(bytes.data(), size);
+        if (in.gcount() == size && in.peek() == std::char_traits<char>::eof())
+            return true;
+        in.clear();
+        in.seekg(0, std::ios::beg);
+    }
+    in.clear();
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad())
@@ -462,15 +489,30 @@ bool setFromJson(const QJsonObject& root, cards::CardSet& set, std::string& prob
     return true;
 }
 
-int write(const std::string& out, cards::CardSet& set, const Arguments& args)
+// Qt takes file names as UTF-8; any other name would be saved elsewhere.
+std::optional<QString> outputPath(const std::string& out)
 {
-    const QString date = args.date ? QString::fromUtf8(args.date->data(), qsizetype(args.date->size()))
-                                   : today();
-    // Qt takes file names as UTF-8; any other name would be saved elsewhere.
     const QString path = QString::fromUtf8(out.data(), qsizetype(out.size()));
     if (path.toStdString() != out)
-        return failure(out, "Der Name der Ausgabedatei ist kein UTF-8; so kann cardtool nicht "
-                            "speichern.");
+        return std::nullopt;
+    return path;
+}
+
+const char* const NotUtf8Name = "Der Name der Ausgabedatei ist kein UTF-8; so kann cardtool nicht speichern.";
+const char* const DeclinedText = "Datei schon da, nicht überschrieben (--force überschreibt sie).";
+
+// tableDate: the date an imported table carries, taken when --date is not given.
+// source: the file a text that cannot be saved came from.
+int write(const std::string& out, cards::CardSet& set, const Arguments& args,
+          const std::optional<cards::Text>& tableDate = std::nullopt, const std::string& source = {})
+{
+    const QString date = args.date      ? QString::fromUtf8(args.date->data(), qsizetype(args.date->size()))
+                         : tableDate ? QString::fromStdU16String(*tableDate)
+                                     : today();
+    const std::optional<QString> named = outputPath(out);
+    if (!named)
+        return failure(out, NotUtf8Name);
+    const QString& path = *named;
     const bool force = args.force;
     const platform::WriteResult result =
         platform::writeCardFile(path, set, date, [force] { return force; });
@@ -478,11 +520,29 @@ int write(const std::string& out, cards::CardSet& set, const Arguments& args)
     case platform::WriteStatus::Written:
         return ExitOk;
     case platform::WriteStatus::Declined:
-        return failure(out, "Datei schon da, nicht überschrieben (--force überschreibt sie).");
+        return failure(out, DeclinedText);
     case platform::WriteStatus::Failed:
         break;
     }
-    return failure(out, result.message.toStdString());
+    const bool aboutTheTexts = result.message != QString::fromUtf8(platform::WriteFailedMessage);
+    return failure(aboutTheTexts && !source.empty() ? source : out, result.message.toStdString());
+}
+
+// The table goes through the same safe save as a card file: a file already
+// there stays unless --force, and stays whole when the save fails.
+int writeTable(const std::string& out, const std::string& bytes, bool force)
+{
+    const std::optional<QString> path = outputPath(out);
+    if (!path)
+        return failure(out, NotUtf8Name);
+    const QFileInfo info(*path);
+    if (info.isDir())
+        return failure(out, "Die Datei kann nicht geschrieben werden: das ist ein Ordner.");
+    if (info.exists() && !force)
+        return failure(out, DeclinedText);
+    if (!platform::saveFileSafely(*path, QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
+        return failure(out, "Die Datei kann nicht geschrieben werden.");
+    return ExitOk;
 }
 
 } // namespace
@@ -497,15 +557,20 @@ int main(int argc, char** argv)
             return failure("stdout", "Ausgabe fehlgeschlagen.");
         return ExitOk;
     }
-    const bool known =
-        command == "check" || command == "dump" || command == "build" || command == "copy";
+    if (command == "--version" || command == "-v") {
+        if (std::fputs("cardtool " VOKABEL_VERSION " (Vokabelsuite)\n", stdout) < 0 || std::fflush(stdout) != 0)
+            return failure("stdout", "Ausgabe fehlgeschlagen.");
+        return ExitOk;
+    }
+    const bool known = command == "check" || command == "dump" || command == "build" || command == "copy"
+                       || command == "export" || command == "import";
     if (!known)
         return usageError("unbekannter Befehl " + command);
 
-    const bool writes = command == "build" || command == "copy";
+    const bool writes = command == "build" || command == "copy" || command == "export" || command == "import";
     Arguments args;
     std::string problem;
-    if (!parseArguments(argc, argv, command == "dump", writes, args, problem))
+    if (!parseArguments(argc, argv, command == "dump", writes, writes && command != "export", args, problem))
         return usageError(problem);
     const std::size_t wanted = writes ? 2 : 1;
     if (args.positional.size() != wanted)
@@ -525,6 +590,30 @@ int main(int argc, char** argv)
         return dump(args.positional[0], args.headerOnly);
 
     cards::CardSet& set = theSet();
+    if (command == "export") {
+        const std::string& source = args.positional[0];
+        const cards::ReadResult result = cards::ReadCardFile(source, false, set);
+        if (result.status != cards::ReadStatus::Valid)
+            return failure(source, describe(result));
+        return writeTable(args.positional[1], exchange::exportTable(set), args.force);
+    }
+    if (command == "import") {
+        const std::string& source = args.positional[0];
+        // Mapped where it can be, so a large table is not copied once more.
+        QFile file(QString::fromLocal8Bit(source.data(), qsizetype(source.size())));
+        const uchar* mapped = nullptr;
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+            mapped = file.map(0, file.size());
+        std::string bytes;
+        if (!mapped && !readWholeFile(source, bytes))
+            return failure(source, "Die Datei kann nicht gelesen werden.");
+        exchange::ImportResult imported = exchange::importTable(
+            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())) : bytes);
+        if (!imported.ok)
+            return failure(source, imported.message);
+        set = std::move(imported.set);
+        return write(args.positional[1], set, args, imported.date, source);
+    }
     if (command == "build") {
         const std::string& source = args.positional[0];
         std::string bytes;

@@ -368,8 +368,8 @@ private slots:
             {"Neu_mischen_Taste", "Alle_normal", "Alle_gedrückt"},
             {"Tasteho", "arrow_up_normal", "arrow_up_gedrückt"},
             {"Tasteun1", "arrow_down_normal", "arrow_down_gedrückt"},
-            {"Tunten", "Schalter_normal", "Schalter_gedrückt"},
-            {"Thoch", "Schalter_normal", "Schalter_gedrückt"},
+            {"Tunten", "Schalter_Anfang_normal", "Schalter_Anfang_gedrückt"},
+            {"Thoch", "Schalter_Ende_normal", "Schalter_Ende_gedrückt"},
             {"NeueVokabelnHolen", "Ein_Fenster_normal", "Ein_Fenster_gedrückt"},
             {"Kopf", "Kopf1", "Kopf2"},
             {"TextTaste", "Text_normal", "Text_gedrückt"},
@@ -520,7 +520,7 @@ private slots:
     void menuBar_data()
     {
         QTest::addColumn<QString>("menu");
-        QTest::addColumn<QStringList>("entries"); // objectName|caption|shortcut, in order
+        QTest::addColumn<QStringList>("entries"); // objectName|caption|shortcut, in order; the keyboard's hints last
         QTest::newRow("mnu_Datei") << "mnu_Datei|&Datei"
                                    << QStringList{"mnu_Öffnen|Öffnen (Vokabeln)|", "mnu_Verlassen|&Verlassen|F11",
                                                   "mnu_Beenden|&Beenden|F12"};
@@ -537,9 +537,12 @@ private slots:
                                                    "mnu_Pausenstrich2|-|"};
         QTest::newRow("mnu_Abdeckung") << "mnu_Abdeckung|&Abdeckung"
                                        << QStringList{"mnu_Abdeckung_links|Links|F2",
-                                                      "mnu_Abdeckung_rechts|Rechts|F3"};
+                                                      "mnu_Abdeckung_rechts|Rechts|F3", "mnu_Strich_Tastatur|-|",
+                                                      "mnu_Abdeckung_anheben|Unter die Abdeckung sehen\tLeertaste halten|"};
         QTest::newRow("mnu_Info") << "mnu_Info|&Info"
-                                  << QStringList{"mnu_Hilfe|&Hilfe|Ctrl+H", "mnu_Web|&Webseite|Ctrl+W"};
+                                  << QStringList{"mnu_Hilfe|&Hilfe|Ctrl+H", "mnu_Web|&Webseite|Ctrl+W",
+                                                 "mnu_Strich_Tasten|-|", "mnu_Taste_waehlen|Nächste Taste wählen\tTab|",
+                                                 "mnu_Taste_druecken|Gewählte Taste drücken\tLeertaste / Eingabe|"};
     }
     void menuBar()
     {

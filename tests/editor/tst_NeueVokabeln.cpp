@@ -284,6 +284,14 @@ void TestNeueVokabeln::leaveAndCloseBox()
         QVERIFY(platform::MessageBoxTest::shown().isEmpty());
         QVERIFY(p.window->close());
     }
+    {
+        // Text pasted with the mouse, no key pressed: the question still comes.
+        EditorTestProgram p;
+        static_cast<QPlainTextEdit*>(p.field(3))->insertPlainText("eingefügt");
+        platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+        QVERIFY(!p.window->close());
+        QCOMPARE(platform::MessageBoxTest::shown().size(), 1);
+    }
     EditorTestProgram p;
     p.type("x");
     platform::MessageBoxTest::queueAnswer(MsgAnswer::No);

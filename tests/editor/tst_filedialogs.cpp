@@ -8,6 +8,7 @@
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
 #include "platform/FileLists.h"
+#include "platform/Files.h"
 #include "platform/SafeSave.h"
 #include "shared_ui/FilePanel.h"
 
@@ -354,11 +355,11 @@ void TestFileDialogs::rememberAndCancelOnFreshEditor()
     });
     p.click("DateiÖffnen");
 
-    // A remembered folder that is gone: the program's folder, all files.
+    // A remembered folder that is gone: the program's folder (its card sets), all files.
     QVERIFY(QDir(folder.path("unter")).removeRecursively());
     platform::ModalTest::queueDriver([&](QDialog* dlg) {
         auto* d = as<editor::oeffnen>(dlg);
-        QCOMPARE(d->panel()->files()->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(d->panel()->files()->path(), QDir(platform::programFolder()).canonicalPath());
         QCOMPARE(text(d, "Kennungsfeld(0)"), "*.*");
         press(d, "Verlassen");
     });

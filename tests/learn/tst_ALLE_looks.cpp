@@ -106,6 +106,8 @@ void TestAlleLooks::windowAndPlaces()
     QVERIFY(!p.button("Taste")->picture().isNull());
     QVERIFY(samePicture(p.button("Kopf")->picture(), stored("Kopf1")));
     QVERIFY(sameCursor(p.window->cursor(), storedCursor("Hand2")));
+    // First and last card are told apart by their pictures.
+    QVERIFY(!samePicture(p.button("Tunten")->picture(), p.button("Thoch")->picture()));
 }
 
 void TestAlleLooks::nothingIsClipped()
@@ -128,7 +130,7 @@ void TestAlleLooks::nothingIsClipped()
 void TestAlleLooks::menuBar_data()
 {
     QTest::addColumn<QString>("menu");
-    QTest::addColumn<QStringList>("entries"); // name=caption=shortcut
+    QTest::addColumn<QStringList>("entries"); // name=caption=shortcut; the keyboard's hints come last
     QTest::newRow("Datei") << "mnu_Datei=Datei"
                            << QStringList({"mnu_Öffnen=Öffnen (Vokabeln)=", "mnu_Verlassen=Verlassen=F11",
                                            "mnu_Beenden=Beenden=F12"});
@@ -137,9 +139,12 @@ void TestAlleLooks::menuBar_data()
                                             "mnu_Stich_vorAlle==", "mnu_Alle_Vokabeln=Alle Vokabeln=F5",
                                             "mnu_Strich1==", "mnu_eineRauf=Eine Vokabel rauf=F6",
                                             "mnu_eineRunter=Eine Vokabel runter=F7", "mnu_Stich2==",
-                                            "mnu_Erste=Erste Vokabel=F8", "mnu_Letzte=Letzte Vokabel=F9"});
+                                            "mnu_Erste=Erste Vokabel=F8", "mnu_Letzte=Letzte Vokabel=F9",
+                                            "mnu_Strich_Tastatur==", "mnu_Karte_drehen=Karte drehen\tLeertaste halten="});
     QTest::newRow("Info") << "mnu_Info=Info"
-                          << QStringList({"mnu_Hilfe=Hilfe=Ctrl+H", "mnu_Web=Webseiten=Ctrl+W"});
+                          << QStringList({"mnu_Hilfe=Hilfe=Ctrl+H", "mnu_Web=Webseiten=Ctrl+W", "mnu_Strich_Tasten==",
+                                          "mnu_Taste_waehlen=Nächste Taste wählen\tTab=",
+                                          "mnu_Taste_druecken=Gewählte Taste drücken\tLeertaste / Eingabe="});
 }
 
 void TestAlleLooks::menuBar()
@@ -152,8 +157,12 @@ void TestAlleLooks::menuBar()
     QVERIFY(qmenu);
     QCOMPARE(qmenu->title(), m[1]);
     QStringList actual;
-    for (QAction* a : qmenu->actions())
+    for (QAction* a : qmenu->actions()) {
         actual << a->objectName() + "=" + a->text() + "=" + a->shortcut().toString(QKeySequence::PortableText);
+        // A hint names a key the window handles itself; it is no command.
+        if (a->text().contains('\t'))
+            QVERIFY(!a->isEnabled());
+    }
     QCOMPARE(actual, entries);
 }
 
@@ -218,8 +227,8 @@ void TestAlleLooks::pressedPictures_data()
     QTest::addColumn<QString>("base");
     const char* const rows[][2] = {
         {"Taste", "nächste"},        {"RAUS_Taste", "raus"},         {"Neu_mischen_Taste", "Alle"},
-        {"Tasteho", "arrow_up"},     {"Tasteun1", "arrow_down"},     {"Tunten", "Schalter"},
-        {"Thoch", "Schalter"},       {"DrehTaste", "drehen"},        {"HoleVokabeln_Button", "Ein_Fenster"},
+        {"Tasteho", "arrow_up"},     {"Tasteun1", "arrow_down"},     {"Tunten", "Schalter_Anfang"},
+        {"Thoch", "Schalter_Ende"},    {"DrehTaste", "drehen"},        {"HoleVokabeln_Button", "Ein_Fenster"},
         {"TextTaste", "Text"},       {"HilfeTaste", "Hilfe"},        {"OK_Taste", "Abbrechen"},
         {"MyWeb", "Web"},
     };

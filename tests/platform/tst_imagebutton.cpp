@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +56,9 @@ private slots:
     void doubleClickClicksOnce();
     void disabledDrawsPictureAsSet();
     void accessibleNameAndPress();
+    void keysPressWhileHeld_data();
+    void keysPressWhileHeld();
+    void keyPressEndsWithTheKeyboard();
 };
 
 void TestImageButton::pressAndReleaseOver_data()
@@ -243,6 +247,80 @@ void TestImageButton::accessibleNameAndPress()
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(ups.size(), 1);
     QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+}
+
+namespace {
+
+void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, bool autoRepeat = false)
+{
+    QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(to, &e);
+}
+
+} // namespace
+
+void TestImageButton::keysPressWhileHeld_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter;
+}
+
+// With the keyboard: the pressed look and mouseDown while the key is held,
+// however it repeats (marked or not), then one click once it is up; a frame
+// shows while the button has the keyboard.
+void TestImageButton::keysPressWhileHeld()
+{
+    QFETCH(Qt::Key, key);
+    Fixture f;
+    ImageButton* b = f.button;
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setFocus(Qt::TabFocusReason);
+    QSignalSpy downs(b, &ImageButton::mouseDown);
+    QSignalSpy ups(b, &ImageButton::mouseUp);
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QCOMPARE(b->grab().toImage().pixelColor(1, 1), QColor(0, 0, 128));
+
+    sendKey(b, QEvent::KeyPress, key);
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::red));
+    for (int i = 0; i < 6; ++i) {
+        const bool marked = i % 2 == 0;
+        sendKey(b, QEvent::KeyRelease, key, marked);
+        sendKey(b, QEvent::KeyPress, key, marked);
+        QCOMPARE(colourOf(b->picture()), QColor(Qt::red));
+    }
+    QTest::qWait(100);
+    QCOMPARE(clicks.size(), 0);
+    sendKey(b, QEvent::KeyRelease, key);
+    QTRY_COMPARE(clicks.size(), 1);
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(downs.size(), 1);
+    QCOMPARE(ups.size(), 1);
+    QCOMPARE(downs.first().first().value<Qt::MouseButton>(), Qt::NoButton);
+}
+
+// Escape, or the keyboard going elsewhere, lets go without a click.
+void TestImageButton::keyPressEndsWithTheKeyboard()
+{
+    Fixture f;
+    ImageButton* b = f.button;
+    b->setFocusPolicy(Qt::TabFocus);
+    f.neighbour->setFocusPolicy(Qt::TabFocus);
+    QSignalSpy clicks(b, &ImageButton::clicked);
+    QSignalSpy ups(b, &ImageButton::mouseUp);
+    b->setFocus(Qt::TabFocusReason);
+    sendKey(b, QEvent::KeyPress, Qt::Key_Space);
+    sendKey(b, QEvent::KeyPress, Qt::Key_Escape);
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(ups.size(), 1);
+    sendKey(b, QEvent::KeyPress, Qt::Key_Space);
+    f.neighbour->setFocus(Qt::TabFocusReason);
+    QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    QCOMPARE(ups.size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(clicks.size(), 0);
+    QVERIFY(b->grab().toImage().pixelColor(1, 1) != QColor(0, 0, 128));
 }
 
 QTEST_MAIN(TestImageButton)

@@ -40,7 +40,8 @@ QList<Family> familiesOf(Kind kind)
               "TonEin", "Vokabeln", "Web", "wenden", "Zwei_Fenster"},
              {"OK_ESC_up", "OK_ESC_down"}},
             {Oval, {"Alle", "Alle_w", "drehen", "drehen2", "nächste", "raus", "öffnen"}, {"Oval_leer"}},
-            {Switch, {"Schalter"}, {}},
+            // Besides the one switch pair, the first and the last card's own switches.
+            {Switch, {"Schalter", "Schalter_Anfang", "Schalter_Ende"}, {}},
             {Header, {}, {"Kopf1", "Kopf2"}},
             {Pen, {}, {"Stift_schreibt", "Stift_ruht"}},
             {Pointer, {}, hands + QStringList{"Hand_zeigt", "Hand_greift"}},
@@ -122,7 +123,7 @@ void TestImageStore::storesHoldExactlyTheirNames_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("count");
-    QTest::newRow("learners") << int(Kind::Learners) << 106;
+    QTest::newRow("learners") << int(Kind::Learners) << 110; // 106, and the switches of first and last
     QTest::newRow("editor") << int(Kind::Editor) << 81;
     QTest::newRow("editor2") << int(Kind::Editor2) << 24;
 }

@@ -4,6 +4,7 @@
 #include "common/RenderToPng.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
+#include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
 #include "platform/WindowStyle.h"
@@ -86,6 +87,9 @@ private slots:
     void endeFrmYesEndsTheProgram();
     void endeFrmNoReturns();
     void endeFrmButtonLooks();
+    void endeFrmByKeyboard();
+    void endeFrmHasABorderOfItsOwn();
+    void webFormByKeyboard();
     void render();
 
 private:
@@ -338,6 +342,74 @@ void TestSmallWindows::endeFrmButtonLooks()
     }
     QVERIFY(form.isVisible());
     QCOMPARE(m_ended, 0);
+}
+
+// No first, so Enter stays; Tab reaches yes.
+void TestSmallWindows::endeFrmByKeyboard()
+{
+    for (bool yes : {false, true}) {
+        m_ended = 0;
+        QString first;
+        platform::ModalTest::queueDriver([&](QDialog* d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            first = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            if (yes)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!d->isVisible()); // the press takes effect once the key is up
+        });
+        showEndeFrm(nullptr);
+        QCOMPARE(first, QString("ExitNein"));
+        QCOMPARE(m_ended, yes ? 1 : 0);
+    }
+}
+
+// Without a window manager nothing frames the exit question; it frames itself.
+void TestSmallWindows::endeFrmHasABorderOfItsOwn()
+{
+    EndeFrm form;
+    QVERIFY(platform::hasDialogBorder(&form));
+    const QImage shot = form.grab().toImage();
+    const QColor outer = shot.pixelColor(0, shot.height() / 3);
+    const QColor inside = shot.pixelColor(10, shot.height() / 3);
+    QCOMPARE(outer, QColor(64, 64, 64));
+    QCOMPARE(inside, QColor(224, 224, 224));
+    // The border lets the mouse through to the buttons.
+    auto* no = child<platform::ImageButton>(&form, "ExitNein");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.childAt(no->geometry().center()), no);
+}
+
+// Tab visits every link and the exit button; Enter or Space opens a link and
+// the window stays.
+void TestSmallWindows::webFormByKeyboard()
+{
+    QStringList visited;
+    platform::ModalTest::queueDriver([&](QDialog* d) {
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        visited << QApplication::focusWidget()->objectName();
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        link(d, 3)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        link(d, 7)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(d->isVisible());
+        child<QWidget>(d, "ExitTaste")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!d->isVisible());
+        QVERIFY(platform::ScreenPointer::isHourglass()); // as its click leaves it
+    });
+    showWebForm(nullptr);
+    QStringList expected = {"ExitTaste"};
+    for (int i = 0; i < 8; ++i)
+        expected << QString("Webadressen(%1)").arg(i);
+    expected << "ExitTaste";
+    QCOMPARE(visited, expected);
+    QCOMPARE(m_opened, QStringList({webLinks().at(3).address, homePageAddress()}));
 }
 
 void TestSmallWindows::render()

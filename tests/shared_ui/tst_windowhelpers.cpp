@@ -1,8 +1,10 @@
 // Centring, the sunken border, the browser hand-off, and the window kit every
 // window is built with.
 
+#include "common/RenderToPng.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
+#include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
 #include "platform/WindowStyle.h"
@@ -10,6 +12,7 @@
 #include "shared_ui/WindowKit.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +28,15 @@ class TestWindowHelpers : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { platform::initFonts(); }
+    void init()
+    {
+        platform::MessageBoxTest::reset();
+        platform::MessageBoxTest::enable();
+    }
     void cleanup()
     {
         platform::setOpenUrlHandler({});
+        platform::MessageBoxTest::reset();
         platform::ScreenPointer::normal();
     }
 
@@ -35,6 +44,7 @@ private slots:
     void centreWindow();
     void thickBorderTwiceEqualsOnce();
     void openInBrowserShowsHourglassWhileHandingOver();
+    void noBrowserNamesTheAddress();
 
     void controlsArePlacedByTwipsWithTheirLook();
     void imageButtonsHaveAccessibleNames();
@@ -108,11 +118,52 @@ void TestWindowHelpers::openInBrowserShowsHourglassWhileHandingOver()
     QVERIFY(hourglassDuringOpen);
     QVERIFY(!platform::ScreenPointer::isHourglass());
 
+    QVERIFY(platform::MessageBoxTest::shown().isEmpty()); // handed over: nothing to say
+
     // An address the platform refuses still leaves the default pointer.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
     OpenInBrowser(&w, "javascript:alert(1)");
     QCOMPARE(opened.size(), 1);
     QVERIFY(!platform::ScreenPointer::isHourglass());
+}
+
+// With no browser to take it, a message names the address so the learner can
+// copy it; the pointer is the default one again when it shows.
+void TestWindowHelpers::noBrowserNamesTheAddress()
+{
+    bool hourglassAtMessage = true;
+    platform::setBrowserHandler([&](const QString&) { return false; });
+    QWidget w;
+    OpenInBrowser(&w, "https://www.duden.de/");
+    hourglassAtMessage = platform::ScreenPointer::isHourglass();
+    const QList<platform::MessageBoxRecord> shown = platform::MessageBoxTest::shown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].text.contains("\r\nhttps://www.duden.de/\r\n"));
+    QVERIFY(shown[0].text.contains("kein Webbrowser"));
+    QCOMPARE(shown[0].buttons, platform::MsgButtons::Ok);
+    QCOMPARE(shown[0].text, noBrowserMessage("https://www.duden.de/"));
+    QVERIFY(!hourglassAtMessage);
+
+    // The box itself: its text can be marked to copy the address, and it has a
+    // border of its own for a desktop without a window manager.
+    platform::MessageBoxTest::reset();
+    platform::ModalTest::reset();
+    platform::ModalTest::enable();
+    QString rendered;
+    platform::ModalTest::queueDriver([&](QDialog* box) {
+        auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(text);
+        QVERIFY(text->text().contains("https://www.duden.de/"));
+        QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(platform::hasDialogBorder(box));
+        const QImage shot = box->grab().toImage();
+        QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(64, 64, 64));
+        rendered = testutil::renderToPng(box, "message_no_browser");
+        box->accept();
+    });
+    OpenInBrowser(&w, "https://www.duden.de/");
+    platform::ModalTest::reset();
+    QVERIFY(!rendered.isEmpty());
 }
 
 void TestWindowHelpers::controlsArePlacedByTwipsWithTheirLook()

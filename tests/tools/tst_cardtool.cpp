@@ -1,5 +1,6 @@
 // cardtool as a user runs it: commands, JSON, exit codes and messages.
 
+#include "CardtoolRun.h"
 #include "cards/Cp1252.h"
 
 #include <QDate>
@@ -17,44 +18,7 @@
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cardtool(const QStringList& args, const QString& workDir = {}, const QString& outFile = {})
-{
-    QProcess process;
-    if (!outFile.isEmpty())
-        process.setStandardOutputFile(outFile);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C"); // the default date in a known format
-    process.setProcessEnvironment(env);
-    if (!workDir.isEmpty())
-        process.setWorkingDirectory(workDir);
-    process.start(QStringLiteral(CARDTOOL_PATH), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.code = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QByteArray crlf(const QList<QByteArray>& lines)
-{
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-const QByteArray WorkedExample = crlf(
-    {"\"Tovaleksystem V.3\"", "2", "\"Lektion 1\"", "\"14.12.2026\"", "\"Englisch\"", "\"Buch\"",
-     "\"LA\"", "\"Haus\"", "\"das Haus@die H\xE4user\"", "\"house\"", "\"\"", "\"haus\"",
-     "\"gehen\"", "\"\"", "\"to go\"", "\"went, gone\"", "\"gou\""});
+using namespace cardtooltest;
 
 const char* const WorkedExampleJson = R"({
   "title": "Lektion 1", "date": "alt", "language": "Englisch", "source": "Buch", "fontCode": "LA",
@@ -67,18 +31,6 @@ const char* const WorkedExampleJson = R"({
   ]
 })";
 
-// All bytes but the quote, inside the fields of one card.
-QByteArray everyByteFile()
-{
-    QByteArray all;
-    for (int b = 0; b < 256; ++b) {
-        if (b != '"')
-            all += char(b);
-    }
-    return crlf({"\"Tovaleksystem V.3\"", "1", "\"T\"", "\"1.2.2003\"", "\"L\"", "\"S\"",
-                 "\"" + all + "\"", "\"" + all + "\"", "\"\x80\x81\"", "\"\r\n\"", "\"\"", "\"" + all.right(100) + "\""});
-}
-
 } // namespace
 
 class TestCardtool : public QObject {
@@ -87,8 +39,8 @@ class TestCardtool : public QObject {
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
+        dir_ = std::make_unique<Folder>();
+        QVERIFY(dir_->dir.isValid());
     }
 
     void check_data();
@@ -109,20 +61,10 @@ private slots:
     void usage();
 
 private:
-    QString path(const QString& name) const { return dir_->filePath(name); }
-    QString put(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(path(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return path(name);
-    }
-    static QByteArray get(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    std::unique_ptr<QTemporaryDir> dir_;
+    QString path(const QString& name) const { return dir_->path(name); }
+    QString put(const QString& name, const QByteArray& bytes) const { return dir_->put(name, bytes); }
+    static QByteArray get(const QString& file) { return Folder::get(file); }
+    std::unique_ptr<Folder> dir_;
 };
 
 void TestCardtool::check_data()
@@ -390,12 +332,12 @@ void TestCardtool::usage_data()
 void TestCardtool::usage()
 {
     QFETCH(QStringList, args);
-    const Run run = cardtool(args, dir_->path());
+    const Run run = cardtool(args, dir_->dir.path());
     QCOMPARE(run.code, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains("Aufruf:"));
     QVERIFY(run.err.contains("cardtool build JSON AUSGABE [--date TEXT] [--force]"));
-    QVERIFY(QDir(dir_->path()).isEmpty()); // nothing written
+    QVERIFY(QDir(dir_->dir.path()).isEmpty()); // nothing written
 }
 
 QTEST_GUILESS_MAIN(TestCardtool)

@@ -1,0 +1,264 @@
+// cardtool export and import: tables for Anki and back, as a user runs them.
+
+#include "CardtoolRun.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace cardtooltest;
+
+namespace {
+
+// A file as the writer leaves it, with texts that try the table's rules: a
+// tab, line breaks of every kind, a backslash and line breaks in the header,
+// a first field that looks like a comment line, an empty German word before
+// the last card.
+QByteArray awkwardFile()
+{
+    return crlf({"\"Tovaleksystem V.3\"", "4", "\"Titel\r\nmit \\ Umbruch\tund Tab\"", "\"1.2.2003\"",
+                 "\"Fakten lernen\"", "\"\"", "\"Daten oder Fakten lernen ausgew\xE4hlt.\"",
+                 "\"#1 Frage\"", "\"a\tb\"", "\"Antwort\"", "\"eins\r\nzwei\rdrei\nvier\"", "\"\"",
+                 "\"\"", "\"nur Text\"", "\"\"", "\"\"", "\"\"",
+                 "\" Leerzeichen \"", "\"\xAB\x80\xBB\"", "\"#\"", "\"\\\"", "\"t\\e\"",
+                 "\"tags:x\"", "\"\"", "\"\"", "\"\"", "\"\""});
+}
+
+QJsonObject dumped(const QString& file)
+{
+    const Run run = cardtool({"dump", file});
+    return run.code == 0 ? QJsonDocument::fromJson(run.out).object() : QJsonObject{{"error", QString(run.err)}};
+}
+
+// The five fields of card i (from 0) as the dump shows them, in the table's order.
+QStringList cardFields(const QJsonObject& dump, int i)
+{
+    const QJsonObject card = dump["cards"].toArray()[i].toObject();
+    QStringList fields;
+    for (const char* name : {"germanWord", "foreignWord", "germanText", "foreignText", "phonetic"})
+        fields << card[name].toString();
+    return fields;
+}
+
+} // namespace
+
+class TestExchange : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<Folder>();
+        QVERIFY(dir_->dir.isValid());
+    }
+
+    // What Anki reads: its headers, our columns, one line per card, "@" kept.
+    void exportWritesAnkiHeaders()
+    {
+        const Run run = cardtool({"export", dir_->put("k.vkd", WorkedExample), dir_->path("k.tsv")});
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.out.isEmpty() && run.err.isEmpty());
+        QCOMPARE(QString::fromUtf8(Folder::get(dir_->path("k.tsv"))),
+                 QString::fromUtf8("#separator:tab\n"
+                                   "#html:false\n"
+                                   "#notetype:Vokabelsuite\n"
+                                   "#deck:Lektion 1\n"
+                                   "#columns:Deutsch\tVokabel\tText für Deutsch\tText für die Vokabel\tAussprache\n"
+                                   "#titel:Lektion 1\n"
+                                   "#datum:14.12.2026\n"
+                                   "#sprache:Englisch\n"
+                                   "#quelle:Buch\n"
+                                   "#schriftcode:LA\n"
+                                   "Haus\thouse\tdas Haus@die Häuser\t\thaus\n"
+                                   "gehen\tto go\t\twent, gone\tgou\n"));
+    }
+
+    void exportQuotesWhatWouldShiftAField()
+    {
+        QCOMPARE(cardtool({"export", dir_->put("a.vkd", awkwardFile()), dir_->path("a.tsv")}).code, 0);
+        const QByteArray table = Folder::get(dir_->path("a.tsv"));
+        QVERIFY(table.contains("#titel:Titel\\r\\nmit \\\\ Umbruch\tund Tab\n"));
+        QVERIFY(table.contains("#deck:Titel  mit \\ Umbruch und Tab\n"));
+        QVERIFY(table.contains("\n\"#1 Frage\"\tAntwort\t\"a\tb\"\t\"eins\r\nzwei\rdrei\nvier\"\t\n"));
+        QVERIFY(table.contains("\ntags:x\t\t\t\t\n"));
+    }
+
+    void roundTripIsByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("worked example") << WorkedExample;
+        QTest::newRow("every byte") << everyByteFile();
+        QTest::newRow("awkward texts") << awkwardFile();
+        QTest::newRow("no cards") << crlf({"\"Tovaleksystem V.3\"", "0", "\"Leer\"", "\"\"", "\"Fremdsprache\"",
+                                           "\"\"", "\"LA\""});
+    }
+    void roundTripIsByteForByte()
+    {
+        QFETCH(QByteArray, file);
+        QCOMPARE(cardtool({"export", dir_->put("in.vkd", file), dir_->path("t.tsv")}).code, 0);
+        const Run back = cardtool({"import", dir_->path("t.tsv"), dir_->path("out.vkd")});
+        QCOMPARE(back.code, 0);
+        QVERIFY(back.err.isEmpty());
+        QCOMPARE(Folder::get(dir_->path("out.vkd")), file);
+    }
+
+    // Anki's own export of notes, with HTML, note type, deck and tags columns.
+    void importsWhatAnkiExports()
+    {
+        const QString table = dir_->put("anki.txt", "#separator:tab\n#html:true\n#guid column:1\n"
+                                                    "#notetype column:2\n#deck column:3\n#tags column:6\n"
+                                                    "a1\tBasic\tEnglisch::Lektion 1\tdas Haus<br>die H&auml;user<div>x</div>"
+                                                    "\thouse &amp; <b>home</b>&#33;&#x263A;\tmarked\n"
+                                                    "a2\tBasic\tEnglisch::Lektion 1\t\"zwei\tW\xC3\xB6rter\"\ttwo&nbsp;words\t\n");
+        QCOMPARE(cardtool({"import", table, dir_->path("k.vkd"), "--date", "1.2.2003"}).code, 1); // the ☺
+        const QString fixed = dir_->put("anki2.txt", Folder::get(table).replace("&#x263A;", "&#xE4;"));
+        const Run run = cardtool({"import", fixed, dir_->path("k.vkd"), "--date", "1.2.2003"});
+        QCOMPARE(run.code, 0);
+        const QJsonObject dump = dumped(dir_->path("k.vkd"));
+        QCOMPARE(dump["title"].toString(), QString("Englisch::Lektion 1"));
+        QCOMPARE(dump["fontCode"].toString(), QString("LA"));
+        QCOMPARE(dump["language"].toString(), QString("Fremdsprache"));
+        QCOMPARE(cardFields(dump, 0), (QStringList{QString::fromUtf8("das Haus\r\ndie H&auml;user\r\nx"),
+                                                   QString::fromUtf8("house & home!ä"), "", "", ""}));
+        QCOMPARE(cardFields(dump, 1), (QStringList{QString::fromUtf8("zwei\tWörter"), "two words", "", "", ""}));
+    }
+
+    void importsPlainTables_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<int>("count");
+        QTest::newRow("two columns, tabs") << QByteArray("Haus\thouse\ngehen\tto go\n")
+                                           << QStringList{"Haus", "house", "", "", ""} << 2;
+        QTest::newRow("BOM, semicolons, quotes, CR LF")
+            << QByteArray("\xEF\xBB\xBF\"Haus; das\";house;\"Plural:\r\nH\xC3\xA4user\"\r\ngehen;to go;\r\n")
+            << QStringList{"Haus; das", "house", QString::fromUtf8("Plural:\r\nHäuser"), "", ""} << 2;
+        QTest::newRow("commas, doubled quotes, five columns")
+            << QByteArray("Haus,house,\"ein \"\"Haus\"\"\",\"a, b\",haus\n")
+            << QStringList{"Haus", "house", QString::fromUtf8("ein ”Haus”"), "a, b", "haus"} << 1;
+        QTest::newRow("blank and comment lines between cards")
+            << QByteArray("Haus\thouse\n\n# eine Notiz\n\r\ngehen\tto go") << QStringList{"Haus", "house", "", "", ""}
+            << 2;
+        QTest::newRow("named columns in another order")
+            << QByteArray("#separator:Semicolon\n#columns:Aussprache;vokabel;Deutsch\nhaus;house;Haus\n")
+            << QStringList{"Haus", "house", "", "", "haus"} << 1;
+        QTest::newRow("a card starting with t") << QByteArray("tree\tBaum\n") << QStringList{"tree", "Baum", "", "", ""}
+                                                << 1;
+    }
+    void importsPlainTables()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, first);
+        QFETCH(int, count);
+        const Run run = cardtool({"import", dir_->put("t.csv", table), dir_->path("k.vkd"), "--date", "d"});
+        QCOMPARE(run.code, 0);
+        const QJsonObject dump = dumped(dir_->path("k.vkd"));
+        QCOMPARE(dump["cardCount"].toInt(), count);
+        QCOMPARE(cardFields(dump, 0), first);
+    }
+
+    void malformedTableWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote never closed") << QByteArray("a\tb\nc\t\"d\ne\tf\n")
+                                            << "Zeile 2: das Anführungszeichen am Anfang eines Feldes";
+        QTest::newRow("text after a closing quote") << QByteArray("a\tb\n\"c\"x\td\n")
+                                                    << "Zeile 2: nach dem schließenden Anführungszeichen eines "
+                                                       "Feldes steht „x“";
+        QTest::newRow("one column") << QByteArray("#html:false\nHaus\n") << "Zeile 2: 1 Spalte; eine Karte braucht";
+        QTest::newRow("six columns") << QByteArray("a\tb\tc\td\te\tf\n") << "Zeile 1: 6 Spalten; eine Karte braucht";
+        QTest::newRow("a row shorter than the first") << QByteArray("a\tb\tc\n\"x\ny\"\tz\tw\nd\te\n")
+                                                      << "Zeile 4: 2 Spalten, erwartet sind 3 wie in Zeile 1.";
+        QTest::newRow("a row longer than the named columns")
+            << QByteArray("#columns:Deutsch\tVokabel\na\tb\tc\n") << "Zeile 2: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
+        QTest::newRow("not UTF-8") << QByteArray("a\tb\nH\xE4user\tc\n") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("UTF-8 in a longer form than needed") << QByteArray("a\tb\nc\t\xC0\xAF\n")
+                                                           << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("a\tb\nc\td\xC3") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("unknown separator") << QByteArray("#separator:Strich\na|b\n") << "Zeile 1: unbekanntes Trennzeichen";
+        QTest::newRow("unknown column") << QByteArray("#separator:tab\n#html:false\n#columns:Deutsch\tFront\na\tb\n")
+                                        << "Zeile 3: unbekannte Spalte „Front“";
+        QTest::newRow("column named twice") << QByteArray("#columns:Deutsch\tdeutsch\na\tb\n")
+                                            << "Zeile 1: die Spalte „deutsch“ steht zweimal da.";
+        QTest::newRow("html neither true nor false") << QByteArray("#separator:tab\n#html:ja\na\tb\n")
+                                                     << "Zeile 2: #html braucht true oder false.";
+        QTest::newRow("bad column number") << QByteArray("#tags column:drei\na\tb\tc\n")
+                                           << "Zeile 1: #tags column braucht eine Spaltennummer";
+        QTest::newRow("too many cards") << QByteArray("#separator:tab\n" + QByteArray("a\tb\n").repeated(32768))
+                                        << "Zeile 32769: mehr als 32767 Karten";
+        QTest::newRow("a character Windows-1252 has not")
+            << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "In Karte 2, Feld „Vokabel“";
+    }
+    void malformedTableWritesNothing()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, message);
+        const QString file = dir_->put("kaputt.tsv", table);
+        const Run run = cardtool({"import", file, dir_->path("k.vkd"), "--date", "d"});
+        QCOMPARE(run.code, 1);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains(message), run.err.constData());
+        QVERIFY(err.contains(file)); // says which file
+        QVERIFY(!QFile::exists(dir_->path("k.vkd")));
+    }
+
+    // Without --date the table's own date goes into the header; with it, that one.
+    void importTakesTheTablesDate()
+    {
+        QCOMPARE(cardtool({"export", dir_->put("k.vkd", WorkedExample), dir_->path("k.tsv")}).code, 0);
+        QCOMPARE(cardtool({"import", dir_->path("k.tsv"), dir_->path("n.vkd"), "--date", "1.1.2030"}).code, 0);
+        QCOMPARE(Folder::get(dir_->path("n.vkd")), QByteArray(WorkedExample).replace("14.12.2026", "1.1.2030"));
+    }
+
+    void existingFilesNeedForce()
+    {
+        const QString card = dir_->put("k.vkd", WorkedExample);
+        const QString table = dir_->put("k.tsv", "alt");
+        QCOMPARE(cardtool({"export", card, table}).code, 1);
+        QCOMPARE(Folder::get(table), QByteArray("alt"));
+        QCOMPARE(cardtool({"export", "--force", card, table}).code, 0);
+        const QString other = dir_->put("l.vkd", "alt");
+        const Run declined = cardtool({"import", table, other});
+        QCOMPARE(declined.code, 1);
+        QVERIFY(declined.err.contains("--force"));
+        QCOMPARE(Folder::get(other), QByteArray("alt"));
+        QCOMPARE(cardtool({"import", table, other, "--force"}).code, 0);
+        QCOMPARE(Folder::get(other), WorkedExample);
+        QVERIFY(QDir().mkpath(dir_->path("ordner")));
+        QCOMPARE(cardtool({"export", card, dir_->path("ordner"), "--force"}).code, 1);
+    }
+
+    void wrongArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("export with one file") << QStringList{"export", "a.vkd"};
+        QTest::newRow("export --date") << QStringList{"export", "a.vkd", "b.tsv", "--date", "d"};
+        QTest::newRow("import with three files") << QStringList{"import", "a", "b", "c"};
+    }
+    void wrongArguments()
+    {
+        QFETCH(QStringList, args);
+        const Run run = cardtool(args, dir_->dir.path());
+        QCOMPARE(run.code, 2);
+        QVERIFY(run.err.contains("cardtool import TABELLE AUSGABE"));
+        QVERIFY(QDir(dir_->dir.path()).isEmpty());
+    }
+
+    void version()
+    {
+        const Run run = cardtool({"--version"});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.out, QByteArray("cardtool " VOKABEL_VERSION " (Vokabelsuite)\n"));
+    }
+
+private:
+    std::unique_ptr<Folder> dir_;
+};
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "tst_exchange.moc"

@@ -1,0 +1,737 @@
+#include "Exchange.h"
+
+#include "cards/Cp1252.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace exchange {
+
+namespace {
+
+// Our own header lines. Anki reads "#key:value" lines up to the first card
+// and passes over keys it does not know, so they travel with the cards.
+struct HeaderKey {
+    const char* key;
+    cards::Text cards::CardSet::*value;
+};
+constexpr HeaderKey OwnHeader[] = {
+    {"titel", &cards::CardSet::title},   {"datum", &cards::CardSet::date},
+    {"sprache", &cards::CardSet::language}, {"quelle", &cards::CardSet::source},
+    {"schriftcode", &cards::CardSet::fontCode},
+};
+
+// ---------------------------------------------------------------- writing
+
+// How a field is written: in double quotes when it holds what would end it
+// or the line, or a quote; a card's first field also when it starts like a
+// comment line. Gives whether, and the bytes writeUtf8 takes at most (a
+// surrogate pair counts 3 + 3 for its 4).
+std::size_t utf8Length(const cards::Text& text, bool first, bool& quoted)
+{
+    const char16_t* s = text.data();
+    const std::size_t n = text.size();
+    std::size_t wide = 0;
+    std::size_t quotes = 0;
+    unsigned special = first && n && s[0] == u'#';
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        wide += std::size_t(c >= 0x80) + std::size_t(c >= 0x800);
+        quotes += c == u'"';
+        special |= unsigned(c == u'\t') | unsigned(c == u'\r') | unsigned(c == u'\n');
+    }
+    quoted = special || quotes;
+    return n + wide + (quoted ? 2 + quotes : 0);
+}
+
+// UTF-16 to UTF-8 from p on, quotes doubled and around it when `quoted`; a
+// lone surrogate becomes U+FFFD. Returns the end.
+char* writeUtf8(char* p, const cards::Text& text, bool quoted)
+{
+    if (quoted)
+        *p++ = '"';
+    // Read through a pointer of its own: the stores through p might otherwise
+    // be taken to change the string's own fields.
+    const char16_t* const s = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t cp = s[i];
+        if (cp < 0x80) {
+            if (quoted && cp == u'"')
+                *p++ = '"';
+            *p++ = char(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x800) {
+            *p++ = char(0xC0 | (cp >> 6));
+        } else {
+            if (cp < 0x10000) {
+                *p++ = char(0xE0 | (cp >> 12));
+            } else {
+                *p++ = char(0xF0 | (cp >> 18));
+                *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            }
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (cp & 0x3F));
+    }
+    if (quoted)
+        *p++ = '"';
+    return p;
+}
+
+std::string utf8(const cards::Text& text)
+{
+    bool quoted = false;
+    std::string out(utf8Length(text, false, quoted), '\0');
+    quoted = false;
+    out.resize(std::size_t(writeUtf8(out.data(), text, false) - out.data()));
+    return out;
+}
+
+// A header value on one line: backslash, carriage return and line feed escaped.
+std::string headerValue(const cards::Text& text)
+{
+    cards::Text escaped;
+    escaped.reserve(text.size());
+    for (char16_t c : text) {
+        if (c == u'\\')
+            escaped += u"\\\\";
+        else if (c == u'\r')
+            escaped += u"\\r";
+        else if (c == u'\n')
+            escaped += u"\\n";
+        else
+            escaped += c;
+    }
+    return utf8(escaped);
+}
+
+// Anki takes the deck name as it stands up to the line end: no control characters.
+std::string deckName(const cards::Text& title)
+{
+    cards::Text name = title;
+    std::replace_if(name.begin(), name.end(), [](char16_t c) { return c < 0x20; }, u' ');
+    return utf8(name);
+}
+
+// ---------------------------------------------------------------- reading
+
+std::string lineText(std::size_t line)
+{
+    return "Zeile " + std::to_string(line) + ": ";
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Eight bytes at a time for the long runs a card's text is made of.
+constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+
+std::uint64_t eightAt(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Nonzero when one of the eight bytes of w is `byte`.
+std::uint64_t holds(std::uint64_t w, unsigned char byte)
+{
+    const std::uint64_t x = w ^ (Ones * byte);
+    return (x - Ones) & ~x & Highs;
+}
+
+// The first of a, b, c from p on, or end.
+const char* findAny(const char* p, const char* end, char a, char b, char c)
+{
+    while (end - p >= 8) {
+        const std::uint64_t w = eightAt(p);
+        if (holds(w, static_cast<unsigned char>(a)) | holds(w, static_cast<unsigned char>(b))
+            | holds(w, static_cast<unsigned char>(c)))
+            break;
+        p += 8;
+    }
+    while (p != end && *p != a && *p != b && *p != c)
+        ++p;
+    return p;
+}
+
+// UTF-8 to UTF-16, appended to text; false at the first byte that is no UTF-8.
+bool appendUtf8(std::string_view bytes, cards::Text& text)
+{
+    // Never more units than bytes: written in place, then cut to length.
+    const std::size_t start = text.size();
+    text.resize(start + bytes.size());
+    char16_t* out = text.data() + start;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p != end) {
+        // ASCII and the two-byte letters up to U+00FF (ä, ß, é, ...) make up
+        // nearly all of a card set's text: the short way for them.
+        while (end - p >= 2) {
+            const unsigned b = p[0];
+            const unsigned c = p[1];
+            const bool two = (b & 0xFE) == 0xC2 && (c & 0xC0) == 0x80;
+            if (b >= 0x80 && !two)
+                break;
+            *out++ = char16_t(two ? ((b & 0x1F) << 6) | (c & 0x3F) : b);
+            p += 1 + unsigned(two);
+        }
+        if (p == end)
+            break;
+        const unsigned b = *p;
+        if (b < 0x80) {
+            *out++ = char16_t(b);
+            ++p;
+            continue;
+        }
+        // Two and three bytes are the letters and signs a card set holds;
+        // each is checked for its continuation bytes and its shortest form.
+        if ((b & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80 && b >= 0xC2) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char32_t cp = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                return false;
+            *out++ = char16_t(cp);
+            p += 3;
+            continue;
+        }
+        if ((b & 0xF8) == 0xF0 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+            && (p[3] & 0xC0) == 0x80) {
+            char32_t cp = ((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return false;
+            cp -= 0x10000;
+            *out++ = char16_t(0xD800 + (cp >> 10));
+            *out++ = char16_t(0xDC00 + (cp & 0x3FF));
+            p += 4;
+            continue;
+        }
+        return false;
+    }
+    text.resize(std::size_t(out - text.data()));
+    return true;
+}
+
+// What Anki's own export with HTML leaves in a field, made plain text: a
+// line break for <br> and for a <div> that starts a new line, other tags
+// dropped, character references resolved.
+cards::Text fromHtml(const cards::Text& html)
+{
+    static const std::map<std::u16string, char16_t> named = {
+        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '}};
+    cards::Text out;
+    out.reserve(html.size());
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const char16_t c = html[i];
+        if (c == u'<') {
+            const std::size_t end = html.find(u'>', i);
+            if (end == cards::Text::npos) {
+                out.append(html, i);
+                break;
+            }
+            cards::Text tag;
+            for (std::size_t k = i + 1; k < end && html[k] != u' ' && html[k] != u'/'; ++k)
+                tag += char16_t(html[k] < 0x80 ? std::tolower(html[k]) : html[k]);
+            if (tag == u"br" || (tag == u"div" && !out.empty()))
+                out += u"\r\n";
+            i = end;
+        } else if (c == u'&') {
+            const std::size_t end = html.find(u';', i);
+            const cards::Text name = end == cards::Text::npos ? cards::Text() : html.substr(i + 1, end - i - 1);
+            char32_t cp = 0;
+            bool known = false;
+            if (name.size() > 1 && name[0] == u'#') {
+                const bool hex = name[1] == u'x' || name[1] == u'X';
+                const std::size_t from = hex ? 2 : 1;
+                known = from < name.size() && name.size() - from <= 6;
+                for (std::size_t k = from; known && k < name.size(); ++k) {
+                    const char16_t d = name[k];
+                    const int v = d >= u'0' && d <= u'9'                ? d - u'0'
+                                  : hex && d >= u'a' && d <= u'f'       ? d - u'a' + 10
+                                  : hex && d >= u'A' && d <= u'F'       ? d - u'A' + 10
+                                                                        : -1;
+                    known = v >= 0;
+                    cp = cp * (hex ? 16 : 10) + char32_t(std::max(v, 0));
+                }
+                known = known && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+            } else if (const auto it = named.find(name); it != named.end()) {
+                cp = it->second;
+                known = true;
+            }
+            if (!known) {
+                out += c;
+                continue;
+            }
+            if (cp >= 0x10000) {
+                out += char16_t(0xD800 + ((cp - 0x10000) >> 10));
+                out += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out += char16_t(cp);
+            }
+            i = end;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// One record of the table: its fields as bytes, and the line it starts on.
+// The fields lie in the table itself, but for those whose doubled quotes
+// had to be undone.
+struct Record {
+    std::size_t line = 0;
+    std::vector<std::string_view> fields;
+    std::deque<std::string> undone;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+    std::size_t line() const { return m_line; }
+    char peek() const { return m_bytes[m_at]; }
+
+    // The rest of the current line, without its end, which is consumed.
+    std::string_view takeLine()
+    {
+        const std::size_t start = m_at;
+        while (!atEnd() && peek() != '\n' && peek() != '\r')
+            ++m_at;
+        const std::string_view text = m_bytes.substr(start, m_at - start);
+        skipLineEnd();
+        return text;
+    }
+
+    bool atLineEnd() const { return atEnd() || peek() == '\n' || peek() == '\r'; }
+
+    void skipLineEnd()
+    {
+        if (atEnd())
+            return;
+        if (peek() == '\r' && m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n')
+            ++m_at;
+        ++m_at;
+        ++m_line;
+    }
+
+    // One record with `separator` between its fields; false with a message on a fault.
+    bool takeRecord(char separator, Record& record, std::string& problem)
+    {
+        record.line = m_line;
+        record.fields.clear();
+        record.undone.clear();
+        for (;;) {
+            std::string_view field;
+            if (!atEnd() && peek() == '"') {
+                const std::size_t startLine = m_line;
+                const std::size_t begin = ++m_at;
+                std::size_t run = begin; // start of the text not yet copied
+                std::string* undone = nullptr;
+                for (;;) {
+                    if (atEnd()) {
+                        problem = lineText(startLine)
+                                  + "das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen.";
+                        return false;
+                    }
+                    // Straight on to the next quote or line end.
+                    const char* const end = m_bytes.data() + m_bytes.size();
+                    m_at = std::size_t(findAny(m_bytes.data() + m_at, end, '"', '\n', '\r') - m_bytes.data());
+                    if (atEnd())
+                        continue;
+                    const char c = peek();
+                    if (c == '"') {
+                        if (m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '"') {
+                            if (!undone)
+                                undone = &record.undone.emplace_back();
+                            undone->append(m_bytes.substr(run, m_at + 1 - run)); // up to one quote
+                            m_at += 2;
+                            run = m_at;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n' || (c == '\r' && !(m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n')))
+                        ++m_line;
+                    ++m_at;
+                }
+                if (undone) {
+                    undone->append(m_bytes.substr(run, m_at - run));
+                    field = *undone;
+                } else {
+                    field = m_bytes.substr(begin, m_at - begin);
+                }
+                ++m_at; // the closing quote
+                if (!atLineEnd() && peek() != separator) {
+                    std::string after(1, peek());
+                    problem = lineText(m_line) + "nach dem schließenden Anführungszeichen eines Feldes steht „"
+                              + after + "“; dort gehört ein Trennzeichen oder das Zeilenende hin.";
+                    return false;
+                }
+            } else {
+                const std::size_t start = m_at;
+                const char* const end = m_bytes.data() + m_bytes.size();
+                m_at = std::size_t(findAny(m_bytes.data() + m_at, end, separator, '\n', '\r') - m_bytes.data());
+                field = m_bytes.substr(start, m_at - start);
+            }
+            record.fields.push_back(field);
+            if (atLineEnd()) {
+                skipLineEnd();
+                return true;
+            }
+            ++m_at; // the separator
+        }
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_at = 0;
+    std::size_t m_line = 1;
+};
+
+std::optional<char> separatorFrom(std::string_view value)
+{
+    static const std::pair<const char*, char> names[] = {{"tab", '\t'},  {"comma", ','}, {"semicolon", ';'},
+                                                         {"pipe", '|'},  {"colon", ':'}, {"space", ' '}};
+    const std::string name = lower(trimmed(value));
+    for (const auto& [word, c] : names) {
+        if (name == word || value == std::string_view(&c, 1))
+            return c;
+    }
+    return std::nullopt;
+}
+
+// The separator of a table that does not name one: what its first card line
+// holds outside quotes, a tab before a semicolon before a comma.
+char guessSeparator(std::string_view line)
+{
+    bool quoted = false;
+    bool semicolon = false;
+    bool comma = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '\t')
+            return '\t';
+        semicolon = semicolon || (!quoted && c == ';');
+        comma = comma || (!quoted && c == ',');
+    }
+    return semicolon ? ';' : comma ? ',' : '\t';
+}
+
+std::string columnList()
+{
+    std::string list;
+    for (cards::Field f : ColumnOrder)
+        list += (list.empty() ? "" : ", ") + std::string(cards::fieldDisplayName(f));
+    return list;
+}
+
+struct Head {
+    std::optional<char> separator;
+    bool html = false;
+    std::optional<std::pair<std::size_t, std::string>> columns; // line and raw value
+    std::vector<std::size_t> metaColumns; // 1-based: notetype, deck, tags, guid
+    std::optional<std::size_t> deckColumn;
+    std::optional<cards::Text> deck;
+    std::map<std::string, cards::Text> own;
+};
+
+bool unescapeHeader(std::string_view value, cards::Text& out)
+{
+    cards::Text raw;
+    if (!appendUtf8(value, raw))
+        return false;
+    out.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == u'\\' && i + 1 < raw.size()) {
+            const char16_t next = raw[i + 1];
+            if (next == u'\\' || next == u'r' || next == u'n') {
+                out += next == u'\\' ? u'\\' : next == u'r' ? u'\r' : u'\n';
+                ++i;
+                continue;
+            }
+        }
+        out += raw[i];
+    }
+    return true;
+}
+
+bool readHead(Reader& reader, Head& head, std::string& problem)
+{
+    for (bool first = true; !reader.atEnd(); first = false) {
+        Reader ahead = reader;
+        const std::string_view next = ahead.takeLine();
+        // "tags:" on the first line is an old way of Anki's to tag all notes.
+        if (next.empty() || (next[0] != '#' && !(first && next.substr(0, 5) == "tags:")))
+            break;
+        const std::size_t line = reader.line();
+        const std::string_view text = reader.takeLine();
+        if (text[0] != '#')
+            continue;
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos)
+            continue; // a comment
+        const std::string key = lower(trimmed(text.substr(1, colon - 1)));
+        const std::string_view value = text.substr(colon + 1);
+        auto number = [&](std::size_t& into) {
+            const std::string_view digits = trimmed(value);
+            into = 0;
+            for (char c : digits) {
+                if (c < '0' || c > '9' || into > 1000)
+                    return false;
+                into = into * 10 + std::size_t(c - '0');
+            }
+            return into > 0;
+        };
+        if (key == "separator") {
+            head.separator = separatorFrom(value);
+            if (!head.separator) {
+                problem = lineText(line) + "unbekanntes Trennzeichen „" + std::string(value)
+                          + "“ (bekannt: tab, semicolon, comma, pipe, colon, space).";
+                return false;
+            }
+        } else if (key == "html") {
+            const std::string flag = lower(trimmed(value));
+            if (flag != "true" && flag != "false") {
+                problem = lineText(line) + "#html braucht true oder false.";
+                return false;
+            }
+            head.html = flag == "true";
+        } else if (key == "columns") {
+            head.columns = std::make_pair(line, std::string(value));
+        } else if (key == "deck") {
+            cards::Text deck;
+            if (!appendUtf8(value, deck)) {
+                problem = lineText(line) + "kein gültiges UTF-8.";
+                return false;
+            }
+            head.deck = deck;
+        } else if (key == "notetype column" || key == "deck column" || key == "tags column"
+                   || key == "guid column") {
+            std::size_t column = 0;
+            if (!number(column)) {
+                problem = lineText(line) + "#" + key + " braucht eine Spaltennummer ab 1.";
+                return false;
+            }
+            head.metaColumns.push_back(column);
+            if (key == "deck column")
+                head.deckColumn = column;
+        } else {
+            for (const HeaderKey& own : OwnHeader) {
+                if (key != own.key)
+                    continue;
+                cards::Text text16;
+                if (!unescapeHeader(value, text16)) {
+                    problem = lineText(line) + "kein gültiges UTF-8.";
+                    return false;
+                }
+                head.own[key] = text16;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string exportTable(const cards::CardSet& set)
+{
+    std::string out;
+    out += "#separator:tab\n#html:false\n#notetype:";
+    out += NoteTypeName;
+    out += '\n';
+    if (const std::string deck = deckName(set.title); !deck.empty())
+        out += "#deck:" + deck + '\n';
+    out += "#columns:";
+    for (std::size_t k = 0; k < ColumnOrder.size(); ++k)
+        out += (k ? "\t" : "") + std::string(cards::fieldDisplayName(ColumnOrder[k]));
+    out += '\n';
+    for (const HeaderKey& own : OwnHeader)
+        out += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
+
+    // The cards in two passes: their size, then their bytes into one buffer
+    // of that size, which a large set would otherwise grow and copy.
+    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
+    std::vector<bool> quoted(count * ColumnOrder.size());
+    std::size_t length = out.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
+            const cards::Text& text = cards::field(set.cards[i + 1], ColumnOrder[k]);
+            bool q = false;
+            length += utf8Length(text, k == 0, q) + 1; // and a tab or the line end
+            quoted[i * ColumnOrder.size() + k] = q;
+        }
+    }
+    std::size_t at = out.size();
+    out.resize(length);
+    char* p = out.data() + at;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
+            p = writeUtf8(p, cards::field(set.cards[i + 1], ColumnOrder[k]), quoted[i * ColumnOrder.size() + k]);
+            *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
+        }
+    }
+    out.resize(std::size_t(p - out.data()));
+    return out;
+}
+
+ImportResult importTable(std::string_view bytes)
+{
+    ImportResult result;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    Reader reader(bytes);
+    Head head;
+    if (!readHead(reader, head, result.message))
+        return result;
+
+    // Which field each column holds; nothing for the columns Anki fills
+    // with note type, deck, tags or note id.
+    std::vector<std::optional<cards::Field>> fields;
+    std::size_t columnCount = 0; // every card line has as many
+    std::size_t countLine = 0;   // the line that set it
+    auto isMeta = [&head](std::size_t column) {
+        return std::find(head.metaColumns.begin(), head.metaColumns.end(), column) != head.metaColumns.end();
+    };
+    if (head.columns) {
+        Reader labels(head.columns->second);
+        Record record;
+        const char separator = head.separator.value_or('\t');
+        if (!labels.takeRecord(separator, record, result.message)) {
+            result.message = lineText(head.columns->first) + "die Spaltennamen nach #columns sind nicht lesbar.";
+            return result;
+        }
+        for (std::size_t c = 0; c < record.fields.size(); ++c) {
+            if (isMeta(c + 1)) {
+                fields.emplace_back();
+                continue;
+            }
+            const std::string name = lower(trimmed(record.fields[c]));
+            const auto known = std::find_if(ColumnOrder.begin(), ColumnOrder.end(), [&](cards::Field f) {
+                return lower(cards::fieldDisplayName(f)) == name;
+            });
+            if (known == ColumnOrder.end()) {
+                result.message = lineText(head.columns->first) + "unbekannte Spalte „" + std::string(record.fields[c])
+                                 + "“; bekannt sind " + columnList() + ".";
+                return result;
+            }
+            if (std::find(fields.begin(), fields.end(), std::optional<cards::Field>(*known)) != fields.end()) {
+                result.message = lineText(head.columns->first) + "die Spalte „" + std::string(record.fields[c])
+                                 + "“ steht zweimal da.";
+                return result;
+            }
+            fields.emplace_back(*known);
+        }
+        columnCount = fields.size();
+        countLine = head.columns->first;
+    }
+
+    std::vector<cards::Card> cardsRead;
+    std::optional<cards::Text> firstDeck;
+    Record record;
+    while (!reader.atEnd()) {
+        // Blank lines and comment lines between the cards are passed over, as Anki does.
+        if (reader.atLineEnd()) {
+            reader.skipLineEnd();
+            continue;
+        }
+        if (reader.peek() == '#') {
+            reader.takeLine();
+            continue;
+        }
+        if (!head.separator) {
+            // Looked at once, on the first card line.
+            Reader probe = reader;
+            head.separator = guessSeparator(probe.takeLine());
+        }
+        if (!reader.takeRecord(*head.separator, record, result.message))
+            return result;
+        const std::string where = lineText(record.line);
+        if (columnCount == 0) {
+            std::size_t dataColumns = 0;
+            for (std::size_t c = 1; c <= record.fields.size(); ++c)
+                dataColumns += isMeta(c) ? 0 : 1;
+            if (dataColumns < 2 || dataColumns > 5) {
+                result.message = where + std::to_string(dataColumns) + (dataColumns == 1 ? " Spalte" : " Spalten")
+                                 + "; eine Karte braucht zwei bis fünf: " + columnList() + ".";
+                return result;
+            }
+            columnCount = record.fields.size();
+            countLine = record.line;
+            for (std::size_t c = 1, k = 0; c <= columnCount; ++c)
+                fields.push_back(isMeta(c) ? std::nullopt : std::optional<cards::Field>(ColumnOrder[k++]));
+        }
+        if (record.fields.size() != columnCount) {
+            result.message = where + std::to_string(record.fields.size()) + " Spalten, erwartet sind "
+                             + std::to_string(columnCount) + " wie in Zeile " + std::to_string(countLine) + ".";
+            return result;
+        }
+        if (cardsRead.size() == std::size_t(cards::MaxCardCount)) {
+            result.message = where + "mehr als 32767 Karten; eine Kartendatei fasst höchstens 32767.";
+            return result;
+        }
+        cards::Card& card = cardsRead.emplace_back();
+        for (std::size_t c = 0; c < columnCount; ++c) {
+            cards::Text text;
+            if (!appendUtf8(record.fields[c], text)) {
+                result.message = where + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+                return result;
+            }
+            if (fields[c])
+                cards::field(card, *fields[c]) = head.html ? fromHtml(text) : std::move(text);
+            else if (head.deckColumn && c + 1 == *head.deckColumn && !firstDeck)
+                firstDeck = std::move(text);
+        }
+    }
+
+    cards::CardSet& set = result.set;
+    set.resize(std::int16_t(cardsRead.size()));
+    std::move(cardsRead.begin(), cardsRead.end(), set.cards.begin() + 1);
+    // A table of ours names the header values; others give a deck at most.
+    set.title = head.deck.value_or(firstDeck.value_or(cards::Text()));
+    set.fontCode = u"LA";
+    for (const HeaderKey& own : OwnHeader) {
+        if (const auto it = head.own.find(own.key); it != head.own.end())
+            set.*own.value = it->second;
+    }
+    if (const auto it = head.own.find("datum"); it != head.own.end())
+        result.date = it->second;
+    result.ok = true;
+    return result;
+}
+
+} // namespace exchange

@@ -1,0 +1,40 @@
+#pragma once
+// Card sets as tab-separated text for other flash-card programs, Anki first
+// of all: the file headers Anki reads (#separator, #html, #notetype, #deck,
+// #columns), one line per card, and header lines of our own that Anki passes
+// over, so a set comes back byte for byte. Reading also takes the plain
+// tables other programs and spreadsheets write: two to five columns,
+// tab-, semicolon- or comma-separated, fields in double quotes.
+
+#include "cards/CardSet.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace exchange {
+
+// The columns in the order a table holds them when it does not name them.
+inline constexpr std::array<cards::Field, 5> ColumnOrder = {
+    cards::Field::GermanWord, cards::Field::ForeignWord, cards::Field::GermanText,
+    cards::Field::ForeignText, cards::Field::Phonetic};
+
+// The note type the header asks Anki for; its fields are named like the columns.
+inline constexpr char NoteTypeName[] = "Vokabelsuite";
+
+// The whole table for `set`, UTF-8, lines ending in LF.
+std::string exportTable(const cards::CardSet& set);
+
+struct ImportResult {
+    bool ok = false;
+    std::string message; // German, UTF-8, naming the line, when not ok
+    cards::CardSet set;
+    std::optional<cards::Text> date; // the set's date, when the table carries one
+};
+
+// Reads a table as exportTable writes it, as Anki exports notes, or a plain
+// table. Nothing of a table with a fault is taken.
+ImportResult importTable(std::string_view bytes);
+
+} // namespace exchange
