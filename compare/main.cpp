@@ -9,7 +9,6 @@
 #include "shared_ui/WindowHelpers.h"
 
 #include <QApplication>
-#include <QTimer>
 
 namespace {
 
@@ -46,7 +45,7 @@ int main(int argc, char** argv)
     // the keyboard back when the dialog closes.
     shared_ui::CentreWindow(&window);
     window.show();
-    QTimer::singleShot(0, &window, [&window] { window.windowStart(); });
+    shared_ui::afterFirstPaint(&window, [&window] { window.windowStart(); });
     // Closing the window ends the program; the hidden picture store keeps nothing alive.
     return app.exec();
 }

@@ -9,7 +9,6 @@
 #include "shared_ui/WindowHelpers.h"
 
 #include <QApplication>
-#include <QTimer>
 
 namespace {
 
@@ -44,6 +43,6 @@ int main(int argc, char** argv)
     window.show();
     // The window start runs once the window is on screen, so the open dialog
     // it shows first appears over the centred learn window.
-    QTimer::singleShot(0, &window, [&window] { window.windowStart(); });
+    shared_ui::afterFirstPaint(&window, [&window] { window.windowStart(); });
     return app.exec();
 }
