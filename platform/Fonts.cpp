@@ -63,14 +63,16 @@ void initFonts()
     };
     // The phonetic font lies in the suite's data folder; one installed on the
     // system under the same name wins.
-    static const bool registered = [&isInstalled] {
+    static const bool registered = [&isInstalled, &families] {
         if (isInstalled(PhoneticFontName))
             return true;
         const QString file = phoneticFontFile();
-        return !file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0;
+        const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+        for (const QString& f : QFontDatabase::applicationFontFamilies(id))
+            families.insert(f.toCaseFolded());
+        return id >= 0;
     }();
     Q_UNUSED(registered);
-    families.clear(); // the phonetic font may have joined them
     for (const Substitution& s : substitutions()) {
         const QString name = QString::fromLatin1(s.name);
         // Where the real font is installed (a Windows desktop), it is used as it is.
