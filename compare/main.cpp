@@ -9,6 +9,7 @@
 #include "shared_ui/WindowHelpers.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -45,7 +46,11 @@ int main(int argc, char** argv)
     // the keyboard back when the dialog closes.
     shared_ui::CentreWindow(&window);
     window.show();
-    shared_ui::afterFirstPaint(&window, [&window] { window.windowStart(); });
+    const auto windowStart = [&window] { window.windowStart(); };
+    if (start.file.isEmpty())
+        shared_ui::afterFirstPaint(&window, windowStart);
+    else
+        QTimer::singleShot(0, &window, windowStart); // the set is there at the first paint
     // Closing the window ends the program; the hidden picture store keeps nothing alive.
     return app.exec();
 }
