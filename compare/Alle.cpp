@@ -150,7 +150,7 @@ void Alle::buildControls()
 
     // The title acts for the header bar lying under it: pressed look, and a click loads.
     new shared_ui::HeaderTitle(m_titelText, m_controls.get<platform::ImageButton>(QStringLiteral("Kopf")),
-                               store().Get(QStringLiteral("Kopf1")), store().Get(QStringLiteral("Kopf2")),
+                               store().later(QStringLiteral("Kopf1")), store().later(QStringLiteral("Kopf2")),
                                [this] { loadAndGoToFirst(); });
 
     // "alle" only looks pressed while there is a set to readmit; its release

@@ -46,7 +46,11 @@ int main(int argc, char** argv)
     // the keyboard back when the dialog closes.
     shared_ui::CentreWindow(&window);
     window.show();
-    QTimer::singleShot(0, &window, [&window] { window.windowStart(); });
+    const auto windowStart = [&window] { window.windowStart(); };
+    if (start.file.isEmpty())
+        shared_ui::afterFirstPaint(&window, windowStart);
+    else
+        QTimer::singleShot(0, &window, windowStart); // the set is there at the first paint
     // Closing the window ends the program; the hidden picture store keeps nothing alive.
     return app.exec();
 }

@@ -131,8 +131,8 @@ void ALLE::buildControls()
     auto* kopf = m_controls.get<ImageButton>(QStringLiteral("Kopf"));
     kopf->setAccessibleName(QStringLiteral("Vokabeldatei auswählen"));
     // The title acts for the header bar lying under it: pressed look, and a click loads.
-    new shared_ui::HeaderTitle(m_titelText, kopf, store().Get(QStringLiteral("Kopf1")),
-                               store().Get(QStringLiteral("Kopf2")), [this] { loadReset(); });
+    new shared_ui::HeaderTitle(m_titelText, kopf, store().later(QStringLiteral("Kopf1")),
+                               store().later(QStringLiteral("Kopf2")), [this] { loadReset(); });
 
     m_textFeld->setIndent(4);
 

@@ -43,7 +43,13 @@ int main(int argc, char** argv)
     shared_ui::CentreWindow(&window);
     window.show();
     // The window start runs once the window is on screen, so the open dialog
-    // it shows first appears over the centred learn window.
-    QTimer::singleShot(0, &window, [&window] { window.windowStart(); });
+    // it shows first appears over the centred learn window. A file named on
+    // the command line is loaded before the window is first drawn: it appears
+    // with the set.
+    const auto windowStart = [&window] { window.windowStart(); };
+    if (start.file.isEmpty())
+        shared_ui::afterFirstPaint(&window, windowStart);
+    else
+        QTimer::singleShot(0, &window, windowStart);
     return app.exec();
 }

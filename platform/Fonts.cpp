@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 
 #include <QFontDatabase>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -51,23 +52,35 @@ bool knownName(const QString& family)
 
 void initFonts()
 {
+    // The family list is built afresh on every call; one list, looked up by
+    // case-folded name, keeps the start cheap.
+    QSet<QString> families;
+    const auto isInstalled = [&families](const QString& family) {
+        if (families.isEmpty())
+            for (const QString& f : QFontDatabase::families())
+                families.insert(f.toCaseFolded());
+        return families.contains(family.toCaseFolded());
+    };
     // The phonetic font lies in the suite's data folder; one installed on the
     // system under the same name wins.
-    static const bool registered = [] {
-        if (installed(PhoneticFontName))
+    static const bool registered = [&isInstalled, &families] {
+        if (isInstalled(PhoneticFontName))
             return true;
         const QString file = phoneticFontFile();
-        return !file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0;
+        const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+        for (const QString& f : QFontDatabase::applicationFontFamilies(id))
+            families.insert(f.toCaseFolded());
+        return id >= 0;
     }();
     Q_UNUSED(registered);
     for (const Substitution& s : substitutions()) {
         const QString name = QString::fromLatin1(s.name);
         // Where the real font is installed (a Windows desktop), it is used as it is.
-        if (installed(name))
+        if (isInstalled(name))
             continue;
         QStringList present;
         for (const QString& c : s.candidates)
-            if (installed(c))
+            if (isInstalled(c))
                 present << c;
         if (!present.isEmpty()) {
             QFont::removeSubstitutions(name);

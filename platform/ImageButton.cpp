@@ -85,17 +85,51 @@ ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
     nameByToolTip(this);
 }
 
+ImageButton::Picture::Picture(const QPixmap& pixmap)
+    : m_made(pixmap.isNull() ? nullptr : std::make_shared<Made>(Made {{}, pixmap}))
+{
+}
+
+ImageButton::Picture::Picture(PictureSource source)
+    : m_made(source ? std::make_shared<Made>(Made {std::move(source), {}}) : nullptr)
+{
+}
+
+const QPixmap& ImageButton::Picture::get() const
+{
+    static const QPixmap none;
+    if (!m_made)
+        return none;
+    if (m_made->source) {
+        const PictureSource make = std::move(m_made->source);
+        m_made->source = nullptr;
+        m_made->pixmap = make();
+    }
+    return m_made->pixmap;
+}
+
 void ImageButton::setNormalLook(const QPixmap& picture, const QCursor* cursor)
 {
-    if (!picture.isNull())
+    setNormalLook(Picture(picture), cursor);
+}
+
+void ImageButton::setNormalLook(PictureSource picture, const QCursor* cursor)
+{
+    setNormalLook(Picture(std::move(picture)), cursor);
+}
+
+void ImageButton::setNormalLook(Picture picture, const QCursor* cursor)
+{
+    const bool hasPicture = picture.isSet();
+    if (hasPicture)
         m_normal = picture;
     if (cursor) {
         m_normalCursor = *cursor;
         m_hasNormalCursor = true;
     }
     if (!m_held) {
-        if (!picture.isNull())
-            setPicture(picture);
+        if (hasPicture)
+            setPicture(std::move(picture));
         if (cursor)
             setCursor(*cursor);
     }
@@ -103,8 +137,18 @@ void ImageButton::setNormalLook(const QPixmap& picture, const QCursor* cursor)
 
 void ImageButton::setPressedLook(const QPixmap& picture, const QCursor* cursor)
 {
-    if (!picture.isNull())
-        m_pressed = picture;
+    setPressedLook(Picture(picture), cursor);
+}
+
+void ImageButton::setPressedLook(PictureSource picture, const QCursor* cursor)
+{
+    setPressedLook(Picture(std::move(picture)), cursor);
+}
+
+void ImageButton::setPressedLook(Picture picture, const QCursor* cursor)
+{
+    if (picture.isSet())
+        m_pressed = std::move(picture);
     if (cursor) {
         m_pressedCursor = *cursor;
         m_hasPressedCursor = true;
@@ -113,7 +157,17 @@ void ImageButton::setPressedLook(const QPixmap& picture, const QCursor* cursor)
 
 void ImageButton::setPicture(const QPixmap& picture)
 {
-    m_picture = picture;
+    setPicture(Picture(picture));
+}
+
+void ImageButton::setPicture(PictureSource picture)
+{
+    setPicture(Picture(std::move(picture)));
+}
+
+void ImageButton::setPicture(Picture picture)
+{
+    m_picture = std::move(picture);
     updateGeometry();
     update();
 }
@@ -131,10 +185,10 @@ void ImageButton::setStretch(bool stretch)
 
 QSize ImageButton::sizeHint() const
 {
-    if (!m_picture.isNull())
-        return m_picture.deviceIndependentSize().toSize();
-    if (!m_normal.isNull())
-        return m_normal.deviceIndependentSize().toSize();
+    if (m_picture.isSet())
+        return m_picture.get().deviceIndependentSize().toSize();
+    if (m_normal.isSet())
+        return m_normal.get().deviceIndependentSize().toSize();
     return QSize(16, 16);
 }
 
@@ -143,7 +197,7 @@ void ImageButton::showPressed()
     m_lookChanged = !m_condition || m_condition();
     if (!m_lookChanged)
         return;
-    if (!m_pressed.isNull())
+    if (m_pressed.isSet())
         setPicture(m_pressed);
     if (m_hasPressedCursor)
         setCursor(m_pressedCursor);
@@ -154,7 +208,7 @@ void ImageButton::showNormal()
     if (!m_lookChanged)
         return;
     m_lookChanged = false;
-    if (!m_normal.isNull())
+    if (m_normal.isSet())
         setPicture(m_normal);
     if (m_hasNormalCursor)
         setCursor(m_normalCursor);
@@ -162,14 +216,15 @@ void ImageButton::showNormal()
 
 void ImageButton::paintEvent(QPaintEvent*)
 {
+    const QPixmap& picture = m_picture.get();
     QPainter p(this);
     // Drawn as set even when disabled: the windows choose a disabled picture themselves.
-    if (!m_picture.isNull()) {
+    if (!picture.isNull()) {
         if (m_stretch) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawPixmap(rect(), m_picture);
+            p.drawPixmap(rect(), picture);
         } else {
-            p.drawPixmap(0, 0, m_picture);
+            p.drawPixmap(0, 0, picture);
         }
     }
     if (hasFocus())

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QPixmap>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -28,12 +29,19 @@ public:
     explicit ImageButton(QWidget* parent = nullptr);
 
     // The looks of mouse down and mouse up. A null pixmap or cursor means
-    // "leave as it is" (some buttons keep their pointer).
+    // "leave as it is" (some buttons keep their pointer). A picture may also
+    // be given as what makes it: it is made the first time the button shows
+    // it and then kept, so a window pays only for the pictures it shows, and
+    // a pressed picture is made at the first press.
+    using PictureSource = std::function<QPixmap()>;
     void setNormalLook(const QPixmap& picture, const QCursor* cursor);
+    void setNormalLook(PictureSource picture, const QCursor* cursor);
     void setPressedLook(const QPixmap& picture, const QCursor* cursor);
+    void setPressedLook(PictureSource picture, const QCursor* cursor);
     // The picture shown now (also used for pictures set by commands, e.g. the empty oval).
     void setPicture(const QPixmap& picture);
-    QPixmap picture() const { return m_picture; }
+    void setPicture(PictureSource picture);
+    QPixmap picture() const { return m_picture.get(); }
     // When set and returning false, mouse down keeps the current look.
     void setPressLookCondition(std::function<bool()> condition);
     // Stretch the picture to the button's size (default true).
@@ -71,7 +79,28 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
 
 private:
-    QPixmap m_picture, m_normal, m_pressed;
+    // A picture, or what makes it until it is first needed. Copies share
+    // what was made: the normal look and the picture shown are one picture.
+    class Picture {
+    public:
+        Picture() = default;
+        Picture(const QPixmap& pixmap);
+        Picture(PictureSource source);
+        const QPixmap& get() const;
+        bool isSet() const { return m_made != nullptr; }
+
+    private:
+        struct Made {
+            PictureSource source;
+            QPixmap pixmap;
+        };
+        std::shared_ptr<Made> m_made;
+    };
+    void setNormalLook(Picture picture, const QCursor* cursor);
+    void setPressedLook(Picture picture, const QCursor* cursor);
+    void setPicture(Picture picture);
+
+    Picture m_picture, m_normal, m_pressed;
     QCursor m_normalCursor, m_pressedCursor;
     bool m_hasNormalCursor = false, m_hasPressedCursor = false;
     bool m_stretch = true, m_held = false;

@@ -151,15 +151,7 @@ void dropStores()
 
 } // namespace
 
-ButtonImageStore::ButtonImageStore(Kind kind) : m_kind(kind)
-{
-    for (const QString& name : namesOf(kind)) {
-        QPixmap pm = drawPicture(fileNameOf(name));
-        if (pm.isNull())
-            qWarning() << "ButtonImageStore: no picture for" << name;
-        m_images.insert(name, pm);
-    }
-}
+ButtonImageStore::ButtonImageStore(Kind kind) : m_kind(kind), m_names(namesOf(kind)) { }
 
 static ButtonImageStore& storeOf(int index, ButtonImageStore* (*make)())
 {
@@ -193,12 +185,20 @@ ButtonImageStore& ButtonImageStore::editor2()
 
 QPixmap ButtonImageStore::Get(const QString& name) const
 {
-    const auto it = m_images.constFind(name);
-    if (it == m_images.constEnd()) {
+    if (!m_names.contains(name)) {
         qWarning() << "ButtonImageStore: unknown picture" << name;
         return {};
     }
-    return *it;
+    // Drawn the first time it is asked for, then kept (drawPicture).
+    const QPixmap pm = drawPicture(fileNameOf(name));
+    if (pm.isNull())
+        qWarning() << "ButtonImageStore: no picture for" << name;
+    return pm;
+}
+
+std::function<QPixmap()> ButtonImageStore::later(const QString& name) const
+{
+    return [this, name] { return Get(name); };
 }
 
 QCursor ButtonImageStore::cursor(const QString& name) const
@@ -221,9 +221,9 @@ QCursor ButtonImageStore::cursor(const QString& name) const
     return c;
 }
 
-bool ButtonImageStore::contains(const QString& name) const { return m_images.contains(name); }
+bool ButtonImageStore::contains(const QString& name) const { return m_names.contains(name); }
 
-QStringList ButtonImageStore::names() const { return namesOf(m_kind); }
+QStringList ButtonImageStore::names() const { return m_names; }
 
 void setButtonLooks(platform::ImageButton* button, const ButtonImageStore& store, const QString& normalName,
                     const QString& pressedName, bool withPointers)
@@ -235,10 +235,9 @@ void setButtonLooks(platform::ImageButton* button, const ButtonImageStore& store
         store.contains(QStringLiteral("Hand3")) ? store : ButtonImageStore::editor();
     const QCursor pressedPointer = pointers.cursor(QStringLiteral("Hand3"));
     const QCursor normalPointer = pointers.cursor(QStringLiteral("Hand2"));
-    const QPixmap normal = store.Get(normalName);
-    button->setPressedLook(store.Get(pressedName), withPointers ? &pressedPointer : nullptr);
-    button->setNormalLook(normal, withPointers ? &normalPointer : nullptr);
-    button->setPicture(normal);
+    button->setPressedLook(store.later(pressedName), withPointers ? &pressedPointer : nullptr);
+    button->setNormalLook(store.later(normalName), withPointers ? &normalPointer : nullptr);
+    button->setPicture(store.later(normalName));
 }
 
 } // namespace shared_ui

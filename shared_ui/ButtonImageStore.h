@@ -1,12 +1,15 @@
 #pragma once
 // Named button pictures and pointer images, drawn from the SVG sources
-// compiled into the program and rendered once when the store is first used.
+// compiled into the program. Each picture is rendered the first time it is
+// asked for and kept from then on, so a window pays only for what it shows.
 
 #include <QCursor>
 #include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace platform { class ImageButton; }
 
@@ -22,6 +25,8 @@ public:
 
     // The named picture at its store size; unknown names give an empty picture.
     QPixmap Get(const QString& name) const;
+    // The same picture, made when the caller first needs it.
+    std::function<QPixmap()> later(const QString& name) const;
     // A pointer image (Hand0..Hand4, Hand_zeigt, Hand_greift) as a cursor.
     QCursor cursor(const QString& name) const;
     bool contains(const QString& name) const;
@@ -31,7 +36,7 @@ public:
 private:
     explicit ButtonImageStore(Kind kind);
     Kind m_kind;
-    QHash<QString, QPixmap> m_images;
+    QStringList m_names;
     mutable QHash<QString, QCursor> m_cursors;
 };
 

@@ -7,13 +7,13 @@
 
 namespace shared_ui {
 
-HeaderTitle::HeaderTitle(QLabel* title, platform::ImageButton* header, const QPixmap& normal,
-                         const QPixmap& pressed, std::function<void()> clicked)
+HeaderTitle::HeaderTitle(QLabel* title, platform::ImageButton* header, Picture normal, Picture pressed,
+                         std::function<void()> clicked)
     : QObject(title)
     , m_title(title)
     , m_header(header)
-    , m_normal(normal)
-    , m_pressed(pressed)
+    , m_normal(std::move(normal))
+    , m_pressed(std::move(pressed))
     , m_clicked(std::move(clicked))
 {
     title->installEventFilter(this);

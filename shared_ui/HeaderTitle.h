@@ -17,7 +17,9 @@ namespace shared_ui {
 class HeaderTitle : public QObject {
     Q_OBJECT
 public:
-    HeaderTitle(QLabel* title, platform::ImageButton* header, const QPixmap& normal, const QPixmap& pressed,
+    // The pictures are made when the header first shows them.
+    using Picture = std::function<QPixmap()>;
+    HeaderTitle(QLabel* title, platform::ImageButton* header, Picture normal, Picture pressed,
                 std::function<void()> clicked);
 
 protected:
@@ -26,7 +28,7 @@ protected:
 private:
     QLabel* m_title;
     platform::ImageButton* m_header;
-    QPixmap m_normal, m_pressed;
+    Picture m_normal, m_pressed;
     std::function<void()> m_clicked;
     bool m_armed = false; // a left press on the title that may still become a click
 };

@@ -4,8 +4,11 @@
 #include "platform/System.h"
 #include "platform/WindowStyle.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace shared_ui {
@@ -53,6 +56,37 @@ QString noBrowserMessage(const QString& address)
                           "Sie können die Adresse hier mit der Maus markieren, kopieren und in einen Browser "
                           "einfügen.")
         .arg(address);
+}
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* w, std::function<void()> then) : QObject(w), m_then(std::move(then)) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            // The paint reaches the screen when this event is done; the queued
+            // call runs after that.
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(m_then));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
+
+void afterFirstPaint(QWidget* w, std::function<void()> then)
+{
+    if (w)
+        w->installEventFilter(new FirstPaint(w, std::move(then)));
 }
 
 void takeFocusBack(QWidget* w)

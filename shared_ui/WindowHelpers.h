@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace shared_ui {
@@ -20,5 +22,9 @@ QString noBrowserMessage(const QString& address);
 // without a window manager nobody gives the focus back, and the window's
 // function keys would go nowhere.
 void takeFocusBack(QWidget* w);
+// Runs `then` once, as the next thing after w was first painted on screen:
+// what it does (a window start that opens a dialog) comes after the user
+// sees the window, and costs the window's appearance nothing.
+void afterFirstPaint(QWidget* w, std::function<void()> then);
 
 } // namespace shared_ui

@@ -59,6 +59,7 @@ private slots:
     void keysPressWhileHeld_data();
     void keysPressWhileHeld();
     void keyPressEndsWithTheKeyboard();
+    void picturesAreMadeWhenFirstNeeded();
 };
 
 void TestImageButton::pressAndReleaseOver_data()
@@ -321,6 +322,45 @@ void TestImageButton::keyPressEndsWithTheKeyboard()
     QTest::qWait(100);
     QCOMPARE(clicks.size(), 0);
     QVERIFY(b->grab().toImage().pixelColor(1, 1) != QColor(0, 0, 128));
+}
+
+void TestImageButton::picturesAreMadeWhenFirstNeeded()
+{
+    // A window pays only for the pictures it shows: each picture is made the
+    // first time the button shows it, and only once.
+    QWidget window;
+    window.resize(200, 100);
+    int normalMade = 0, pressedMade = 0;
+    auto* b = new ImageButton(&window);
+    b->setGeometry(10, 10, 60, 30);
+    b->setNormalLook([&] { ++normalMade; return filled(Qt::green); }, nullptr);
+    b->setPressedLook([&] { ++pressedMade; return filled(Qt::red); }, nullptr);
+    auto* hidden = new ImageButton(&window);
+    hidden->setGeometry(100, 10, 60, 30);
+    int hiddenMade = 0;
+    hidden->setPicture([&] { ++hiddenMade; return filled(Qt::blue); });
+    hidden->hide();
+    QCOMPARE(normalMade + pressedMade + hiddenMade, 0);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(b->grab().toImage().pixelColor(30, 15), QColor(Qt::green));
+    QCOMPARE(normalMade, 1);
+    QCOMPARE(pressedMade, 0);
+    QCOMPARE(hiddenMade, 0);
+
+    for (int press = 0; press < 2; ++press) {
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(colourOf(b->picture()), QColor(Qt::red));
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(colourOf(b->picture()), QColor(Qt::green));
+    }
+    QCOMPARE(pressedMade, 1);
+    QCOMPARE(normalMade, 1);
+
+    hidden->show();
+    QCOMPARE(hidden->grab().toImage().pixelColor(30, 15), QColor(Qt::blue));
+    QCOMPARE(hiddenMade, 1);
 }
 
 QTEST_MAIN(TestImageButton)

@@ -48,7 +48,8 @@ void TestHeaderTitle::clicksLikeTheHeader()
     title->setGeometry(10, 5, 180, 30);
     header->setPicture(filled(Qt::blue));
     int count = 0;
-    new shared_ui::HeaderTitle(title, header, filled(Qt::blue), filled(Qt::red), [&] { ++count; });
+    new shared_ui::HeaderTitle(title, header, [] { return filled(Qt::blue); }, [] { return filled(Qt::red); },
+                               [&] { ++count; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -45,6 +45,7 @@ private slots:
     void thickBorderTwiceEqualsOnce();
     void openInBrowserShowsHourglassWhileHandingOver();
     void noBrowserNamesTheAddress();
+    void afterFirstPaintRunsOnceTheWindowIsDrawn();
 
     void controlsArePlacedByTwipsWithTheirLook();
     void imageButtonsHaveAccessibleNames();
@@ -287,6 +288,31 @@ void TestWindowHelpers::fixClientSizeCountsTheMenuBar()
     QCOMPARE(mw.height(), 100 + mw.menuBar()->height());
     const QLabel* label = client->findChild<QLabel*>("unten");
     QVERIFY(client->rect().contains(label->geometry()));
+}
+
+void TestWindowHelpers::afterFirstPaintRunsOnceTheWindowIsDrawn()
+{
+    // A learner's window start (the open dialog) comes after its window is seen.
+    struct Window : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } window;
+    window.resize(200, 100);
+    int calls = 0, paintsBefore = -1;
+    afterFirstPaint(&window, [&] {
+        ++calls;
+        paintsBefore = window.paints;
+    });
+    QCoreApplication::processEvents();
+    QCOMPARE(calls, 0); // not shown: nothing painted, nothing run
+
+    window.show();
+    QTRY_COMPARE(calls, 1);
+    QCOMPARE(paintsBefore, 1);
+
+    window.repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(calls, 1);
 }
 
 void TestWindowHelpers::indexedNames()
