@@ -16,6 +16,7 @@
 // (made with cardgen when missing): one with short, everyday texts and the
 // generator's default with long texts.
 
+#include "../common/BenchData.h"
 #include "compare/Alle.h"
 #include "learn/ALLE.h"
 #include "learn/LearningState.h"
@@ -143,25 +144,6 @@ private:
     std::unique_ptr<learn::LearnerWindow> m_window;
 };
 
-QString ensureFile(const QString& name, const QStringList& cardgenArgs)
-{
-    const QString path = QStringLiteral(BENCH_DATA_DIR "/") + name;
-    if (QFileInfo::exists(path))
-        return path;
-    std::printf("generating %s ...\n", qPrintable(path));
-    std::fflush(stdout);
-    if (QProcess::execute(QStringLiteral(CARDGEN_PATH), cardgenArgs + QStringList{path}) != 0)
-        return {};
-    return path;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 struct Series {
     std::vector<double> closed, shown;
     void add(const Timing& t)
@@ -175,11 +157,10 @@ void printRow(const Program& program, const QFileInfo& file, const char* kind, i
 {
     if (s.closed.empty())
         return;
-    const auto [closedMin, closedMax] = std::minmax_element(s.closed.begin(), s.closed.end());
-    const auto [shownMin, shownMax] = std::minmax_element(s.shown.begin(), s.shown.end());
+    const bench::Figures closed = bench::figures(s.closed), shown = bench::figures(s.shown);
     std::printf("%-9s %-16s %7.1f %6d  %-5s | %7.1f %7.1f %7.1f ms | %7.1f %7.1f %7.1f ms\n", program.name,
-                qPrintable(file.fileName()), file.size() / 1e6, cards, kind, *closedMin, median(s.closed),
-                *closedMax, *shownMin, median(s.shown), *shownMax);
+                qPrintable(file.fileName()), file.size() / 1e6, cards, kind, closed.min, closed.med, closed.max,
+                shown.min, shown.med, shown.max);
     std::fflush(stdout);
 }
 
@@ -255,10 +236,7 @@ int main(int argc, char** argv)
             programs.push_back(&p);
     }
     if (files.isEmpty()) {
-        // About 100 bytes per card, like a real vocabulary set...
-        files << ensureFile(QStringLiteral("load_32767.vkd"), {"--bytes", "3300000"});
-        // ...and the generator's default, long texts of about 780 bytes per card.
-        files << ensureFile(QStringLiteral("cards_32767.vkd"), {});
+        files = bench::defaultFiles();
         if (files.contains(QString())) {
             std::fprintf(stderr, "loadbench: cannot generate the card files with %s\n", CARDGEN_PATH);
             return 1;
