@@ -10,7 +10,6 @@
 
 namespace editor {
 
-inline const QColor DialogGrey{0xE0, 0xE0, 0xE0};
 inline constexpr int DialogWidth = 10500;
 inline constexpr int DialogHeight = 7440;
 

@@ -3,6 +3,7 @@
 #include "editor/DialogTables.h"
 #include "platform/FileLists.h"
 #include "platform/Files.h"
+#include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/FilePanel.h"
 #include "shared_ui/WindowHelpers.h"
@@ -23,7 +24,7 @@ FileDialog::FileDialog(QWidget* parent, const QString& name, const QList<shared_
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, DialogGrey);
+    pal.setColor(QPalette::Window, platform::formGrey());
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -52,14 +52,9 @@ NeueVokabeln::NeueVokabeln(EditorState& state, QWidget* parent) : QMainWindow(pa
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_client = shared_ui::makeClientArea(this);
-    {
-        QPalette pal = m_client->palette();
-        pal.setColor(QPalette::Window, FormGrey);
-        m_client->setPalette(pal);
-        // A click on a picture, a flag or the background leaves the keyboard
-        // in the card field being typed.
-        m_client->setFocusPolicy(Qt::NoFocus);
-    }
+    // A click on a picture, a flag or the background leaves the keyboard
+    // in the card field being typed.
+    m_client->setFocusPolicy(Qt::NoFocus);
     buildControls();
     shared_ui::fixClientSize(this, ClientWidth, ClientHeight);
     connectCommands();

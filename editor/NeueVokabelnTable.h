@@ -12,7 +12,6 @@ namespace editor {
 inline constexpr int ClientWidth = 14895;
 inline constexpr int ClientHeight = 9810;
 
-inline const QColor FormGrey{0xE0, 0xE0, 0xE0};
 inline const QColor PaleBlue{202, 225, 253}; // a card field that is not being entered
 inline const QColor ActiveWhite{255, 255, 255};
 

@@ -335,7 +335,7 @@ void TestNeueVokabeln::renders()
     p.click("Taste_Sprachen(0)");
     p.type("house");
     p.key(Qt::Key_Return);
-    p.type("haUs");
+    p.type("ha7s"); // haʊs in the phonetic font
     QVERIFY(!testutil::renderToPng(p.window.get(), "wortwerk_typing").isEmpty());
     p.click("Taste_Sprachen(8)");
     QVERIFY(!testutil::renderToPng(p.window.get(), "wortwerk_german").isEmpty());
