@@ -1,10 +1,11 @@
 #include "shared_ui/SvgPicture.h"
 
+#include "images/SvgRender.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QResource>
 
 namespace shared_ui {
 
@@ -28,22 +29,24 @@ Drawn& drawn()
     return *g_drawn;
 }
 
+// The build drew every picture once for plain displays; the SVG is drawn here
+// only for other densities (or a build without them).
+QImage baked(const QString& path)
+{
+    if (!path.startsWith(QLatin1String(":/images/")))
+        return {};
+    const QResource r(QLatin1String(":/baked/") + path.mid(9) + QLatin1String(".px"));
+    return r.isValid() ? images::unpackPicture(r.uncompressedData()) : QImage();
+}
+
 QPixmap render(const QString& path, qreal dpr)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    const QSize size = renderer.defaultSize();
-    QPixmap pm(size * dpr);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size) * dpr));
-    }
-    pm.setDevicePixelRatio(dpr);
-    return pm;
+    QImage img = dpr == 1.0 ? baked(path) : QImage();
+    if (img.isNull())
+        img = images::renderSvg(path, dpr);
+    // The picture keeps its alpha channel even where it has no transparent
+    // pixel, as a pixmap drawn on a transparent ground would.
+    return QPixmap::fromImage(std::move(img), Qt::NoOpaqueDetection);
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 // image button, and a sheet of all pictures for a person to look at.
 
 #include "common/RenderToPng.h"
+#include "images/SvgRender.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/SvgPicture.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QPainter>
+#include <QResource>
 #include <QSet>
 #include <QtTest>
 
@@ -116,6 +120,9 @@ private slots:
     void buttonLooksFollowTheMouse();
     void languageButtonsTakeTheEditorsPointers();
     void storeIsNoWindow();
+    void bakedPicturesAreTheDrawingOfEverySvg();
+    void damagedBakedPictureIsRefused_data();
+    void damagedBakedPictureIsRefused();
     void renderSheet();
 };
 
@@ -352,6 +359,59 @@ void TestImageStore::storeIsNoWindow()
     });
     QCOMPARE(qApp->exec(), 0);
     QVERIFY(!timedOut);
+}
+
+// The programs show the pictures the build drew; they must be exactly what the
+// SVG gives now, for every picture, and no SVG may be without one.
+void TestImageStore::bakedPicturesAreTheDrawingOfEverySvg()
+{
+    int seen = 0;
+    for (QDirIterator it(":/images", {"*.svg"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString svg = it.next();
+        const QResource baked(":/baked/" + svg.mid(9) + ".px");
+        QVERIFY2(baked.isValid(), qPrintable(svg + " was not drawn at the build"));
+        const QImage fromBuild = images::unpackPicture(baked.uncompressedData());
+        const QImage now = images::renderSvg(svg, 1.0);
+        QVERIFY2(!now.isNull(), qPrintable(svg));
+        QVERIFY2(fromBuild == now, qPrintable(svg + " differs from its drawing at the build"));
+        ++seen;
+    }
+    QVERIFY(seen > 100);
+    // What the windows get is the build's picture, at the SVG's size.
+    const QPixmap shown = shared_ui::drawPicture(":/images/windows/EndeTuer.svg");
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             images::renderSvg(":/images/windows/EndeTuer.svg", 1.0));
+}
+
+void TestImageStore::damagedBakedPictureIsRefused_data()
+{
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("flipAt");
+    QTest::newRow("whole") << 0 << -1;
+    QTest::newRow("cut off") << 5 << -1;
+    QTest::newRow("header only") << -1 << -1;
+    QTest::newRow("other byte order") << 0 << 4;
+    QTest::newRow("other magic") << 0 << 0;
+    QTest::newRow("too wide") << 0 << 11;
+}
+
+void TestImageStore::damagedBakedPictureIsRefused()
+{
+    QFETCH(int, cut);
+    QFETCH(int, flipAt);
+    QImage img(3, 2, QImage::Format_ARGB32_Premultiplied);
+    img.fill(qRgba(10, 20, 30, 40));
+    QByteArray bytes = images::packPicture(img);
+    if (cut > 0)
+        bytes.chop(cut);
+    if (cut < 0)
+        bytes.truncate(16);
+    if (flipAt >= 0)
+        bytes[flipAt] = char(bytes[flipAt] ^ 0x7f);
+    const QImage back = images::unpackPicture(bytes);
+    QCOMPARE(back.isNull(), cut != 0 || flipAt >= 0);
+    if (!back.isNull())
+        QCOMPARE(back, img);
 }
 
 void TestImageStore::renderSheet()
