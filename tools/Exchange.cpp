@@ -170,67 +170,61 @@ std::size_t pairAt(const char* p)
     return static_cast<unsigned char>(p[0]) + 256 * std::size_t(static_cast<unsigned char>(p[1]));
 }
 
-// utf8Length for a text held as Windows-1252 bytes.
-std::size_t utf8Length(std::string_view bytes, bool first, bool& quoted)
-{
-    const PairBytes* const table = pairBytes().data();
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    std::size_t length = 0;
-    unsigned needsQuotes = first && p != end && *p == '#';
-    for (; end - p >= 2; p += 2) {
-        const PairBytes& entry = table[pairAt(p)];
-        length += entry.size;
-        needsQuotes |= entry.needsQuotes;
-    }
-    if (p != end) {
-        const PairBytes& entry = table[static_cast<unsigned char>(*p)];
-        length += entry.size - 1u;
-        needsQuotes |= entry.needsQuotes;
-    }
-    quoted = needsQuotes != 0;
-    return length + (quoted ? 2 : 0);
-}
-
-// writeUtf8 for a text held as Windows-1252 bytes. Every entry is stored
-// whole, eight bytes, and the next one goes where its bytes end: the buffer
-// needs WriteSlack bytes to spare behind the last field.
-char* writeUtf8(char* p, std::string_view bytes, bool quoted)
+// A text held as Windows-1252 bytes in the table at p, two bytes at a time.
+// Every entry is stored whole, eight bytes, and the next one goes where its
+// bytes end, so the buffer needs WriteSlack bytes to spare behind the last
+// field. Sets needsQuotes when a byte makes the field need them.
+char* writeUtf8(char* p, std::string_view bytes, unsigned& needsQuotes)
 {
     const PairBytes* const table = pairBytes().data();
     const char* s = bytes.data();
     const char* const end = s + bytes.size();
-    if (quoted)
-        *p++ = '"';
     for (; end - s >= 2; s += 2) {
         const PairBytes& entry = table[pairAt(s)];
         std::memcpy(p, &entry, sizeof entry);
         p += entry.size;
+        needsQuotes |= entry.needsQuotes;
     }
     if (s != end) {
         const PairBytes& entry = table[static_cast<unsigned char>(*s)];
         std::memcpy(p, &entry, sizeof entry);
         p += entry.size - 1u;
+        needsQuotes |= entry.needsQuotes;
     }
-    if (quoted)
-        *p++ = '"';
     return p;
 }
 
 constexpr std::size_t WriteSlack = sizeof(PairBytes);
 
-std::size_t utf8Length(const cards::Text& text, bool first, bool& quoted)
+// The most bytes a text takes as a field of the table: three for each byte or
+// UTF-16 unit (a quote takes two, a surrogate pair four), two quotes around.
+std::size_t mostFieldBytes(const cards::Text& text)
 {
-    if (text.heldAsBytes())
-        return utf8Length(text.cp1252(), first, quoted);
-    return utf8Length(text.utf16(), first, quoted);
+    return 3 * text.size() + 2;
 }
 
-char* writeUtf8(char* p, const cards::Text& text, bool quoted)
+// A card's field in the table at p, in quotes when it holds what would end it
+// or the line, or a quote, and a card's first field also when it starts like
+// a comment line. Returns the end.
+char* writeField(char* p, const cards::Text& text, bool first)
 {
-    if (text.heldAsBytes())
-        return writeUtf8(p, text.cp1252(), quoted);
-    return writeUtf8(p, text.utf16(), quoted);
+    if (!text.heldAsBytes()) { // some character has no byte in the code page
+        bool quoted = false;
+        utf8Length(text.utf16(), first, quoted);
+        return writeUtf8(p, text.utf16(), quoted);
+    }
+    // Whether the field needs quotes is known once it is written: it goes one
+    // byte in, where the opening quote belongs, and moves back without one.
+    const std::string_view bytes = text.cp1252();
+    unsigned needsQuotes = first && !bytes.empty() && bytes[0] == '#';
+    char* const end = writeUtf8(p + 1, bytes, needsQuotes);
+    if (needsQuotes) {
+        *p = '"';
+        *end = '"';
+        return end + 1;
+    }
+    std::memmove(p, p + 1, std::size_t(end - (p + 1)));
+    return end - 1;
 }
 
 template <class String>
@@ -764,45 +758,42 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
 
 } // namespace
 
-std::string exportTable(const cards::CardSet& set)
+Table exportTable(const cards::CardSet& set)
 {
-    std::string out;
-    out += "#separator:tab\n#html:false\n#notetype:";
-    out += NoteTypeName;
-    out += '\n';
+    std::string head;
+    head += "#separator:tab\n#html:false\n#notetype:";
+    head += NoteTypeName;
+    head += '\n';
     if (const std::string deck = deckName(set.title); !deck.empty())
-        out += "#deck:" + deck + '\n';
-    out += "#columns:";
+        head += "#deck:" + deck + '\n';
+    head += "#columns:";
     for (std::size_t k = 0; k < ColumnOrder.size(); ++k)
-        out += (k ? "\t" : "") + std::string(cards::fieldDisplayName(ColumnOrder[k]));
-    out += '\n';
+        head += (k ? "\t" : "") + std::string(cards::fieldDisplayName(ColumnOrder[k]));
+    head += '\n';
     for (const HeaderKey& own : OwnHeader)
-        out += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
+        head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
 
-    // The cards in two passes: their size, then their bytes into one buffer
-    // of that size, which a large set would otherwise grow and copy.
+    // The cards in one pass into one buffer with room for the most they can
+    // take. Their UTF-8 is seldom much longer than their bytes; the room they
+    // leave is never written, and the system gives memory to a page only
+    // when it is.
     const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
-    std::vector<bool> quoted(count * ColumnOrder.size());
-    std::size_t length = out.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            const cards::Text& text = cards::field(set.cards[i + 1], ColumnOrder[k]);
-            bool q = false;
-            length += utf8Length(text, k == 0, q) + 1; // and a tab or the line end
-            quoted[i * ColumnOrder.size() + k] = q;
-        }
+    std::size_t room = head.size() + WriteSlack;
+    for (std::size_t i = 1; i <= count; ++i) {
+        for (cards::Field f : ColumnOrder)
+            room += mostFieldBytes(cards::field(set.cards[i], f)) + 1; // and a tab or the line end
     }
-    std::size_t at = out.size();
-    out.resize(length + WriteSlack);
-    char* p = out.data() + at;
-    for (std::size_t i = 0; i < count; ++i) {
+    Table table;
+    table.bytes = std::make_unique_for_overwrite<char[]>(room);
+    char* p = std::copy(head.begin(), head.end(), table.bytes.get());
+    for (std::size_t i = 1; i <= count; ++i) {
         for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            p = writeUtf8(p, cards::field(set.cards[i + 1], ColumnOrder[k]), quoted[i * ColumnOrder.size() + k]);
+            p = writeField(p, cards::field(set.cards[i], ColumnOrder[k]), k == 0);
             *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
         }
     }
-    out.resize(std::size_t(p - out.data()));
-    return out;
+    table.size = std::size_t(p - table.bytes.get());
+    return table;
 }
 
 ImportResult importTable(std::string_view bytes)
@@ -861,6 +852,7 @@ ImportResult importTable(std::string_view bytes)
     // copy and no allocation for each. They take no more bytes than the table.
     cards::FileBytes texts(bytes.size());
     std::vector<cards::Card> cardsRead;
+    cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
     Record record;
     while (!reader.atEnd()) {
