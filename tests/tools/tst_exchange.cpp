@@ -170,6 +170,11 @@ private slots:
         QTest::newRow("letters across eight bytes")
             << QByteArray("abcdefg\xC3\xA4\tabcdef\xE2\x82\xAC\n")
             << QStringList{QString::fromUtf8("abcdefgä"), QString::fromUtf8("abcdef€"), "", "", ""} << 1;
+        QTest::newRow("a long text with letters far in")
+            << QByteArray(63, 'a') + "\xE2\x82\xAC" + QByteArray(60, 'b') + "\xC3\xA4\tx\n"
+            << QStringList{QString(63, 'a') + QString::fromUtf8("€") + QString(60, 'b') + QString::fromUtf8("ä"), "x", "",
+                           "", ""}
+            << 1;
         QTest::newRow("letters only, two and three bytes")
             << QByteArray("\xC3\xA4\xC5\x93\tx\xE2\x80\x9Ey\xE2\x80\x9C\n")
             << QStringList{QString::fromUtf8("äœ"), QString::fromUtf8("x„y“"), "", "", ""} << 1;
@@ -224,6 +229,11 @@ private slots:
             << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "In Karte 2, Feld „Vokabel“";
         QTest::newRow("a sign Windows-1252 has not, after a long ASCII run")
             << QByteArray("a\tb\nabcdefghijk\xE2\x98\xBA\tc\n") << "In Karte 2, Feld „Deutsch“";
+        QTest::newRow("a letter Windows-1252 has not, deep in a long text")
+            << QByteArray("a\t") + QByteArray(100, 'c') + "\xC4\x80" + QByteArray(100, 'd') + "\n"
+            << "In Karte 1, Feld „Vokabel“";
+        QTest::newRow("a continuation byte alone in a long text")
+            << QByteArray("a\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
         QTest::newRow("U+0080, a C1 control Windows-1252 has no byte for")
             << QByteArray("a\t\xC2\x80\n") << "In Karte 1, Feld „Vokabel“";
         QTest::newRow("a surrogate written as UTF-8") << QByteArray("a\tb\nc\tdefghijkl\xED\xA0\x80\n")
