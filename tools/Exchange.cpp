@@ -3,6 +3,7 @@
 #include "cards/Cp1252.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,36 @@ constexpr HeaderKey OwnHeader[] = {
     {"sprache", &cards::CardSet::language}, {"quelle", &cards::CardSet::source},
     {"schriftcode", &cards::CardSet::fontCode},
 };
+
+// Eight bytes at a time for the long runs a card's text is made of.
+constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+
+std::uint64_t eightAt(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The high bit of each byte of w that is `byte`. Exact for every byte: the
+// sum never carries from one byte into the next.
+std::uint64_t holds(std::uint64_t w, unsigned char byte)
+{
+    constexpr std::uint64_t Lows = ~Highs;
+    const std::uint64_t x = w ^ (Ones * byte);
+    return ~(((x & Lows) + Lows) | x | Lows);
+}
+
+// How many bytes of w, in memory order, come before the first one whose
+// high bit is set in mask (not 0).
+unsigned bytesBefore(std::uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return unsigned(std::countr_zero(mask)) / 8;
+    else
+        return unsigned(std::countl_zero(mask)) / 8;
+}
 
 // ---------------------------------------------------------------- writing
 
@@ -89,27 +120,111 @@ char* writeUtf8(char* p, const String& s, bool quoted)
     return p;
 }
 
-// A card text as the file gave it: its Windows-1252 bytes read as characters
-// through the one decoding table, without a UTF-16 copy.
-struct Cp1252View {
-    std::string_view bytes;
-    const char16_t* table;
-    std::size_t size() const { return bytes.size(); }
-    char16_t operator[](std::size_t i) const { return table[static_cast<unsigned char>(bytes[i])]; }
+// What two Windows-1252 bytes of a card text become in the table: their
+// characters in UTF-8, one to three bytes each, a straight quote doubled.
+// A field with a quote goes in quotes, so a field that is not quoted has
+// none, and one table serves both. Card texts mix ASCII with letters like
+// ä, é or ß too closely for runs of plain ASCII to pay; taking every two
+// bytes through this table, without a branch on what they are, does.
+struct PairBytes {
+    char bytes[6];
+    std::uint8_t size = 0;        // how many of the bytes
+    std::uint8_t needsQuotes = 0; // a quote, a tab or a line break among the two
 };
+static_assert(sizeof(PairBytes) == 8, "an entry is stored in one go");
 
-std::size_t utf8Length(const cards::Text& text, bool first, bool& quoted)
+// Indexed by the first byte plus 256 times the second. The entries for a
+// second byte of 0 serve a text's last byte, the NUL that they add taken
+// off again.
+const std::vector<PairBytes>& pairBytes()
 {
-    if (text.heldAsBytes())
-        return utf8Length(Cp1252View{text.cp1252(), cards::cp1252DecodeTable()}, first, quoted);
-    return utf8Length(text.utf16(), first, quoted);
+    static const std::vector<PairBytes> table = [] {
+        const char16_t* const decode = cards::cp1252DecodeTable();
+        std::array<PairBytes, 256> single{};
+        for (std::size_t b = 0; b < single.size(); ++b) {
+            PairBytes& entry = single[b];
+            entry.size = std::uint8_t(writeUtf8(entry.bytes, std::u16string_view(&decode[b], 1), false) - entry.bytes);
+            if (b == '"')
+                entry.bytes[entry.size++] = '"';
+            entry.needsQuotes = b == '"' || b == '\t' || b == '\r' || b == '\n';
+        }
+        std::vector<PairBytes> pairs(256 * 256);
+        for (std::size_t second = 0; second < 256; ++second) {
+            for (std::size_t first = 0; first < 256; ++first) {
+                const PairBytes& a = single[first];
+                const PairBytes& b = single[second];
+                PairBytes& entry = pairs[first + 256 * second];
+                std::memcpy(entry.bytes, a.bytes, a.size);
+                std::memcpy(entry.bytes + a.size, b.bytes, b.size);
+                entry.size = std::uint8_t(a.size + b.size);
+                entry.needsQuotes = a.needsQuotes | b.needsQuotes;
+            }
+        }
+        return pairs;
+    }();
+    return table;
 }
 
-char* writeUtf8(char* p, const cards::Text& text, bool quoted)
+std::size_t pairAt(const char* p)
 {
-    if (text.heldAsBytes())
-        return writeUtf8(p, Cp1252View{text.cp1252(), cards::cp1252DecodeTable()}, quoted);
-    return writeUtf8(p, text.utf16(), quoted);
+    return static_cast<unsigned char>(p[0]) + 256 * std::size_t(static_cast<unsigned char>(p[1]));
+}
+
+// A text held as Windows-1252 bytes in the table at p, two bytes at a time.
+// Every entry is stored whole, eight bytes, and the next one goes where its
+// bytes end, so the buffer needs WriteSlack bytes to spare behind the last
+// field. Sets needsQuotes when a byte makes the field need them.
+char* writeUtf8(char* p, std::string_view bytes, unsigned& needsQuotes)
+{
+    const PairBytes* const table = pairBytes().data();
+    const char* s = bytes.data();
+    const char* const end = s + bytes.size();
+    for (; end - s >= 2; s += 2) {
+        const PairBytes& entry = table[pairAt(s)];
+        std::memcpy(p, &entry, sizeof entry);
+        p += entry.size;
+        needsQuotes |= entry.needsQuotes;
+    }
+    if (s != end) {
+        const PairBytes& entry = table[static_cast<unsigned char>(*s)];
+        std::memcpy(p, &entry, sizeof entry);
+        p += entry.size - 1u;
+        needsQuotes |= entry.needsQuotes;
+    }
+    return p;
+}
+
+constexpr std::size_t WriteSlack = sizeof(PairBytes);
+
+// The most bytes a text takes as a field of the table: three for each byte or
+// UTF-16 unit (a quote takes two, a surrogate pair four), two quotes around.
+std::size_t mostFieldBytes(const cards::Text& text)
+{
+    return 3 * text.size() + 2;
+}
+
+// A card's field in the table at p, in quotes when it holds what would end it
+// or the line, or a quote, and a card's first field also when it starts like
+// a comment line. Returns the end.
+char* writeField(char* p, const cards::Text& text, bool first)
+{
+    if (!text.heldAsBytes()) { // some character has no byte in the code page
+        bool quoted = false;
+        utf8Length(text.utf16(), first, quoted);
+        return writeUtf8(p, text.utf16(), quoted);
+    }
+    // Whether the field needs quotes is known once it is written: it goes one
+    // byte in, where the opening quote belongs, and moves back without one.
+    const std::string_view bytes = text.cp1252();
+    unsigned needsQuotes = first && !bytes.empty() && bytes[0] == '#';
+    char* const end = writeUtf8(p + 1, bytes, needsQuotes);
+    if (needsQuotes) {
+        *p = '"';
+        *end = '"';
+        return end + 1;
+    }
+    std::memmove(p, p + 1, std::size_t(end - (p + 1)));
+    return end - 1;
 }
 
 template <class String>
@@ -172,32 +287,15 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// Eight bytes at a time for the long runs a card's text is made of.
-constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-
-std::uint64_t eightAt(const char* p)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
-// Nonzero when one of the eight bytes of w is `byte`.
-std::uint64_t holds(std::uint64_t w, unsigned char byte)
-{
-    const std::uint64_t x = w ^ (Ones * byte);
-    return (x - Ones) & ~x & Highs;
-}
-
 // The first of a, b, c from p on, or end.
 const char* findAny(const char* p, const char* end, char a, char b, char c)
 {
     while (end - p >= 8) {
         const std::uint64_t w = eightAt(p);
-        if (holds(w, static_cast<unsigned char>(a)) | holds(w, static_cast<unsigned char>(b))
-            | holds(w, static_cast<unsigned char>(c)))
-            break;
+        if (const std::uint64_t found = holds(w, static_cast<unsigned char>(a))
+                                        | holds(w, static_cast<unsigned char>(b))
+                                        | holds(w, static_cast<unsigned char>(c)))
+            return p + bytesBefore(found);
         p += 8;
     }
     while (p != end && *p != a && *p != b && *p != c)
@@ -266,6 +364,177 @@ bool appendUtf8(std::string_view bytes, std::u16string& text)
     return true;
 }
 
+// The Windows-1252 byte of each code point up to the highest one the code
+// page has (U+2122), -1 where it has none; made from the decoding table.
+const std::vector<short>& encodeTable()
+{
+    static const std::vector<short> table = [] {
+        const char16_t* const decode = cards::cp1252DecodeTable();
+        const char16_t highest = *std::max_element(decode, decode + 256);
+        std::vector<short> made(std::size_t(highest) + 1, -1);
+        for (int b = 0; b < 256; ++b)
+            made[decode[b]] = short(b);
+        return made;
+    }();
+    return table;
+}
+
+// The Windows-1252 byte of each two bytes that make a UTF-8 character (C2..DF
+// and a continuation byte), indexed like pairAt; -1 for any other two bytes
+// and where the code page has no byte.
+const std::vector<short>& twoByteTable()
+{
+    static const std::vector<short> table = [] {
+        const std::vector<short>& encode = encodeTable();
+        std::vector<short> made(256 * 256, -1);
+        for (unsigned lead = 0xC2; lead < 0xE0; ++lead) {
+            for (unsigned next = 0x80; next < 0xC0; ++next) {
+                const unsigned cp = ((lead & 0x1F) << 6) | (next & 0x3F);
+                made[lead + 256 * next] = cp < encode.size() ? encode[cp] : short(-1);
+            }
+        }
+        return made;
+    }();
+    return table;
+}
+
+// One bit for each of the eight bytes of w (in memory order, on a
+// little-endian machine) whose high bit `marks` has.
+unsigned byteFlags(std::uint64_t marks)
+{
+    return unsigned(((marks >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// toCp1252 for the most of a long text, 64 bytes at a time. Where the
+// characters above ASCII begin is read off the bytes at once, and each one
+// is taken without a branch on what it is, so that the mix of ASCII and
+// letters in a card's text does not keep the processor guessing wrong. The
+// ASCII between them is copied 16 bytes at a time; the rest of those 16 is
+// written over by what follows. Returns where it stopped in utf8 and out, or
+// false for toCp1252 to give up.
+bool chunksToCp1252(const char*& from, const char* end, char*& to)
+{
+    const short* const two = twoByteTable().data();
+    const std::vector<short>& encode = encodeTable();
+    const char* p = from;
+    char* out = to;
+    // Room for a character that starts in the last byte of the 64 and for the
+    // 16-byte copies past them, all within the text and within out.
+    while (end - p >= 96) {
+        std::uint64_t leads = 0; // 11xxxxxx: a character of two or more bytes starts
+        std::uint64_t conts = 0; // 10xxxxxx: a character goes on
+        for (int i = 0; i < 8; ++i) {
+            const std::uint64_t w = eightAt(p + 8 * i);
+            const std::uint64_t high = w & Highs;
+            leads |= std::uint64_t(byteFlags(high & (w << 1))) << (8 * i);
+            conts |= std::uint64_t(byteFlags(high & ~(w << 1))) << (8 * i);
+        }
+        if (!(leads | conts)) {
+            std::memcpy(out, p, 64);
+            p += 64;
+            out += 64;
+            continue;
+        }
+        const char* run = p;         // the ASCII not yet copied starts here
+        std::uint64_t expected = 0;  // the continuation bytes of the characters taken
+        bool bad = false;
+        for (std::uint64_t left = leads; left; left &= left - 1) {
+            const unsigned at = unsigned(std::countr_zero(left));
+            const char* const lead = p + at;
+            if (lead < run) // a start byte where the character before wanted a continuation byte
+                return false;
+            const std::ptrdiff_t ascii = lead - run;
+            std::memcpy(out, run, 16);
+            std::memcpy(out + 16, run + 16, 16);
+            for (std::ptrdiff_t i = 32; i < ascii; i += 16)
+                std::memcpy(out + i, run + i, 16);
+            out += ascii;
+            // Two bytes through the table, three (E0..EF) through the code points.
+            const auto b0 = static_cast<unsigned char>(lead[0]);
+            const auto b1 = static_cast<unsigned char>(lead[1]);
+            const auto b2 = static_cast<unsigned char>(lead[2]);
+            const bool three = b0 >= 0xE0;
+            const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            const bool threeOk = b0 < 0xF0 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800
+                                 && cp < encode.size();
+            const short byte = three ? encode[threeOk ? cp : 0] : two[pairAt(lead)];
+            bad |= (three && !threeOk) || byte < 0;
+            *out++ = char(byte);
+            run = lead + 2 + three;
+            expected |= (std::uint64_t(three ? 3 : 1) << at) << 1; // bits past the 64 fall off
+        }
+        if (bad || (conts & ~expected)) // a character refused, or a continuation byte without its start
+            return false;
+        const char* const chunkEnd = p + 64;
+        if (run < chunkEnd) {
+            const auto ascii = std::size_t(chunkEnd - run);
+            for (std::size_t i = 0; i < ascii; i += 16)
+                std::memcpy(out + i, run + i, 16);
+            out += ascii;
+            run = chunkEnd;
+        }
+        p = run; // past the 64 when their last character runs on
+    }
+    from = p;
+    to = out;
+    return true;
+}
+
+// UTF-8 straight to Windows-1252 at out, which has room for as many bytes as
+// utf8 has. Returns the end of what was written, or nullptr at a character
+// the code page does not have or at bytes that are no UTF-8 (or not in the
+// shortest form): appendUtf8 and a Text made from UTF-16 then decide, the
+// way that keeps such a character for the message that names its card.
+char* toCp1252(std::string_view utf8, char* out)
+{
+    const std::vector<short>& encode = encodeTable();
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!chunksToCp1252(p, end, out))
+            return nullptr;
+    }
+    while (p != end) {
+        // ASCII as it is, eight bytes at a time up to the first one above it.
+        // The eight are stored whole, as out is never ahead of p.
+        if (end - p >= 8) {
+            const std::uint64_t w = eightAt(p);
+            std::memcpy(out, &w, 8);
+            if (!(w & Highs)) {
+                p += 8;
+                out += 8;
+                continue;
+            }
+            const unsigned ascii = bytesBefore(w & Highs);
+            p += ascii;
+            out += ascii;
+        }
+        const auto b = static_cast<unsigned char>(p[0]);
+        if (b < 0x80) {
+            *out++ = char(b);
+            ++p;
+            continue;
+        }
+        char32_t cp = 0;
+        const auto at = [p](int i) { return static_cast<unsigned char>(p[i]); };
+        if (b >= 0xC2 && b < 0xE0 && end - p >= 2 && (at(1) & 0xC0) == 0x80) {
+            cp = ((b & 0x1Fu) << 6) | (at(1) & 0x3Fu);
+            p += 2;
+        } else if ((b & 0xF0) == 0xE0 && end - p >= 3 && (at(1) & 0xC0) == 0x80 && (at(2) & 0xC0) == 0x80) {
+            cp = ((b & 0x0Fu) << 12) | ((at(1) & 0x3Fu) << 6) | (at(2) & 0x3Fu);
+            if (cp < 0x800) // the longer form of a two-byte character
+                return nullptr;
+            p += 3;
+        } else {
+            return nullptr;
+        }
+        if (cp >= encode.size() || encode[cp] < 0)
+            return nullptr;
+        *out++ = char(encode[cp]);
+    }
+    return out;
+}
+
 // What Anki's own export with HTML leaves in a field, made plain text: a
 // line break for <br> and for a <div> that starts a new line, other tags
 // dropped, character references resolved.
@@ -330,11 +599,11 @@ std::u16string fromHtml(const std::u16string& html)
     return out;
 }
 
-// One record of the table: its fields as bytes, and the line it starts on.
-// The fields lie in the table itself, but for those whose doubled quotes
-// had to be undone.
+// One record of the table: its fields as bytes, and where it starts. The
+// fields lie in the table itself, but for those whose doubled quotes had to
+// be undone.
 struct Record {
-    std::size_t line = 0;
+    std::size_t start = 0; // offset in the table
     std::vector<std::string_view> fields;
     std::deque<std::string> undone;
 };
@@ -344,8 +613,21 @@ public:
     explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
 
     bool atEnd() const { return m_at >= m_bytes.size(); }
-    std::size_t line() const { return m_line; }
+    std::size_t at() const { return m_at; }
     char peek() const { return m_bytes[m_at]; }
+
+    // The line of the byte at offset, counted only for a message, so that
+    // reading does not stop at every line break inside a quoted field: a
+    // line ends with CR LF, LF or a CR alone.
+    std::size_t lineAt(std::size_t offset) const
+    {
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < offset && i < m_bytes.size(); ++i) {
+            const char c = m_bytes[i];
+            line += c == '\n' || (c == '\r' && !(i + 1 < m_bytes.size() && m_bytes[i + 1] == '\n'));
+        }
+        return line;
+    }
 
     // The rest of the current line, without its end, which is consumed.
     std::string_view takeLine()
@@ -367,48 +649,39 @@ public:
         if (peek() == '\r' && m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n')
             ++m_at;
         ++m_at;
-        ++m_line;
     }
 
     // One record with `separator` between its fields; false with a message on a fault.
     bool takeRecord(char separator, Record& record, std::string& problem)
     {
-        record.line = m_line;
+        record.start = m_at;
         record.fields.clear();
         record.undone.clear();
         for (;;) {
             std::string_view field;
             if (!atEnd() && peek() == '"') {
-                const std::size_t startLine = m_line;
                 const std::size_t begin = ++m_at;
                 std::size_t run = begin; // start of the text not yet copied
                 std::string* undone = nullptr;
                 for (;;) {
-                    if (atEnd()) {
-                        problem = lineText(startLine)
+                    // Straight on to the next quote; line breaks are text here.
+                    const void* const quote = atEnd() ? nullptr
+                                                      : std::memchr(m_bytes.data() + m_at, '"', m_bytes.size() - m_at);
+                    if (!quote) {
+                        problem = lineText(lineAt(begin))
                                   + "das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen.";
                         return false;
                     }
-                    // Straight on to the next quote or line end.
-                    const char* const end = m_bytes.data() + m_bytes.size();
-                    m_at = std::size_t(findAny(m_bytes.data() + m_at, end, '"', '\n', '\r') - m_bytes.data());
-                    if (atEnd())
+                    m_at = std::size_t(static_cast<const char*>(quote) - m_bytes.data());
+                    if (m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '"') {
+                        if (!undone)
+                            undone = &record.undone.emplace_back();
+                        undone->append(m_bytes.substr(run, m_at + 1 - run)); // up to one quote
+                        m_at += 2;
+                        run = m_at;
                         continue;
-                    const char c = peek();
-                    if (c == '"') {
-                        if (m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '"') {
-                            if (!undone)
-                                undone = &record.undone.emplace_back();
-                            undone->append(m_bytes.substr(run, m_at + 1 - run)); // up to one quote
-                            m_at += 2;
-                            run = m_at;
-                            continue;
-                        }
-                        break;
                     }
-                    if (c == '\n' || (c == '\r' && !(m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n')))
-                        ++m_line;
-                    ++m_at;
+                    break;
                 }
                 if (undone) {
                     undone->append(m_bytes.substr(run, m_at - run));
@@ -419,7 +692,7 @@ public:
                 ++m_at; // the closing quote
                 if (!atLineEnd() && peek() != separator) {
                     std::string after(1, peek());
-                    problem = lineText(m_line) + "nach dem schließenden Anführungszeichen eines Feldes steht „"
+                    problem = lineText(lineAt(m_at)) + "nach dem schließenden Anführungszeichen eines Feldes steht „"
                               + after + "“; dort gehört ein Trennzeichen oder das Zeilenende hin.";
                     return false;
                 }
@@ -441,7 +714,6 @@ public:
 private:
     std::string_view m_bytes;
     std::size_t m_at = 0;
-    std::size_t m_line = 1;
 };
 
 std::optional<char> separatorFrom(std::string_view value)
@@ -485,7 +757,7 @@ std::string columnList()
 struct Head {
     std::optional<char> separator;
     bool html = false;
-    std::optional<std::pair<std::size_t, std::string>> columns; // line and raw value
+    std::optional<std::pair<std::size_t, std::string>> columns; // where its line starts, and the raw value
     std::vector<std::size_t> metaColumns; // 1-based: notetype, deck, tags, guid
     std::optional<std::size_t> deckColumn;
     std::optional<cards::Text> deck;
@@ -520,7 +792,8 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
         // "tags:" on the first line is an old way of Anki's to tag all notes.
         if (next.empty() || (next[0] != '#' && !(first && next.substr(0, 5) == "tags:")))
             break;
-        const std::size_t line = reader.line();
+        const std::size_t start = reader.at();
+        const auto line = [&reader, start] { return reader.lineAt(start); };
         const std::string_view text = reader.takeLine();
         if (text[0] != '#')
             continue;
@@ -542,23 +815,23 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
         if (key == "separator") {
             head.separator = separatorFrom(value);
             if (!head.separator) {
-                problem = lineText(line) + "unbekanntes Trennzeichen „" + std::string(value)
+                problem = lineText(line()) + "unbekanntes Trennzeichen „" + std::string(value)
                           + "“ (bekannt: tab, semicolon, comma, pipe, colon, space).";
                 return false;
             }
         } else if (key == "html") {
             const std::string flag = lower(trimmed(value));
             if (flag != "true" && flag != "false") {
-                problem = lineText(line) + "#html braucht true oder false.";
+                problem = lineText(line()) + "#html braucht true oder false.";
                 return false;
             }
             head.html = flag == "true";
         } else if (key == "columns") {
-            head.columns = std::make_pair(line, std::string(value));
+            head.columns = std::make_pair(start, std::string(value));
         } else if (key == "deck") {
             std::u16string deck;
             if (!appendUtf8(value, deck)) {
-                problem = lineText(line) + "kein gültiges UTF-8.";
+                problem = lineText(line()) + "kein gültiges UTF-8.";
                 return false;
             }
             head.deck = deck;
@@ -566,7 +839,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
                    || key == "guid column") {
             std::size_t column = 0;
             if (!number(column)) {
-                problem = lineText(line) + "#" + key + " braucht eine Spaltennummer ab 1.";
+                problem = lineText(line()) + "#" + key + " braucht eine Spaltennummer ab 1.";
                 return false;
             }
             head.metaColumns.push_back(column);
@@ -578,7 +851,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
                     continue;
                 std::u16string text16;
                 if (!unescapeHeader(value, text16)) {
-                    problem = lineText(line) + "kein gültiges UTF-8.";
+                    problem = lineText(line()) + "kein gültiges UTF-8.";
                     return false;
                 }
                 head.own[key] = text16;
@@ -590,45 +863,42 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
 
 } // namespace
 
-std::string exportTable(const cards::CardSet& set)
+Table exportTable(const cards::CardSet& set)
 {
-    std::string out;
-    out += "#separator:tab\n#html:false\n#notetype:";
-    out += NoteTypeName;
-    out += '\n';
+    std::string head;
+    head += "#separator:tab\n#html:false\n#notetype:";
+    head += NoteTypeName;
+    head += '\n';
     if (const std::string deck = deckName(set.title); !deck.empty())
-        out += "#deck:" + deck + '\n';
-    out += "#columns:";
+        head += "#deck:" + deck + '\n';
+    head += "#columns:";
     for (std::size_t k = 0; k < ColumnOrder.size(); ++k)
-        out += (k ? "\t" : "") + std::string(cards::fieldDisplayName(ColumnOrder[k]));
-    out += '\n';
+        head += (k ? "\t" : "") + std::string(cards::fieldDisplayName(ColumnOrder[k]));
+    head += '\n';
     for (const HeaderKey& own : OwnHeader)
-        out += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
+        head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
 
-    // The cards in two passes: their size, then their bytes into one buffer
-    // of that size, which a large set would otherwise grow and copy.
+    // The cards in one pass into one buffer with room for the most they can
+    // take. Their UTF-8 is seldom much longer than their bytes; the room they
+    // leave is never written, and the system gives memory to a page only
+    // when it is.
     const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
-    std::vector<bool> quoted(count * ColumnOrder.size());
-    std::size_t length = out.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            const cards::Text& text = cards::field(set.cards[i + 1], ColumnOrder[k]);
-            bool q = false;
-            length += utf8Length(text, k == 0, q) + 1; // and a tab or the line end
-            quoted[i * ColumnOrder.size() + k] = q;
-        }
+    std::size_t room = head.size() + WriteSlack;
+    for (std::size_t i = 1; i <= count; ++i) {
+        for (cards::Field f : ColumnOrder)
+            room += mostFieldBytes(cards::field(set.cards[i], f)) + 1; // and a tab or the line end
     }
-    std::size_t at = out.size();
-    out.resize(length);
-    char* p = out.data() + at;
-    for (std::size_t i = 0; i < count; ++i) {
+    Table table;
+    table.bytes = std::make_unique_for_overwrite<char[]>(room);
+    char* p = std::copy(head.begin(), head.end(), table.bytes.get());
+    for (std::size_t i = 1; i <= count; ++i) {
         for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            p = writeUtf8(p, cards::field(set.cards[i + 1], ColumnOrder[k]), quoted[i * ColumnOrder.size() + k]);
+            p = writeField(p, cards::field(set.cards[i], ColumnOrder[k]), k == 0);
             *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
         }
     }
-    out.resize(std::size_t(p - out.data()));
-    return out;
+    table.size = std::size_t(p - table.bytes.get());
+    return table;
 }
 
 ImportResult importTable(std::string_view bytes)
@@ -645,7 +915,7 @@ ImportResult importTable(std::string_view bytes)
     // with note type, deck, tags or note id.
     std::vector<std::optional<cards::Field>> fields;
     std::size_t columnCount = 0; // every card line has as many
-    std::size_t countLine = 0;   // the line that set it
+    std::size_t countStart = 0;  // where the line that set it starts
     auto isMeta = [&head](std::size_t column) {
         return std::find(head.metaColumns.begin(), head.metaColumns.end(), column) != head.metaColumns.end();
     };
@@ -654,7 +924,7 @@ ImportResult importTable(std::string_view bytes)
         Record record;
         const char separator = head.separator.value_or('\t');
         if (!labels.takeRecord(separator, record, result.message)) {
-            result.message = lineText(head.columns->first) + "die Spaltennamen nach #columns sind nicht lesbar.";
+            result.message = lineText(reader.lineAt(head.columns->first)) + "die Spaltennamen nach #columns sind nicht lesbar.";
             return result;
         }
         for (std::size_t c = 0; c < record.fields.size(); ++c) {
@@ -667,22 +937,27 @@ ImportResult importTable(std::string_view bytes)
                 return lower(cards::fieldDisplayName(f)) == name;
             });
             if (known == ColumnOrder.end()) {
-                result.message = lineText(head.columns->first) + "unbekannte Spalte „" + std::string(record.fields[c])
+                result.message = lineText(reader.lineAt(head.columns->first)) + "unbekannte Spalte „" + std::string(record.fields[c])
                                  + "“; bekannt sind " + columnList() + ".";
                 return result;
             }
             if (std::find(fields.begin(), fields.end(), std::optional<cards::Field>(*known)) != fields.end()) {
-                result.message = lineText(head.columns->first) + "die Spalte „" + std::string(record.fields[c])
+                result.message = lineText(reader.lineAt(head.columns->first)) + "die Spalte „" + std::string(record.fields[c])
                                  + "“ steht zweimal da.";
                 return result;
             }
             fields.emplace_back(*known);
         }
         columnCount = fields.size();
-        countLine = head.columns->first;
+        countStart = head.columns->first;
     }
 
+    // The card texts go into one buffer, turned into Windows-1252 on the
+    // way, and point into it as the texts of a card file read do: no UTF-16
+    // copy and no allocation for each. They take no more bytes than the table.
+    cards::FileBytes texts(bytes.size());
     std::vector<cards::Card> cardsRead;
+    cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
     Record record;
     while (!reader.atEnd()) {
@@ -702,40 +977,59 @@ ImportResult importTable(std::string_view bytes)
         }
         if (!reader.takeRecord(*head.separator, record, result.message))
             return result;
-        const std::string where = lineText(record.line);
+        const auto where = [&] { return lineText(reader.lineAt(record.start)); };
         if (columnCount == 0) {
             std::size_t dataColumns = 0;
             for (std::size_t c = 1; c <= record.fields.size(); ++c)
                 dataColumns += isMeta(c) ? 0 : 1;
             if (dataColumns < 2 || dataColumns > 5) {
-                result.message = where + std::to_string(dataColumns) + (dataColumns == 1 ? " Spalte" : " Spalten")
+                result.message = where() + std::to_string(dataColumns) + (dataColumns == 1 ? " Spalte" : " Spalten")
                                  + "; eine Karte braucht zwei bis fünf: " + columnList() + ".";
                 return result;
             }
             columnCount = record.fields.size();
-            countLine = record.line;
+            countStart = record.start;
             for (std::size_t c = 1, k = 0; c <= columnCount; ++c)
                 fields.push_back(isMeta(c) ? std::nullopt : std::optional<cards::Field>(ColumnOrder[k++]));
         }
         if (record.fields.size() != columnCount) {
-            result.message = where + std::to_string(record.fields.size()) + " Spalten, erwartet sind "
-                             + std::to_string(columnCount) + " wie in Zeile " + std::to_string(countLine) + ".";
+            result.message = where() + std::to_string(record.fields.size()) + " Spalten, erwartet sind "
+                             + std::to_string(columnCount) + " wie in Zeile "
+                             + std::to_string(reader.lineAt(countStart)) + ".";
             return result;
         }
         if (cardsRead.size() == std::size_t(cards::MaxCardCount)) {
-            result.message = where + "mehr als 32767 Karten; eine Kartendatei fasst höchstens 32767.";
+            result.message = where() + "mehr als 32767 Karten; eine Kartendatei fasst höchstens 32767.";
             return result;
         }
         cards::Card& card = cardsRead.emplace_back();
         for (std::size_t c = 0; c < columnCount; ++c) {
+            const std::string_view field = record.fields[c];
+            const bool deck = !fields[c] && head.deckColumn && c + 1 == *head.deckColumn && !firstDeck;
+            // The short way, straight into the buffer, for a card text of a
+            // table without HTML and for a column that is only checked.
+            if (!deck && !(fields[c] && head.html)) {
+                char* const at = texts.data() + texts.size();
+                if (const char* const end = toCp1252(field, at)) {
+                    if (fields[c]) {
+                        const auto size = std::size_t(end - at);
+                        texts.setSize(texts.size() + size);
+                        cards::field(card, *fields[c]) = texts.text(texts.size() - size, size);
+                    }
+                    continue;
+                }
+            }
+            // The exact way, through UTF-16: it tells bytes that are no
+            // UTF-8, and keeps a character Windows-1252 does not have for
+            // the save to name.
             std::u16string text;
-            if (!appendUtf8(record.fields[c], text)) {
-                result.message = where + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+            if (!appendUtf8(field, text)) {
+                result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
                 return result;
             }
             if (fields[c])
                 cards::field(card, *fields[c]) = head.html ? fromHtml(text) : text;
-            else if (head.deckColumn && c + 1 == *head.deckColumn && !firstDeck)
+            else if (deck)
                 firstDeck = std::move(text);
         }
     }

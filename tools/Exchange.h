@@ -9,6 +9,7 @@
 #include "cards/CardSet.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,14 @@ inline constexpr std::array<cards::Field, 5> ColumnOrder = {
 // The note type the header asks Anki for; its fields are named like the columns.
 inline constexpr char NoteTypeName[] = "Vokabelsuite";
 
-// The whole table for `set`, UTF-8, lines ending in LF.
-std::string exportTable(const cards::CardSet& set);
+// The whole table for `set`, UTF-8, lines ending in LF. Its bytes are not a
+// std::string, which would fill them all with zeros before they are written.
+struct Table {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+Table exportTable(const cards::CardSet& set);
 
 struct ImportResult {
     bool ok = false;

@@ -530,7 +530,7 @@ int write(const std::string& out, cards::CardSet& set, const Arguments& args,
 
 // The table goes through the same safe save as a card file: a file already
 // there stays unless --force, and stays whole when the save fails.
-int writeTable(const std::string& out, const std::string& bytes, bool force)
+int writeTable(const std::string& out, std::string_view bytes, bool force)
 {
     const std::optional<QString> path = outputPath(out);
     if (!path)
@@ -595,7 +595,7 @@ int main(int argc, char** argv)
         const cards::ReadResult result = cards::ReadCardFile(source, false, set);
         if (result.status != cards::ReadStatus::Valid)
             return failure(source, describe(result));
-        return writeTable(args.positional[1], exchange::exportTable(set), args.force);
+        return writeTable(args.positional[1], exchange::exportTable(set).view(), args.force);
     }
     if (command == "import") {
         const std::string& source = args.positional[0];

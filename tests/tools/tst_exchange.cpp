@@ -28,6 +28,14 @@ QByteArray awkwardFile()
                  "\"tags:x\"", "\"\"", "\"\"", "\"\"", "\"\""});
 }
 
+// One card whose texts end in a lone byte or a pair, with letters of two and
+// three bytes in UTF-8 after a run of eight ASCII bytes.
+QByteArray lettersFile()
+{
+    return crlf({"\"Tovaleksystem V.3\"", "1", "\"T\"", "\"1.2.2003\"", "\"L\"", "\"S\"", "\"LA\"",
+                 "\"\x80\"", "\"12345678\x93\x94\"", "\"\xE4\xF6\xFC\xDF\x9C\"", "\"\"", "\"x\r\ny\""});
+}
+
 QJsonObject dumped(const QString& file)
 {
     const Run run = cardtool({"dump", file});
@@ -87,12 +95,21 @@ private slots:
         QVERIFY(table.contains("\ntags:x\t\t\t\t\n"));
     }
 
+    // Each Windows-1252 byte as its character in UTF-8, whatever stands beside it.
+    void exportWritesLettersAsUtf8()
+    {
+        QCOMPARE(cardtool({"export", dir_->put("l.vkd", lettersFile()), dir_->path("l.tsv")}).code, 0);
+        const QByteArray table = Folder::get(dir_->path("l.tsv"));
+        QVERIFY2(table.endsWith("\n€\täöüßœ\t12345678“”\t\t\"x\r\ny\"\n"), table.constData());
+    }
+
     void roundTripIsByteForByte_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("worked example") << WorkedExample;
         QTest::newRow("every byte") << everyByteFile();
         QTest::newRow("awkward texts") << awkwardFile();
+        QTest::newRow("letters") << lettersFile();
         QTest::newRow("no cards") << crlf({"\"Tovaleksystem V.3\"", "0", "\"Leer\"", "\"\"", "\"Fremdsprache\"",
                                            "\"\"", "\"LA\""});
     }
@@ -148,6 +165,23 @@ private slots:
             << QStringList{"Haus", "house", "", "", "haus"} << 1;
         QTest::newRow("a card starting with t") << QByteArray("tree\tBaum\n") << QStringList{"tree", "Baum", "", "", ""}
                                                 << 1;
+        // A letter after seven or six ASCII bytes: its UTF-8 runs past the
+        // eight bytes that are looked at together.
+        QTest::newRow("letters across eight bytes")
+            << QByteArray("abcdefg\xC3\xA4\tabcdef\xE2\x82\xAC\n")
+            << QStringList{QString::fromUtf8("abcdefgä"), QString::fromUtf8("abcdef€"), "", "", ""} << 1;
+        QTest::newRow("a long text with letters far in")
+            << QByteArray(63, 'a') + "\xE2\x82\xAC" + QByteArray(60, 'b') + "\xC3\xA4\tx\n"
+            << QStringList{QString(63, 'a') + QString::fromUtf8("€") + QString(60, 'b') + QString::fromUtf8("ä"), "x", "",
+                           "", ""}
+            << 1;
+        QTest::newRow("letters only, two and three bytes")
+            << QByteArray("\xC3\xA4\xC5\x93\tx\xE2\x80\x9Ey\xE2\x80\x9C\n")
+            << QStringList{QString::fromUtf8("äœ"), QString::fromUtf8("x„y“"), "", "", ""} << 1;
+        QTest::newRow("the C1 controls Windows-1252 keeps")
+            << QByteArray("\xC2\x81\xC2\x9D\tb\n") << QStringList{QString::fromUtf16(u"\u0081\u009D"), "b", "", "", ""} << 1;
+        QTest::newRow("a sign Windows-1252 has not, in a column only checked")
+            << QByteArray("#tags column:3\na\tb\t\xE2\x98\xBA\n") << QStringList{"a", "b", "", "", ""} << 1;
     }
     void importsPlainTables()
     {
@@ -193,6 +227,25 @@ private slots:
                                         << "Zeile 32769: mehr als 32767 Karten";
         QTest::newRow("a character Windows-1252 has not")
             << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "In Karte 2, Feld „Vokabel“";
+        QTest::newRow("a sign Windows-1252 has not, after a long ASCII run")
+            << QByteArray("a\tb\nabcdefghijk\xE2\x98\xBA\tc\n") << "In Karte 2, Feld „Deutsch“";
+        QTest::newRow("a letter Windows-1252 has not, deep in a long text")
+            << QByteArray("a\t") + QByteArray(100, 'c') + "\xC4\x80" + QByteArray(100, 'd') + "\n"
+            << "In Karte 1, Feld „Vokabel“";
+        QTest::newRow("a continuation byte alone in a long text")
+            << QByteArray("a\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
+        QTest::newRow("U+0080, a C1 control Windows-1252 has no byte for")
+            << QByteArray("a\t\xC2\x80\n") << "In Karte 1, Feld „Vokabel“";
+        QTest::newRow("a surrogate written as UTF-8") << QByteArray("a\tb\nc\tdefghijkl\xED\xA0\x80\n")
+                                                     << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("three bytes cut off after a long ASCII run")
+            << QByteArray("a\tb\nc\tdefghijkl\xE2\x82\n") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("a two-byte letter in three bytes") << QByteArray("a\tb\nc\td\xE0\x83\xA4\n")
+                                                         << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("no UTF-8 in a column only checked") << QByteArray("#tags column:3\na\tb\tt\xE4g\n")
+                                                          << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("lines counted across every kind of break in quotes")
+            << QByteArray("\"a\r\nb\rc\nd\"\tx\ny\tz\tw\n") << "Zeile 5: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
     }
     void malformedTableWritesNothing()
     {
