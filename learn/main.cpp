@@ -24,6 +24,7 @@ int main(int argc, char** argv)
 {
     if (const auto code = shared_ui::answerHelpOrVersion(argc, argv, Info))
         return *code;
+    platform::startFontConfiguration();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("merkzug"));
     app.setDesktopFileName(QStringLiteral(VOKABEL_APP_ID ".Merkzug"));

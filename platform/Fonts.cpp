@@ -7,6 +7,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <future>
+
+#ifdef VOKABEL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -48,10 +54,32 @@ bool knownName(const QString& family)
     return false;
 }
 
+// Reading fontconfig's configuration and caches is most of the first font
+// look-up; fontconfig keeps the result for the whole process.
+std::future<void>& fontConfiguration()
+{
+    // At exit the future waits for a read still under way.
+    static std::future<void> reading;
+    return reading;
+}
+
 } // namespace
+
+void startFontConfiguration()
+{
+#ifdef VOKABEL_HAVE_FONTCONFIG
+    std::future<void>& reading = fontConfiguration();
+    if (!reading.valid())
+        reading = std::async(std::launch::async, [] { FcInit(); });
+#endif
+}
 
 void initFonts()
 {
+    // Two first reads at once would both read it all; the second would be
+    // thrown away.
+    if (std::future<void>& reading = fontConfiguration(); reading.valid())
+        reading.wait();
     // The family list is built afresh on every call; one list, looked up by
     // case-folded name, keeps the start cheap.
     QSet<QString> families;

@@ -11,6 +11,12 @@ namespace platform {
 inline const QString PhoneticFontName = QStringLiteral("Lautschrift Tarmelos 2");
 inline const QString OldPhoneticFontName = QStringLiteral("Lautschrift Tarmelos");
 
+// Call first thing in main(), before QApplication: reads the system's font
+// configuration on a second thread while the application object connects to
+// the display. initFonts() waits for it. Without it initFonts() reads it
+// itself, as the first use of a font would.
+void startFontConfiguration();
+
 // Call once after QApplication exists: registers substitutions and the
 // phonetic font. Safe to call more than once.
 void initFonts();
