@@ -20,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+
+#include <vector>
 
 namespace shared_ui {
 
@@ -53,6 +56,32 @@ protected:
 
 private:
     bool m_border = false;
+};
+
+// One palette for each set of colours the push buttons use. The style keeps
+// the button faces it has drawn under the palette's key, and a palette set on
+// a widget gets a key of its own: without this every one of twenty alike
+// buttons would have its face drawn anew at the first paint.
+QPalette sharedPalette(const QPalette& palette)
+{
+    static std::vector<QPalette> seen;
+    for (const QPalette& p : seen)
+        if (p == palette)
+            return p;
+    seen.push_back(palette);
+    return palette;
+}
+
+class KitButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void initStyleOption(QStyleOptionButton* option) const override
+    {
+        QPushButton::initStyleOption(option);
+        option->palette = sharedPalette(option->palette);
+    }
 };
 
 void applyFont(QWidget* w, const TextLook& look)
@@ -159,7 +188,7 @@ QPlainTextEdit* makeTextArea(QWidget* parent, const QString& name, Place where, 
 QPushButton* makePushButton(QWidget* parent, const QString& name, Place where, const QString& caption,
                             const TextLook& look, const QString& toolTip)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new KitButton(caption, parent);
     place(b, name, where);
     applyFont(b, look);
     QPalette pal = b->palette();
