@@ -52,25 +52,24 @@ QByteArray packPicture(const QImage& image)
     return out;
 }
 
-QImage unpackPicture(const QByteArray& bytes)
+QImage unpackPicture(QByteArrayView bytes)
 {
     Header h;
     if (bytes.size() < qsizetype(sizeof h))
         return {};
     const Header expected;
-    std::memcpy(&h, bytes.constData(), sizeof h);
+    std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, expected.magic, sizeof h.magic) != 0 || h.byteOrder != expected.byteOrder
         || h.width == 0 || h.height == 0 || h.width > 16384 || h.height > 16384)
         return {};
     const qsizetype row = qsizetype(h.width) * 4;
     if (bytes.size() != qsizetype(sizeof h) + row * qsizetype(h.height))
         return {};
-    QImage img(int(h.width), int(h.height), QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull())
-        return {};
-    for (int y = 0; y < img.height(); ++y)
-        std::memcpy(img.scanLine(y), bytes.constData() + sizeof h + row * y, size_t(row));
-    return img;
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.data()) + sizeof h;
+    // 32-bit pixels must lie on a 4-byte boundary; the header keeps that.
+    if (reinterpret_cast<quintptr>(pixels) % 4 != 0)
+        return QImage(pixels, int(h.width), int(h.height), row, QImage::Format_ARGB32_Premultiplied).copy();
+    return QImage(pixels, int(h.width), int(h.height), row, QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace images

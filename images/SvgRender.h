@@ -16,7 +16,8 @@ QImage renderSvg(const QString& path, qreal dpr);
 // the pixels (premultiplied ARGB32, rows without padding).
 QByteArray packPicture(const QImage& image);
 // The picture, or a null image when the bytes are not a picture of this
-// build's kind (another byte order, cut off).
-QImage unpackPicture(const QByteArray& bytes);
+// build's kind (another byte order, cut off). The image reads the pixels where
+// they lie: `bytes` must outlive it (compiled-in data does).
+QImage unpackPicture(QByteArrayView bytes);
 
 } // namespace images

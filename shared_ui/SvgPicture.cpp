@@ -36,7 +36,13 @@ QImage baked(const QString& path)
     if (!path.startsWith(QLatin1String(":/images/")))
         return {};
     const QResource r(QLatin1String(":/baked/") + path.mid(9) + QLatin1String(".px"));
-    return r.isValid() ? images::unpackPicture(r.uncompressedData()) : QImage();
+    if (!r.isValid())
+        return {};
+    // Compiled in as they are, the pixels are read where they lie.
+    if (r.compressionAlgorithm() == QResource::NoCompression)
+        return images::unpackPicture(QByteArrayView(r.data(), r.size()));
+    const QByteArray bytes = r.uncompressedData();
+    return images::unpackPicture(bytes).copy();
 }
 
 QPixmap render(const QString& path, qreal dpr)

@@ -370,7 +370,8 @@ void TestImageStore::bakedPicturesAreTheDrawingOfEverySvg()
         const QString svg = it.next();
         const QResource baked(":/baked/" + svg.mid(9) + ".px");
         QVERIFY2(baked.isValid(), qPrintable(svg + " was not drawn at the build"));
-        const QImage fromBuild = images::unpackPicture(baked.uncompressedData());
+        QVERIFY2(baked.compressionAlgorithm() == QResource::NoCompression, qPrintable(svg));
+        const QImage fromBuild = images::unpackPicture(QByteArrayView(baked.data(), baked.size()));
         const QImage now = images::renderSvg(svg, 1.0);
         QVERIFY2(!now.isNull(), qPrintable(svg));
         QVERIFY2(fromBuild == now, qPrintable(svg + " differs from its drawing at the build"));
