@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -28,6 +29,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: picturebake SOURCE_DIR OUT_DIR FILE.svg ...\n");
         return 2;
     }
+    // The pictures' text is set in DejaVu Sans; drawn here with another font,
+    // they would show it wherever the programs run.
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+        std::fprintf(stderr, "picturebake: warning: the font DejaVu Sans is not installed "
+                             "(fonts-dejavu-core); the pictures' text is drawn with another\n");
     const QDir source(args.at(1));
     const QDir out(args.at(2));
     for (qsizetype i = 3; i < args.size(); ++i) {
