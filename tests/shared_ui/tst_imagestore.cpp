@@ -378,10 +378,13 @@ void TestImageStore::bakedPicturesAreTheDrawingOfEverySvg()
         ++seen;
     }
     QVERIFY(seen > 100);
-    // What the windows get is the build's picture, at the SVG's size.
+    // What the windows get is that picture on a plain display and the SVG
+    // drawn for the display's density on any other.
+    const qreal dpr = qApp->devicePixelRatio();
     const QPixmap shown = shared_ui::drawPicture(":/images/windows/EndeTuer.svg");
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-             images::renderSvg(":/images/windows/EndeTuer.svg", 1.0));
+             images::renderSvg(":/images/windows/EndeTuer.svg", dpr));
+    QCOMPARE(shown.deviceIndependentSize(), QSizeF(images::renderSvg(":/images/windows/EndeTuer.svg", 1.0).size()));
 }
 
 void TestImageStore::damagedBakedPictureIsRefused_data()
