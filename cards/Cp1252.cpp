@@ -26,33 +26,32 @@ constexpr std::array<char16_t, 256> makeDecodeTable()
 
 constexpr std::array<char16_t, 256> DecodeTable = makeDecodeTable();
 
-// The way back for code points below 256, taken from the decoding table so
-// that there is only one table: -1 where no byte decodes to that code point
-// (the C1 controls the high block puts other characters on).
-constexpr std::array<short, 256> makeLowEncodeTable()
+// The way back, taken from the decoding table so that there is only one
+// table: the byte of every code point up to the highest the code page has
+// (U+2122), -1 where no byte decodes to it (such as the C1 controls the high
+// block puts other characters on).
+constexpr std::size_t EncodeTableSize = [] {
+    char16_t highest = 0;
+    for (char16_t ch : DecodeTable)
+        highest = ch > highest ? ch : highest;
+    return std::size_t(highest) + 1;
+}();
+
+constexpr std::array<short, EncodeTableSize> makeEncodeTable()
 {
-    std::array<short, 256> table{};
+    std::array<short, EncodeTableSize> table{};
     for (short& byte : table)
         byte = -1;
-    for (int b = 0; b < 256; ++b) {
-        if (DecodeTable[std::size_t(b)] < 256)
-            table[DecodeTable[std::size_t(b)]] = short(b);
-    }
+    for (int b = 0; b < 256; ++b)
+        table[DecodeTable[std::size_t(b)]] = short(b);
     return table;
 }
 
-constexpr std::array<short, 256> LowEncodeTable = makeLowEncodeTable();
+constexpr std::array<short, EncodeTableSize> EncodeTable = makeEncodeTable();
 
 inline int byteFor(char16_t ch)
 {
-    if (ch < 256)
-        return LowEncodeTable[ch];
-    // The rest of the high block; a short scan is fine for these rare ones.
-    for (int i = 0; i < 32; ++i) {
-        if (HighBlock[i] == ch)
-            return 0x80 + i;
-    }
-    return -1;
+    return ch < EncodeTableSize ? EncodeTable[ch] : -1;
 }
 
 } // namespace
@@ -60,6 +59,11 @@ inline int byteFor(char16_t ch)
 const char16_t* cp1252DecodeTable()
 {
     return DecodeTable.data();
+}
+
+std::span<const short> cp1252EncodeTable()
+{
+    return EncodeTable;
 }
 
 char16_t cp1252ToUnicode(unsigned char byte)

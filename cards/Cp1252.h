@@ -5,6 +5,7 @@
 
 #include "CardSet.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ Text decodeCp1252(std::string_view bytes);
 void decodeCp1252Into(const char* bytes, std::size_t size, char16_t* out);
 // The 256-entry byte -> UTF-16 table itself, for tight loops.
 const char16_t* cp1252DecodeTable();
+// The way back for tight loops: the byte of each code point the table
+// reaches (up to U+2122, the highest the code page has), -1 where there is none.
+std::span<const short> cp1252EncodeTable();
 // On failure returns false and sets badIndex to the first unencodable unit.
 bool encodeCp1252(const Text& text, std::string& out, std::size_t& badIndex);
 // Encodes size units into out[0..size); out must have room for size bytes.

@@ -364,28 +364,13 @@ bool appendUtf8(std::string_view bytes, std::u16string& text)
     return true;
 }
 
-// The Windows-1252 byte of each code point up to the highest one the code
-// page has (U+2122), -1 where it has none; made from the decoding table.
-const std::vector<short>& encodeTable()
-{
-    static const std::vector<short> table = [] {
-        const char16_t* const decode = cards::cp1252DecodeTable();
-        const char16_t highest = *std::max_element(decode, decode + 256);
-        std::vector<short> made(std::size_t(highest) + 1, -1);
-        for (int b = 0; b < 256; ++b)
-            made[decode[b]] = short(b);
-        return made;
-    }();
-    return table;
-}
-
 // The Windows-1252 byte of each two bytes that make a UTF-8 character (C2..DF
 // and a continuation byte), indexed like pairAt; -1 for any other two bytes
 // and where the code page has no byte.
 const std::vector<short>& twoByteTable()
 {
     static const std::vector<short> table = [] {
-        const std::vector<short>& encode = encodeTable();
+        const std::span<const short> encode = cards::cp1252EncodeTable();
         std::vector<short> made(256 * 256, -1);
         for (unsigned lead = 0xC2; lead < 0xE0; ++lead) {
             for (unsigned next = 0x80; next < 0xC0; ++next) {
@@ -415,7 +400,7 @@ unsigned byteFlags(std::uint64_t marks)
 bool chunksToCp1252(const char*& from, const char* end, char*& to)
 {
     const short* const two = twoByteTable().data();
-    const std::vector<short>& encode = encodeTable();
+    const std::span<const short> encode = cards::cp1252EncodeTable();
     const char* p = from;
     char* out = to;
     // Room for a character that starts in the last byte of the 64 and for the
@@ -487,7 +472,7 @@ bool chunksToCp1252(const char*& from, const char* end, char*& to)
 // way that keeps such a character for the message that names its card.
 char* toCp1252(std::string_view utf8, char* out)
 {
-    const std::vector<short>& encode = encodeTable();
+    const std::span<const short> encode = cards::cp1252EncodeTable();
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
     if constexpr (std::endian::native == std::endian::little) {
@@ -872,8 +857,11 @@ Table exportTable(const cards::CardSet& set)
     if (const std::string deck = deckName(set.title); !deck.empty())
         head += "#deck:" + deck + '\n';
     head += "#columns:";
-    for (std::size_t k = 0; k < ColumnOrder.size(); ++k)
-        head += (k ? "\t" : "") + std::string(cards::fieldDisplayName(ColumnOrder[k]));
+    for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
+        if (k)
+            head += '\t';
+        head += cards::fieldDisplayName(ColumnOrder[k]);
+    }
     head += '\n';
     for (const HeaderKey& own : OwnHeader)
         head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
