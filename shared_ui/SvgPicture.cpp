@@ -35,14 +35,11 @@ QImage baked(const QString& path)
 {
     if (!path.startsWith(QLatin1String(":/images/")))
         return {};
+    // Compiled in uncompressed, the pixels are read where they lie.
     const QResource r(QLatin1String(":/baked/") + path.mid(9) + QLatin1String(".px"));
-    if (!r.isValid())
+    if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression)
         return {};
-    // Compiled in as they are, the pixels are read where they lie.
-    if (r.compressionAlgorithm() == QResource::NoCompression)
-        return images::unpackPicture(QByteArrayView(r.data(), r.size()));
-    const QByteArray bytes = r.uncompressedData();
-    return images::unpackPicture(bytes).copy();
+    return images::unpackPicture(QByteArrayView(r.data(), r.size()));
 }
 
 QPixmap render(const QString& path, qreal dpr)

@@ -72,6 +72,8 @@ QPalette sharedPalette(const QPalette& palette)
     return palette;
 }
 
+// Without a meta-object of its own it stays a QPushButton to styles, screen
+// readers and the control lookup.
 class KitButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
