@@ -3,6 +3,7 @@
 #include "compare/Alle.h"
 #include "learn/LearningState.h"
 #include "platform/Fonts.h"
+#include "shared_ui/KitStyle.h"
 #include "shared_ui/LearnerState.h"
 #include "shared_ui/ProgramArguments.h"
 #include "shared_ui/StartFile.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         return *start.exitCode;
     shared_ui::warnIfDataMissing(Info);
     platform::initFonts();
+    shared_ui::useKitStyle();
 
     // The open dialog starts at the folder the program was started in, as in
     // merkzug (startFolder left empty).

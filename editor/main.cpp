@@ -2,6 +2,7 @@
 #include "editor/EditorState.h"
 #include "editor/NeueVokabeln.h"
 #include "platform/Fonts.h"
+#include "shared_ui/KitStyle.h"
 #include "shared_ui/ProgramArguments.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         return *start.exitCode;
     shared_ui::warnIfDataMissing(Info);
     platform::initFonts();
+    shared_ui::useKitStyle();
 
     auto run = std::make_unique<Editor>();
     if (!start.file.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "learn/ALLE.h"
 #include "learn/LearningState.h"
 #include "platform/Fonts.h"
+#include "shared_ui/KitStyle.h"
 #include "shared_ui/LearnerState.h"
 #include "shared_ui/ProgramArguments.h"
 #include "shared_ui/StartFile.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         return *start.exitCode;
     shared_ui::warnIfDataMissing(Info);
     platform::initFonts();
+    shared_ui::useKitStyle();
 
     shared_ui::LearnerState state(shared_ui::LearnerProgram::Merkzug);
     learn::Random random; // one fixed seed at every start

@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QSet>
 #include <QVariant>
 #include <QWidget>
@@ -52,6 +53,21 @@ bool knownName(const QString& family)
         if (family.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// The installed family each known name stands for, where the real font is
+// missing. Asking for that family directly spares Qt a search: a family it
+// does not have makes it ask fontconfig for the whole fallback list of the
+// name, and again for the stand-in, before the first letter is drawn.
+QHash<QString, QString>& standIns()
+{
+    static QHash<QString, QString> map; // by case-folded name
+    return map;
+}
+
+QString installedFamily(const QString& family)
+{
+    return standIns().value(family.toCaseFolded(), family);
 }
 
 // Reading fontconfig's configuration and caches is most of the first font
@@ -113,6 +129,7 @@ void initFonts()
         if (!present.isEmpty()) {
             QFont::removeSubstitutions(name);
             QFont::insertSubstitutions(name, present);
+            standIns().insert(name.toCaseFolded(), present.first());
         }
     }
 }
@@ -126,7 +143,7 @@ bool fontAvailable(const QString& family)
 
 QFont font(const QString& family, double points, bool bold)
 {
-    QFont f(family);
+    QFont f(installedFamily(family));
     if (points > 0)
         f.setPointSizeF(points);
     f.setBold(bold);
@@ -138,7 +155,7 @@ bool setFontFamily(QWidget* w, const QString& family)
     if (!w || !fontAvailable(family))
         return false;
     QFont f = w->font();
-    f.setFamily(family);
+    f.setFamily(installedFamily(family));
     w->setFont(f);
     w->setProperty(RequestedFamilyProperty, family);
     return true;
@@ -150,7 +167,10 @@ QString fontFamilyName(const QWidget* w)
         return {};
     const QString requested = w->property(RequestedFamilyProperty).toString();
     // A font set past us (setFont) wins over the remembered name.
-    if (!requested.isEmpty() && w->font().family().compare(requested, Qt::CaseInsensitive) == 0)
+    const QString family = w->font().family();
+    if (!requested.isEmpty()
+        && (family.compare(requested, Qt::CaseInsensitive) == 0
+            || family.compare(installedFamily(requested), Qt::CaseInsensitive) == 0))
         return requested;
     return w->font().family();
 }

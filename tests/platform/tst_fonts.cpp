@@ -19,6 +19,17 @@ private slots:
     void phoneticFontDrawsSignsForTypedKeys();
 };
 
+static QImage drawn(const QString& text, const QFont& font)
+{
+    QImage img(80, 60, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(img.rect(), Qt::AlignCenter, text);
+    return img;
+}
+
 void TestFonts::initTestCase()
 {
     platform::initFonts();
@@ -60,17 +71,13 @@ void TestFonts::resolvesToInstalledLookAlike()
     QVERIFY(f.bold());
     const QString resolved = QFontInfo(f).family();
     QVERIFY2(expected.contains(resolved, Qt::CaseInsensitive), qPrintable(name + " -> " + resolved));
-}
-
-static QImage drawn(const QString& text, const QFont& font)
-{
-    QImage img(80, 60, QImage::Format_ARGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(img.rect(), Qt::AlignCenter, text);
-    return img;
+    // The font names an installed family, so that Qt does not search for a
+    // missing one first; it draws as the name did through the substitution.
+    QVERIFY2(QFontDatabase::families().contains(f.family(), Qt::CaseInsensitive), qPrintable(f.family()));
+    QFont byName(name);
+    byName.setPointSizeF(20);
+    byName.setBold(true);
+    QCOMPARE(drawn(QStringLiteral("Wäg@"), platform::font(name, 20, true)), drawn(QStringLiteral("Wäg@"), byName));
 }
 
 void TestFonts::phoneticFontDrawsSignsForTypedKeys_data()
