@@ -172,7 +172,7 @@ QString fontFamilyName(const QWidget* w)
         && (family.compare(requested, Qt::CaseInsensitive) == 0
             || family.compare(installedFamily(requested), Qt::CaseInsensitive) == 0))
         return requested;
-    return w->font().family();
+    return family;
 }
 
 void setFontPointSize(QWidget* w, double points)

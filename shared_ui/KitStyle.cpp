@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QStyleOption>
 
-#include <algorithm>
 #include <map>
 
 namespace shared_ui {
@@ -18,7 +17,7 @@ namespace {
 // Qt's common style draws the overflow arrow of menu bars and tool bars from
 // these pictures, one file per size. It adds them through an image reader that
 // first asks every image plug-in whether it reads PNG, which loads all of them
-// and their libraries (about 1 ms) while the first window's menu bar is made.
+// and their libraries (about 0.7 ms) while the first window's menu bar is made.
 // Read by the built-in PNG reader, the same files give the same icon.
 QIcon arrowIcon(const QString& stem)
 {
