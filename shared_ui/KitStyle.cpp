@@ -65,9 +65,13 @@ QIcon KitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, co
 
 void useKitStyle()
 {
-    if (dynamic_cast<KitStyle*>(QApplication::style()))
+    // Only Qt's own styles take their arrows from those pictures; any other
+    // style, or one under a style sheet, is left as it is.
+    QStyle* style = QApplication::style();
+    const QString name = style->name();
+    if (dynamic_cast<KitStyle*>(style) || !(name == QLatin1String("fusion") || name == QLatin1String("windows")))
         return;
-    QApplication::setStyle(new KitStyle(QApplication::style()->name()));
+    QApplication::setStyle(new KitStyle(name));
 }
 
 } // namespace shared_ui

@@ -19,7 +19,8 @@ private:
 };
 
 // Call once after QApplication exists, before the first window: wraps the
-// style Qt chose (or the one named on the command line) in a KitStyle.
+// style Qt chose (or the one named on the command line) in a KitStyle when it
+// is Fusion or Windows.
 void useKitStyle();
 
 } // namespace shared_ui
