@@ -2,6 +2,7 @@
 
 #include "platform/DataPaths.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
@@ -70,6 +71,39 @@ QString installedFamily(const QString& family)
     return standIns().value(family.toCaseFolded(), family);
 }
 
+#ifdef VOKABEL_HAVE_FONTCONFIG
+// The default font of an X desktop without font settings of its own.
+const QString GenericDefault = QStringLiteral("Sans Serif");
+
+// The family fontconfig puts in place of a generic name, the first of those
+// Qt would try; empty if none.
+QString matchedFamily(const QString& name)
+{
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    QString family;
+    FcChar8* value = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
+        family = QString::fromUtf8(reinterpret_cast<const char*>(value));
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+// What GenericDefault stands for, found on the reading thread.
+QString& genericDefaultFamily()
+{
+    static QString family;
+    return family;
+}
+#endif
+
 // Reading fontconfig's configuration and caches is most of the first font
 // look-up; fontconfig keeps the result for the whole process.
 std::future<void>& fontConfiguration()
@@ -86,7 +120,10 @@ void startFontConfiguration()
 #ifdef VOKABEL_HAVE_FONTCONFIG
     std::future<void>& reading = fontConfiguration();
     if (!reading.valid())
-        reading = std::async(std::launch::async, [] { FcInit(); });
+        reading = std::async(std::launch::async, [] {
+            FcInit();
+            genericDefaultFamily() = matchedFamily(GenericDefault);
+        });
 #endif
 }
 
@@ -132,6 +169,21 @@ void initFonts()
             standIns().insert(name.toCaseFolded(), present.first());
         }
     }
+#ifdef VOKABEL_HAVE_FONTCONFIG
+    // The default font of a plain X desktop is the generic "Sans Serif". Qt
+    // knows it only as a name for fontconfig to resolve, and asks fontconfig
+    // for its whole fallback list before it draws a letter in it. The family
+    // the name stands for draws the same and spares that search.
+    QFont app = QApplication::font();
+    if (app.family() == GenericDefault) {
+        const QString family =
+            genericDefaultFamily().isEmpty() ? matchedFamily(GenericDefault) : genericDefaultFamily();
+        if (!family.isEmpty() && family != GenericDefault && isInstalled(family)) {
+            app.setFamily(family);
+            QApplication::setFont(app);
+        }
+    }
+#endif
 }
 
 bool fontAvailable(const QString& family)

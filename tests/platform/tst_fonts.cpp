@@ -17,6 +17,10 @@ private slots:
     void unknownOrEmptyFamilyIsRefused();
     void phoneticFontDrawsSignsForTypedKeys_data();
     void phoneticFontDrawsSignsForTypedKeys();
+    void defaultFontNamesItsFamily();
+
+private:
+    QFont m_platformDefault; // the application font before initFonts
 };
 
 static QImage drawn(const QString& text, const QFont& font)
@@ -32,6 +36,7 @@ static QImage drawn(const QString& text, const QFont& font)
 
 void TestFonts::initTestCase()
 {
+    m_platformDefault = QApplication::font();
     platform::initFonts();
     platform::initFonts(); // a second call changes nothing
 }
@@ -137,6 +142,21 @@ void TestFonts::unknownOrEmptyFamilyIsRefused()
     QVERIFY(!platform::setFontFamily(&label, ""));
     QVERIFY(!platform::setFontFamily(&label, "No Such Font 4711"));
     QCOMPARE(platform::fontFamilyName(&label), QStringLiteral("Arial"));
+}
+
+// A generic default name ("Sans Serif") gives way to the family it stands for,
+// which draws the same.
+void TestFonts::defaultFontNamesItsFamily()
+{
+    const QFont now = QApplication::font();
+    QCOMPARE(now.family(), QFontInfo(m_platformDefault).family());
+    QCOMPARE(now.pointSizeF(), m_platformDefault.pointSizeF());
+    QCOMPARE(drawn(QStringLiteral("Wäg@"), now), drawn(QStringLiteral("Wäg@"), m_platformDefault));
+    QFont bold = now;
+    bold.setBold(true);
+    QFont platformBold = m_platformDefault;
+    platformBold.setBold(true);
+    QCOMPARE(drawn(QStringLiteral("Wäg@"), bold), drawn(QStringLiteral("Wäg@"), platformBold));
 }
 
 QTEST_MAIN(TestFonts)
