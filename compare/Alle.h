@@ -23,7 +23,7 @@ public:
     ~Alle() override;
 
     // The window's load: centre, sunken edge, load reset, default pointer, no covers.
-    void windowStart();
+    void windowStart() override;
 
     // Both faces of card `card` on screen; "@" in its texts becomes a carriage
     // return, stored back into the set.

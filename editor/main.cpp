@@ -2,7 +2,6 @@
 #include "editor/EditorState.h"
 #include "editor/NeueVokabeln.h"
 #include "platform/Fonts.h"
-#include "shared_ui/KitStyle.h"
 #include "shared_ui/ProgramArguments.h"
 
 #include <QApplication>
@@ -36,14 +35,9 @@ int main(int argc, char** argv)
         return *code;
     platform::startFontConfiguration();
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("wortwerk"));
-    app.setDesktopFileName(QStringLiteral(VOKABEL_APP_ID ".Wortwerk"));
-    const shared_ui::StartArguments start = shared_ui::readStartArguments(app.arguments(), Info);
+    const shared_ui::StartArguments start = shared_ui::startProgram(app, Info);
     if (start.exitCode)
         return *start.exitCode;
-    shared_ui::warnIfDataMissing(Info);
-    platform::initFonts();
-    shared_ui::useKitStyle();
 
     auto run = std::make_unique<Editor>();
     if (!start.file.isEmpty()) {

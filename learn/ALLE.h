@@ -21,7 +21,7 @@ public:
     ~ALLE() override;
 
     // The Load event: centre, sunken edge, load reset, German face leading.
-    void windowStart();
+    void windowStart() override;
     // Shows the open dialog and starts a new pass on the set it leaves.
     void loadReset();
 

@@ -5,6 +5,8 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/Keyboard.h"
 #include "shared_ui/ScreenReader.h"
+#include "shared_ui/StartFile.h"
+#include "shared_ui/WindowHelpers.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +30,19 @@ LearnerWindow::LearnerWindow(shared_ui::LearnerState& state, Random& random, Var
     m_client = shared_ui::makeClientArea(this);
     // With the keyboard on it, the client area is the card: Space turns it.
     m_client->setAccessibleName(QStringLiteral("Karte"));
+}
+
+void LearnerWindow::showAtStart(const QString& startFile)
+{
+    if (!startFile.isEmpty())
+        shared_ui::setStartFile(this, startFile);
+    shared_ui::CentreWindow(this);
+    show();
+    const auto start = [this] { windowStart(); };
+    if (startFile.isEmpty())
+        shared_ui::afterFirstPaint(this, start);
+    else
+        QTimer::singleShot(0, this, start);
 }
 
 void LearnerWindow::buildFromTable(const QList<shared_ui::ControlRow>& rows, const QList<shared_ui::LookRow>& looks,

@@ -31,6 +31,16 @@ public:
     QString wordFont() const { return m_wordFont; }
     QString phoneticFont() const { return m_phoneticFont; }
 
+    // The window's load: centre, sunken edge, load reset (the open dialog, or a
+    // file named on the command line).
+    virtual void windowStart() = 0;
+    // Shows the window as its program starts: centred before it appears, so
+    // it does not jump when the window start centres it again. The window start
+    // runs once the window is on screen, so the open dialog it shows first
+    // appears over it; with a file named on the command line it runs before
+    // the first paint, and the window appears with the set.
+    void showAtStart(const QString& startFile);
+
     // Commands both windows have.
     void ApplyFonts();
     void setFontSize(int index); // Schrift_Größe(index)

@@ -1,7 +1,10 @@
 #include "shared_ui/ProgramArguments.h"
 
 #include "platform/DataPaths.h"
+#include "platform/Fonts.h"
+#include "shared_ui/KitStyle.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
@@ -124,6 +127,20 @@ void warnIfDataMissing(const ProgramInfo& info)
         print(stderr, QStringLiteral("%1: die Lautschrift fehlt im Datenordner %2.\n").arg(name, platform::dataFolder()));
     if (platform::samplesFolder().isEmpty())
         print(stderr, QStringLiteral("%1: die Beispielkarteien fehlen im Datenordner %2.\n").arg(name, platform::dataFolder()));
+}
+
+StartArguments startProgram(QApplication& app, const ProgramInfo& info)
+{
+    const QString name = QString::fromUtf8(info.name);
+    app.setApplicationName(name);
+    app.setDesktopFileName(QStringLiteral(VOKABEL_APP_ID ".") + name.left(1).toUpper() + name.mid(1));
+    StartArguments start = readStartArguments(app.arguments(), info);
+    if (start.exitCode)
+        return start;
+    warnIfDataMissing(info);
+    platform::initFonts();
+    useKitStyle();
+    return start;
 }
 
 } // namespace shared_ui

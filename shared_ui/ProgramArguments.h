@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QApplication;
+
 namespace shared_ui {
 
 struct ProgramInfo {
@@ -33,5 +35,11 @@ StartArguments readStartArguments(const QStringList& arguments, const ProgramInf
 // A program without its data folder runs on, but without the phonetic font
 // and the sample card sets; it says so on standard error.
 void warnIfDataMissing(const ProgramInfo& info);
+
+// Once the application object exists, before the first window: names the
+// program for the desktop (its desktop file is VOKABEL_APP_ID.Merkzug and so
+// on), reads the command line, warns of a missing data folder, and sets up the
+// fonts and the style. The caller ends with start.exitCode when it is set.
+StartArguments startProgram(QApplication& app, const ProgramInfo& info);
 
 } // namespace shared_ui

@@ -211,6 +211,32 @@ private slots:
         QCOMPARE(p.state.set.title, cards::Text(u"Gute Karten"));
     }
 
+    // As the programs start: without a file the window is on screen before its
+    // start shows the open dialog over it; with one, the start loads it.
+    void showAtStartRunsTheWindowStart()
+    {
+        {
+            testutil::LearnerTestProgram<learn::ALLE> p(shared_ui::LearnerProgram::Merkzug);
+            p.state.startFolder = dir_.path();
+            p.window = std::make_unique<learn::ALLE>(p.state, p.random);
+            bool windowShown = false;
+            platform::ModalTest::queueDriver([&](QDialog* d) {
+                windowShown = p.window->isVisible();
+                closes(d);
+            });
+            p.window->showAtStart({});
+            QTRY_COMPARE(platform::ModalTest::shownCount(), 1);
+            QVERIFY(windowShown);
+        }
+        testutil::LearnerTestProgram<compare::Alle> p(shared_ui::LearnerProgram::Zweiblick);
+        p.window = std::make_unique<compare::Alle>(p.state, p.random);
+        p.window->showAtStart(dir_.filePath("gut.vkd"));
+        QVERIFY(p.window->isVisible());
+        QTRY_VERIFY(p.state.setLoaded);
+        QCOMPARE(p.state.set.title, cards::Text(u"Gute Karten"));
+        QCOMPARE(platform::ModalTest::shownCount(), 0);
+    }
+
 private:
     void put(const QString& name, const QByteArray& bytes)
     {
