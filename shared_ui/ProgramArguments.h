@@ -1,7 +1,8 @@
 #pragma once
-// The command line of merkzug, zweiblick and wortwerk: a card file to open at
-// start, and --help and --version, answered in German on the terminal
-// without any window.
+// The start of merkzug, zweiblick and wortwerk: the command line (a card file
+// to open at start, and --help and --version, answered in German on the
+// terminal without any window), then what every program sets up before its
+// first window.
 
 #include <QString>
 #include <QStringList>
