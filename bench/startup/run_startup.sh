@@ -3,6 +3,8 @@
 # zweiblick and wortwerk in turn on a private Xvfb and reports, per program, the
 # time from the start of the process until its first window is painted and the
 # median ratio to the bare window of the same round (target: 1.3 at most).
+# Before each program comes its plain copy (plainwindow.cpp): the same first
+# window of plain Qt controls, the floor Qt sets for that window.
 #
 #   bash bench/startup/run_startup.sh                  # Release build in build-release/
 #   BUILD_DIR=/path/to/build ROUNDS=15 bash bench/startup/run_startup.sh
@@ -22,7 +24,8 @@ data=$root/bench/data
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOKABEL_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" -j2 --target barewindow startupwatch merkzug zweiblick wortwerk >/dev/null
+cmake --build "$build" -j2 --target barewindow startupwatch merkzug zweiblick wortwerk \
+  plainmerkzug plainzweiblick plaineditor >/dev/null
 mkdir -p "$data"
 
 # A private X server on the first free display from :90 on.
@@ -50,6 +53,9 @@ env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":
   "${bus[@]}" "$build/bench/startup/startupwatch" --rounds "$rounds" --dir "$root/samples" \
   --csv "$data/results_startup.csv" "$@" \
   bare="$build/bench/startup/barewindow" \
+  plainmerkzug="$build/bench/startup/plainmerkzug" \
   merkzug="$build/learn/merkzug" \
+  plainzweiblick="$build/bench/startup/plainzweiblick" \
   zweiblick="$build/compare/zweiblick" \
+  plaineditor="$build/bench/startup/plaineditor" \
   wortwerk="$build/editor/wortwerk"

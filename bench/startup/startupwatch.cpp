@@ -355,7 +355,7 @@ struct Summary {
 
 void printRow(const std::string& name, const std::vector<double>& v, const std::vector<double>& ratio)
 {
-    std::printf("  %-12s %9.1f %9.1f %9.1f %10.2f\n", name.c_str(), median(v),
+    std::printf("  %-15s %9.1f %9.1f %9.1f %10.2f\n", name.c_str(), median(v),
                 *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), median(ratio));
 }
 
@@ -462,16 +462,16 @@ int main(int argc, char** argv)
     std::printf("\n%d rounds; times in ms from the start of the process; ratios are medians of the\n"
                 "per-round ratios to the first window of %s in the same round\n",
                 rounds, programs[0].name.c_str());
-    std::printf("\nfirst window mapped        median\n");
+    std::printf("\nfirst window mapped           median\n");
     for (size_t p = 0; p < n; ++p)
-        std::printf("  %-12s %9.1f\n", programs[p].name.c_str(), median(sums[p].map));
-    std::printf("\nfirst window painted       median       min       max      ratio\n");
+        std::printf("  %-15s %9.1f\n", programs[p].name.c_str(), median(sums[p].map));
+    std::printf("\nfirst window painted          median       min       max      ratio\n");
     for (size_t p = 0; p < n; ++p)
         printRow(programs[p].name, sums[p].paint, sums[p].ratio);
-    std::printf("\nCPU time until then        median       min       max      ratio\n");
+    std::printf("\nCPU time until then           median       min       max      ratio\n");
     for (size_t p = 0; p < n; ++p)
         printRow(programs[p].name, sums[p].cpu, sums[p].cpuRatio);
-    std::printf("\nall start windows painted  median       min       max      ratio\n");
+    std::printf("\nall start windows painted     median       min       max      ratio\n");
     for (size_t p = 0; p < n; ++p)
         printRow(programs[p].name, sums[p].all, sums[p].allRatio);
     return 0;
