@@ -196,7 +196,7 @@ QPixmap ButtonImageStore::Get(const QString& name) const
     return pm;
 }
 
-std::function<QPixmap()> ButtonImageStore::later(const QString& name) const
+platform::ImageButton::PictureSource ButtonImageStore::later(const QString& name) const
 {
     return [this, name] { return Get(name); };
 }

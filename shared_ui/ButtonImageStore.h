@@ -3,15 +3,13 @@
 // compiled into the program. Each picture is rendered the first time it is
 // asked for and kept from then on, so a window pays only for what it shows.
 
+#include "platform/ImageButton.h"
+
 #include <QCursor>
 #include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-
-namespace platform { class ImageButton; }
 
 namespace shared_ui {
 
@@ -26,7 +24,7 @@ public:
     // The named picture at its store size; unknown names give an empty picture.
     QPixmap Get(const QString& name) const;
     // The same picture, made when the caller first needs it.
-    std::function<QPixmap()> later(const QString& name) const;
+    platform::ImageButton::PictureSource later(const QString& name) const;
     // A pointer image (Hand0..Hand4, Hand_zeigt, Hand_greift) as a cursor.
     QCursor cursor(const QString& name) const;
     bool contains(const QString& name) const;

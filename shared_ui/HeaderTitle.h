@@ -4,13 +4,12 @@
 // a left click on the title (press and release over it) runs the header's command.
 // The second press of a double click gives no second click.
 
+#include "platform/ImageButton.h"
+
 #include <QObject>
-#include <QPixmap>
 #include <functional>
 
 class QLabel;
-
-namespace platform { class ImageButton; }
 
 namespace shared_ui {
 
@@ -18,7 +17,7 @@ class HeaderTitle : public QObject {
     Q_OBJECT
 public:
     // The pictures are made when the header first shows them.
-    using Picture = std::function<QPixmap()>;
+    using Picture = platform::ImageButton::PictureSource;
     HeaderTitle(QLabel* title, platform::ImageButton* header, Picture normal, Picture pressed,
                 std::function<void()> clicked);
 
