@@ -31,7 +31,6 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 fi
-cmake --build "$build" -j "$(nproc)"
 
 case "$what" in
   run)
@@ -41,11 +40,15 @@ case "$what" in
       wortwerk) exe="$build/editor/wortwerk" ;;
       *) echo "unknown program: $program" >&2; exit 2 ;;
     esac
+    # Only the program and what it needs at run time (its data folder);
+    # the test command builds everything.
+    cmake --build "$build" -j "$(nproc)" --target "$program"
     # The open dialogs start at the current folder: the sample card sets.
     cd "$top/samples"
     exec "$exe"
     ;;
   test)
+    cmake --build "$build" -j "$(nproc)"
     cd "$build"
     exec ctest --output-on-failure -j "$(nproc)"
     ;;
