@@ -63,6 +63,7 @@ QString spokenFace(const QString& word, const QString& text)
 {
     QString spokenText = text;
     spokenText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    spokenText.replace(QLatin1Char('\r'), QLatin1Char('\n')); // the learners show "@" as a carriage return
     spokenText.replace(QLatin1Char('@'), QLatin1Char('\n'));
     const QStringList lines = spokenText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList parts;

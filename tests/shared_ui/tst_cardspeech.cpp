@@ -68,6 +68,7 @@ private slots:
         QTest::newRow("word and text") << "die Nacht" << "Plural: die Nächte" << "die Nacht. Plural: die Nächte";
         QTest::newRow("@ is a pause") << "to go" << "went@gone" << "to go. went. gone";
         QTest::newRow("line breaks") << "" << "eins\r\nzwei" << "eins. zwei";
+        QTest::newRow("as the learners show @") << "to go" << "went\rgone" << "to go. went. gone";
         QTest::newRow("nothing") << " " << "@" << "";
     }
     void faces()
