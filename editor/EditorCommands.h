@@ -27,6 +27,10 @@ enum class KeyOutcome {
     PassOn,    // an ordinary key: the field types it
 };
 
+// ApplyFonts on the five card fields (the pronunciation field takes the
+// phonetic font): the fonts of `fontCode`, Arial for both after a failure.
+void applyFieldFonts(const QString& fontCode, EditorState& state, EditorView& view);
+
 // " 3 von  12": each number with a leading blank unless negative.
 QString PositionText(std::int16_t currentCard, std::int16_t cardCount);
 

@@ -6,8 +6,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace editor {
+
+// The kind of card file the set is meant for, in the order of the dialogs'
+// kind buttons: it picks the list's pattern and the extension a save appends.
+enum class FileKind { Language, Facts, Unknown };
 
 struct EditorState {
     cards::CardSet set;
@@ -17,10 +22,10 @@ struct EditorState {
     bool unsavedChanges = false;
     bool setLoaded = false;
     QString currentFileName = QStringLiteral("Lektion01");
-    // "C:\" stands for "no file picked yet", as the dialogs compare it.
-    QString loadedFilePath = QStringLiteral("C:\\");
+    // The file last picked in the open dialog; none until the first pick.
+    std::optional<QString> loadedFilePath;
     QString rememberedFolder;
-    QString fileKind = QStringLiteral("unbekannt");
+    FileKind fileKind = FileKind::Unknown;
     QString infoText = QStringLiteral("Fremdsprache");
     QString specialChars;
     QString wordFont = QStringLiteral("Arial");

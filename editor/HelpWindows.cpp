@@ -1,7 +1,7 @@
 #include "editor/HelpWindows.h"
 
 #include "editor/HelpTables.h"
-#include "editor/PhoneticKeys.h"
+#include "phonetic/PhoneticKeys.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -18,6 +18,8 @@ namespace editor {
 namespace {
 
 using shared_ui::ButtonImageStore;
+using phonetic::KeyboardView;
+using phonetic::keyboardPicture;
 
 const QColor White(255, 255, 255);
 const QColor Cyan(0, 255, 255);

@@ -31,6 +31,7 @@ shared_ui::ButtonImageStore& store()
     return shared_ui::ButtonImageStore::editor();
 }
 
+// Indexed by HeaderBox.
 const char* const BoxNames[] = {"DATeiName_Feld", "Text1", "SPRache_Feld", "Feld_Quelle", "OPTionen_Anzege"};
 constexpr HeaderBox Boxes[] = {HeaderBox::FileName, HeaderBox::Title, HeaderBox::Language, HeaderBox::Source,
                                HeaderBox::FontCode};
@@ -72,7 +73,7 @@ void NeueVokabeln::windowLoad()
 
 void NeueVokabeln::openFile(const QString& path)
 {
-    m_commands.openCommand([this, path] { openWithoutDialog(m_commands.state(), *this, this, path); });
+    m_commands.openCommand([this, path] { openNamedFile(m_commands.state(), *this, path); });
 }
 
 // ---------------------------------------------------------------- building
@@ -82,6 +83,29 @@ void NeueVokabeln::buildControls()
     m_controls = shared_ui::buildControls(m_client, neueVokabelnControls());
     shared_ui::applyLooks(m_controls, neueVokabelnLooks(), store());
     shared_ui::applyLooks(m_controls, neueVokabelnLanguageLooks(), shared_ui::ButtonImageStore::editor2());
+
+    const shared_ui::Controls& c = m_controls;
+    for (int k = 0; k < 5; ++k) {
+        m_vokabelInput[k] = c.widget(shared_ui::indexedName(QStringLiteral("VokabelInput"), k));
+        m_feldFlaeche[k] = c.get<QLabel>(QStringLiteral("FeldFläche"), k);
+        m_arrow[k] = c.get<QLabel>(QStringLiteral("Arrow"), k);
+        m_boxes[k] = c.get<QLineEdit>(QString::fromUtf8(BoxNames[k]));
+    }
+    for (int i = 0; i < int(m_arrowRed.size()); ++i)
+        m_arrowRed[i] = c.get<QLabel>(QStringLiteral("ArrowRed"), i);
+    for (int i = 0; i < 2; ++i)
+        m_rotLicht[i] = c.get<QLabel>(QStringLiteral("RotLicht"), i);
+    for (int i = 0; i < int(m_schriftSetzen.size()); ++i)
+        m_schriftSetzen[i] = c.get<QPushButton>(QStringLiteral("Schrift_setzen"), i);
+    for (int j = 0; j < SpecialCharButtons; ++j)
+        m_sonderzeichen[j] = c.get<QPushButton>(QStringLiteral("Sonderzeichen"), j);
+    for (int j = 0; j < int(m_sonderzeichenD.size()); ++j)
+        m_sonderzeichenD[j] = c.get<QPushButton>(QStringLiteral("SonderzeichenD"), j);
+    m_sprLetter = c.get<QLabel>(QStringLiteral("SPRLetter"));
+    m_infoFeld = c.get<QLabel>(QStringLiteral("InfoFeld"));
+    m_bezeichnung2 = c.get<QLabel>(QStringLiteral("Bezeichnung2"));
+    m_gewaehlteSchrift = c.get<QLabel>(QStringLiteral("GewählteSchrift_Feld"));
+    m_sichereDatei = c.get<QAbstractButton>(QStringLiteral("SichereDatei"));
 
     for (int k = 0; k < 5; ++k) {
         field(k)->installEventFilter(this);
@@ -93,25 +117,24 @@ void NeueVokabeln::buildControls()
             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
     }
-    for (const char* name : BoxNames)
-        m_controls.get<QLineEdit>(QString::fromUtf8(name))->installEventFilter(this);
+    for (QLineEdit* t : m_boxes)
+        t->installEventFilter(this);
     for (const auto& [name, w] : m_controls)
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->accessibleName().isEmpty())
             platform::nameByToolTip(w);
     // The three header boxes share one tooltip; a screen reader tells them apart by name.
     const struct {
-        const char* box;
+        HeaderBox box;
         const char* name;
-    } boxNames[] = {{"Text1", "Titel"}, {"SPRache_Feld", "Sprache"}, {"Feld_Quelle", "Quelle"},
-                    {"OPTionen_Anzege", "Schriftcode"}};
+    } boxNames[] = {{HeaderBox::Title, "Titel"}, {HeaderBox::Language, "Sprache"}, {HeaderBox::Source, "Quelle"},
+                    {HeaderBox::FontCode, "Schriftcode"}};
     for (const auto& b : boxNames) {
-        auto* t = m_controls.get<QLineEdit>(QString::fromUtf8(b.box));
+        QLineEdit* t = box(b.box);
         t->setAccessibleName(QString::fromUtf8(b.name));
         t->setAccessibleDescription(t->toolTip().trimmed());
     }
     for (int j = 0; j < SpecialCharButtons; ++j)
-        m_controls.get<QPushButton>(QStringLiteral("Sonderzeichen"), j)
-            ->setAccessibleName(QStringLiteral("Sonderzeichen %1, leer").arg(j + 1));
+        m_sonderzeichen[j]->setAccessibleName(QStringLiteral("Sonderzeichen %1, leer").arg(j + 1));
 }
 
 void NeueVokabeln::connectCommands()
@@ -179,16 +202,6 @@ void NeueVokabeln::connectCommands()
         const HeaderBox which = Boxes[i];
         connect(t, &QLineEdit::textChanged, this, [&c, which](const QString& text) { c.boxChanged(which, text); });
     }
-}
-
-QWidget* NeueVokabeln::field(int k) const
-{
-    return m_controls.widget(shared_ui::indexedName(QStringLiteral("VokabelInput"), k));
-}
-
-QLineEdit* NeueVokabeln::box(HeaderBox which) const
-{
-    return m_controls.get<QLineEdit>(QString::fromUtf8(BoxNames[int(which)]));
 }
 
 // ---------------------------------------------------------------- events
@@ -266,12 +279,12 @@ void NeueVokabeln::setFieldWhite(int k, bool white)
 {
     const QColor colour = white ? ActiveWhite : PaleBlue;
     setBase(field(k), colour);
-    setBase(m_controls.get<QLabel>(QStringLiteral("FeldFläche"), k), colour);
+    setBase(m_feldFlaeche[k], colour);
 }
 
 void NeueVokabeln::setArrowShown(int k, bool shown)
 {
-    m_controls.get<QLabel>(QStringLiteral("Arrow"), k)->setVisible(shown);
+    m_arrow[k]->setVisible(shown);
 }
 
 void NeueVokabeln::focusField(int k, bool caretAtEnd)
@@ -298,28 +311,28 @@ void NeueVokabeln::setFieldPointSize(int k, double points)
 
 void NeueVokabeln::setPrompt(const QString& text)
 {
-    m_controls.get<QLabel>(QStringLiteral("SPRLetter"))->setText(text);
+    m_sprLetter->setText(text);
 }
 
 void NeueVokabeln::setLights(const QString& left, const QString& right)
 {
-    m_controls.get<QLabel>(QStringLiteral("RotLicht"), 0)->setPixmap(store().Get(left));
-    m_controls.get<QLabel>(QStringLiteral("RotLicht"), 1)->setPixmap(store().Get(right));
+    m_rotLicht[0]->setPixmap(store().Get(left));
+    m_rotLicht[1]->setPixmap(store().Get(right));
 }
 
 void NeueVokabeln::setInfo(const QString& text)
 {
-    m_controls.get<QLabel>(QStringLiteral("InfoFeld"))->setText(text);
+    m_infoFeld->setText(text);
 }
 
 void NeueVokabeln::setPosition(const QString& text)
 {
-    m_controls.get<QLabel>(QStringLiteral("Bezeichnung2"))->setText(text);
+    m_bezeichnung2->setText(text);
 }
 
 void NeueVokabeln::showSaveButton()
 {
-    m_controls.widget(QStringLiteral("SichereDatei"))->show();
+    m_sichereDatei->show();
 }
 
 void NeueVokabeln::setCaption(const QString& text)
@@ -362,22 +375,22 @@ void NeueVokabeln::setBoxEnabled(HeaderBox which, bool enabled)
 
 void NeueVokabeln::setRedArrowShown(int i, bool shown)
 {
-    m_controls.get<QLabel>(QStringLiteral("ArrowRed"), i)->setVisible(shown);
+    m_arrowRed[i]->setVisible(shown);
 }
 
 void NeueVokabeln::setChosenFont(const QString& text)
 {
-    m_controls.get<QLabel>(QStringLiteral("GewählteSchrift_Feld"))->setText(text);
+    m_gewaehlteSchrift->setText(text);
 }
 
 void NeueVokabeln::focusFontModeButton(int i)
 {
-    m_controls.get<QPushButton>(QStringLiteral("Schrift_setzen"), i)->setFocus(Qt::OtherFocusReason);
+    m_schriftSetzen[i]->setFocus(Qt::OtherFocusReason);
 }
 
 void NeueVokabeln::setSpecialChar(int j, const QString& caption)
 {
-    auto* b = m_controls.get<QPushButton>(QStringLiteral("Sonderzeichen"), j);
+    QPushButton* b = m_sonderzeichen[j];
     b->setText(caption);
     b->setAccessibleName(caption);
     b->show();
@@ -385,17 +398,17 @@ void NeueVokabeln::setSpecialChar(int j, const QString& caption)
 
 void NeueVokabeln::hideSpecialChar(int j)
 {
-    m_controls.get<QPushButton>(QStringLiteral("Sonderzeichen"), j)->hide();
+    m_sonderzeichen[j]->hide();
 }
 
 bool NeueVokabeln::germanCharShown(int j) const
 {
-    return !m_controls.get<QPushButton>(QStringLiteral("SonderzeichenD"), j)->isHidden();
+    return !m_sonderzeichenD[j]->isHidden();
 }
 
 void NeueVokabeln::setGermanCharShown(int j, bool shown)
 {
-    m_controls.get<QPushButton>(QStringLiteral("SonderzeichenD"), j)->setVisible(shown);
+    m_sonderzeichenD[j]->setVisible(shown);
 }
 
 platform::MsgAnswer NeueVokabeln::ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,

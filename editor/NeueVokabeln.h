@@ -6,11 +6,17 @@
 #include "editor/EditorCommands.h"
 #include "editor/EditorState.h"
 #include "editor/EditorView.h"
+#include "editor/Languages.h"
 #include "shared_ui/ControlTable.h"
 
 #include <QMainWindow>
 
+#include <array>
+
+class QAbstractButton;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSessionManager;
 
 namespace editor {
@@ -23,8 +29,8 @@ public:
 
     // The Load event: InitEditor, the remembered folder, the sunken edge.
     void windowLoad();
-    // Opens a card file given on the command line: the open command with the
-    // file loaded as the open dialog's open button loads it.
+    // Opens a card file named on the command line: the open command, with the
+    // file loaded by the open button's steps and no dialog.
     void openFile(const QString& path);
 
     EditorCommands& commands() { return m_commands; }
@@ -67,13 +73,29 @@ private:
 
     void buildControls();
     void connectCommands();
-    QWidget* field(int k) const;
-    QLineEdit* box(HeaderBox box) const;
+    QWidget* field(int k) const { return m_vokabelInput[k]; }
+    QLineEdit* box(HeaderBox which) const { return m_boxes[int(which)]; }
     void commitData(QSessionManager& manager);
 
     EditorCommands m_commands;
     QWidget* m_client = nullptr;
     shared_ui::Controls m_controls;
+
+    // The controls the view changes, looked up once after the build.
+    std::array<QWidget*, 5> m_vokabelInput{}; // a QPlainTextEdit, or the QLineEdit of the pronunciation
+    std::array<QLabel*, 5> m_feldFlaeche{};
+    std::array<QLabel*, 5> m_arrow{};
+    std::array<QLineEdit*, 5> m_boxes{}; // indexed by HeaderBox
+    std::array<QLabel*, 4> m_arrowRed{};
+    std::array<QLabel*, 2> m_rotLicht{};
+    std::array<QPushButton*, 4> m_schriftSetzen{};
+    std::array<QPushButton*, SpecialCharButtons> m_sonderzeichen{};
+    std::array<QPushButton*, 9> m_sonderzeichenD{};
+    QLabel* m_sprLetter = nullptr;
+    QLabel* m_infoFeld = nullptr;
+    QLabel* m_bezeichnung2 = nullptr;
+    QLabel* m_gewaehlteSchrift = nullptr;
+    QAbstractButton* m_sichereDatei = nullptr;
 };
 
 } // namespace editor

@@ -4,8 +4,11 @@
 #include "editor/SaveName.h"
 #include "platform/CardTextConv.h"
 #include "platform/Files.h"
+#include "editor/EditorCommands.h"
 #include "platform/Fonts.h"
-#include "shared_ui/FontModes.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace editor {
 
@@ -14,7 +17,57 @@ namespace {
 const QString Kennung0 = QStringLiteral("Kennungsfeld(0)");
 const QString Kennung1 = QStringLiteral("Kennungsfeld(1)");
 
+// The message of a read that found no card file, or could not read one.
+template<class View>
+void reportFailedRead(View& view, const cards::ReadResult& r)
+{
+    if (r.status == cards::ReadStatus::InvalidFirstLine)
+        view.ask(QStringLiteral("Keine gültige Sprach- oder Datenlerndatei."), platform::MsgButtons::Ok,
+                 platform::MsgIcon::None, QString(), 1);
+    else // unreadable, gone meanwhile, or cut short: the reader says which
+        view.ask(QString::fromStdString(r.message), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                 QString(), 1);
+}
+
+// The fonts a loaded set's code asks for; a file of the old version had Arial
+// and the old phonetic font.
+void applyLoadedFonts(EditorState& state, EditorView& editorWindow)
+{
+    const QString code = platform::toQString(state.set.fontCode);
+    if (code == QLatin1String("- Datei alter Version -")) {
+        state.wordFont = QStringLiteral("Arial");
+        state.phoneticFont = platform::OldPhoneticFontName;
+    }
+    applyFieldFonts(code, state, editorWindow);
+}
+
+// What the open button does once the set is read.
+void takeLoadedSet(EditorState& state, EditorView& editorWindow)
+{
+    state.infoText = platform::toQString(state.set.language);
+    state.setLoaded = true;
+    state.unsavedChanges = false;
+    applyLoadedFonts(state, editorWindow);
+}
+
 } // namespace
+
+bool openNamedFile(EditorState& state, EditorView& editorWindow, const QString& path)
+{
+    const QFileInfo file(path);
+    state.fullFilePath = QDir::toNativeSeparators(file.absoluteFilePath());
+    state.currentFileName = nameBeforeExtension(file.fileName());
+    state.loadedFilePath = state.fullFilePath;
+    if (!state.fullFilePath.contains(QLatin1Char('.')))
+        return false; // as the open button, which opens no name without a dot
+    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(state.fullFilePath), false, state.set);
+    if (r.status != cards::ReadStatus::Valid) {
+        reportFailedRead(editorWindow, r);
+        return false;
+    }
+    takeLoadedSet(state, editorWindow);
+    return true;
+}
 
 OpenFile::OpenFile(EditorState& state, DialogView& view, EditorView& editorWindow)
     : m_state(state), m_view(view), m_editor(editorWindow)
@@ -45,7 +98,7 @@ void OpenFile::recover()
     // The remembered folder is gone or its drive not ready: the program's folder.
     m_state.programFolder = platform::programFolder();
     m_view.setListFolder(m_state.programFolder);
-    m_view.setPattern(fileKinds()[fileKindRow(m_state.fileKind)].pattern);
+    m_view.setPattern(fileKindRow(m_state.fileKind).pattern);
     chooseKind(0);
 }
 
@@ -56,7 +109,7 @@ void OpenFile::chooseKind(int i)
     m_view.setText(Kennung0, fileKinds()[i].pattern);
     m_view.setPattern(m_view.text(Kennung0));
     m_view.setText(Kennung1, fileKinds()[i].description);
-    m_state.fileKind = fileKinds()[i].openKind;
+    m_state.fileKind = fileKinds()[i].kind;
 }
 
 void OpenFile::driveChanged()
@@ -96,12 +149,7 @@ bool OpenFile::showOutcome(const cards::ReadResult& r)
 {
     if (r.status != cards::ReadStatus::Valid) {
         hideDelete();
-        if (r.status == cards::ReadStatus::InvalidFirstLine)
-            m_view.ask(QStringLiteral("Keine gültige Sprach- oder Datenlerndatei."), platform::MsgButtons::Ok,
-                       platform::MsgIcon::None, QString(), 1);
-        else // unreadable, gone meanwhile, or cut short: the reader says which
-            m_view.ask(QString::fromStdString(r.message), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-                       QString(), 1);
+        reportFailedRead(m_view, r);
         return false;
     }
     for (const char* name : {"Loesche", "LöschenFeld", "ÖFFNEN"})
@@ -132,31 +180,8 @@ void OpenFile::open()
             m_view.close();
         return; // a file that cannot be read leaves the dialog open to pick another
     }
-    m_state.infoText = platform::toQString(m_state.set.language);
-    m_state.setLoaded = true;
-    m_state.unsavedChanges = false;
-    ApplyLoadedFonts();
+    takeLoadedSet(m_state, m_editor);
     m_view.close();
-}
-
-void OpenFile::ApplyLoadedFonts()
-{
-    const QString code = platform::toQString(m_state.set.fontCode);
-    const int mode = shared_ui::fontModeIndex(code);
-    if (mode >= 0) {
-        m_state.wordFont = shared_ui::fontModes()[mode].wordFont;
-        m_state.phoneticFont = shared_ui::fontModes()[mode].phoneticFont;
-    } else if (code == QLatin1String("- Datei alter Version -")) {
-        m_state.wordFont = QStringLiteral("Arial");
-        m_state.phoneticFont = platform::OldPhoneticFontName;
-    }
-    for (int k = 0; k < 5; ++k) {
-        if (!m_editor.setFieldFont(k, k == 1 ? m_state.phoneticFont : m_state.wordFont)) {
-            m_state.wordFont = QStringLiteral("Arial");
-            m_state.phoneticFont = QStringLiteral("Arial");
-            return;
-        }
-    }
 }
 
 void OpenFile::deleteFile()

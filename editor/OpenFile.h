@@ -26,7 +26,6 @@ public:
     void deleteFile();          // Loesche
     void remember();            // Merken_Button
     void leave();               // Verlassen
-    void ApplyLoadedFonts();
 
 private:
     EditorState& m_state;
@@ -38,5 +37,10 @@ private:
     // Shows what a read found; false when the file was no card file or unreadable.
     bool showOutcome(const cards::ReadResult& result);
 };
+
+// Opens the card file at `path` (named on the command line) with the open
+// button's load steps and without the dialog: its messages go over the editor
+// window. True when the set was read; otherwise it is unchanged.
+bool openNamedFile(EditorState& state, EditorView& editorWindow, const QString& path);
 
 } // namespace editor

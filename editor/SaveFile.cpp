@@ -35,8 +35,8 @@ void SaveFile::load()
     m_view.setText(QStringLiteral("QuelleFeld"), QLatin1Char(' ') + platform::toQString(set.source));
     m_view.setText(QStringLiteral("OPTionen_Box"), QLatin1Char(' ') + platform::toQString(set.fontCode));
     m_view.setText(QStringLiteral("DatumsFeld"), platform::toQString(set.date));
-    m_view.setText(QStringLiteral("InfoFeld"), m_state.loadedFilePath != QLatin1String("C:\\")
-                                                   ? QStringLiteral("Geladene Datei: \r") + m_state.loadedFilePath
+    m_view.setText(QStringLiteral("InfoFeld"), m_state.loadedFilePath
+                                                   ? QStringLiteral("Geladene Datei: \r") + *m_state.loadedFilePath
                                                    : QStringLiteral("Neu Datei zu sichern."));
     if (m_state.rememberedFolder.isEmpty())
         m_view.setListFolder(platform::currentFolder());
@@ -53,7 +53,7 @@ void SaveFile::BuildFullName()
         m_view.setText(NameField, name);
         m_building = false;
     }
-    const FileKindRow& row = fileKinds()[fileKindRow(m_state.fileKind)];
+    const FileKindRow& row = fileKindRow(m_state.fileKind);
     m_view.setText(FullName, name + row.extension);
     m_view.setText(QStringLiteral("Label2"), row.nameCaption);
 }
@@ -69,12 +69,10 @@ void SaveFile::chooseKind(int i)
     if (i < 0 || i >= fileKinds().size())
         return;
     const FileKindRow& row = fileKinds()[i];
-    if (i == 2)
-        m_state.fileKind = row.saveKind;
     m_view.setText(Kennung0, row.pattern);
     m_view.setPattern(m_view.text(Kennung0));
     m_view.setText(Kennung1, row.description);
-    m_state.fileKind = row.saveKind;
+    m_state.fileKind = row.kind;
     BuildFullName();
 }
 

@@ -7,20 +7,19 @@ const QList<FileKindRow>& fileKinds()
     static const QString allFiles =
         QStringLiteral("Alle Dateien. Für Sprachen darf nur vkd und für Fakten fak genutzt werden.");
     static const QList<FileKindRow> rows = {
-        {"Sprache", "Sprache", "*.vkd", "Sprachdateien anzeigen", ".vkd", "Name der Sprachdatei"},
-        {"Fakten", "Fakten", "*.fak", "Fakten Lerndateien anzeigen", ".fak", "Name der Faktendatei"},
-        {"unbekannt", "unbekant", "*.*", allFiles, ".vkx", "Sprache oder Fakten nicht definiert."},
+        {FileKind::Language, "*.vkd", "Sprachdateien anzeigen", ".vkd", "Name der Sprachdatei"},
+        {FileKind::Facts, "*.fak", "Fakten Lerndateien anzeigen", ".fak", "Name der Faktendatei"},
+        {FileKind::Unknown, "*.*", allFiles, ".vkx", "Sprache oder Fakten nicht definiert."},
     };
     return rows;
 }
 
-int fileKindRow(const QString& fileKind)
+const FileKindRow& fileKindRow(FileKind kind)
 {
-    if (fileKind == fileKinds()[0].saveKind)
-        return 0;
-    if (fileKind == fileKinds()[1].saveKind)
-        return 1;
-    return 2;
+    for (const FileKindRow& row : fileKinds())
+        if (row.kind == kind)
+            return row;
+    return fileKinds().back();
 }
 
 QString cutAtLastDot(const QString& name)

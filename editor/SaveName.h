@@ -3,14 +3,15 @@
 // with their patterns and extensions, the name without its extension, and
 // the names a card file may not have.
 
+#include "editor/EditorState.h"
+
 #include <QList>
 #include <QString>
 
 namespace editor {
 
 struct FileKindRow {
-    QString saveKind;    // FileKind after this kind in the save dialog
-    QString openKind;    // FileKind after this kind in the open dialog
+    FileKind kind;       // FileKind after this kind button
     QString pattern;     // Kennungsfeld(0) and the file list's filter
     QString description; // Kennungsfeld(1)
     QString extension;   // appended by BuildFullName
@@ -19,8 +20,8 @@ struct FileKindRow {
 // Indexed like the dialogs' Taste_Sprachen: language, facts, all files.
 const QList<FileKindRow>& fileKinds();
 
-// The row BuildFullName uses for FileKind: "Sprache", "Fakten", anything else.
-int fileKindRow(const QString& fileKind);
+// The row of a kind (the all-files row for a set of no known kind).
+const FileKindRow& fileKindRow(FileKind kind);
 
 // The text before its last dot; a text without a dot stays whole.
 QString cutAtLastDot(const QString& name);

@@ -41,9 +41,9 @@ int main(int argc, char** argv)
 
     auto run = std::make_unique<Editor>();
     if (!start.file.isEmpty()) {
-        // The open command with the file loaded as the open dialog's open
-        // button loads it. A file it could not load has had its message; the
-        // editor then starts as without a file, not as after a cancelled open.
+        // The open command, the file loaded by the open button's steps. A
+        // file it could not load has had its message; the editor then starts
+        // as without a file, not as after a cancelled open.
         run->window.openFile(start.file);
         if (!run->state.setLoaded)
             run = std::make_unique<Editor>(); // made before the old one goes, so a window stays open

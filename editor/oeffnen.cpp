@@ -1,14 +1,11 @@
 #include "editor/oeffnen.h"
 
 #include "editor/DialogTables.h"
-#include "editor/SaveName.h"
 #include "platform/FileLists.h"
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/FilePanel.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 
 namespace editor {
@@ -52,18 +49,6 @@ void showOpenDialog(EditorState& state, EditorView& editorWindow, QWidget* paren
     auto* dialog = new oeffnen(state, editorWindow, parent);
     platform::runModal(dialog);
     delete dialog;
-}
-
-void openWithoutDialog(EditorState& state, EditorView& editorWindow, QWidget* parent, const QString& path)
-{
-    oeffnen dialog(state, editorWindow, parent);
-    const QFileInfo file(path);
-    dialog.panel()->setFolder(file.absolutePath());
-    dialog.panel()->files()->selectFileName(file.fileName());
-    state.fullFilePath = QDir::toNativeSeparators(file.absoluteFilePath());
-    state.currentFileName = nameBeforeExtension(file.fileName());
-    state.loadedFilePath = state.fullFilePath;
-    dialog.commands().open();
 }
 
 } // namespace editor

@@ -21,8 +21,4 @@ private:
 // destroys it when it closes; its outcome is in the editor state.
 void showOpenDialog(EditorState& state, EditorView& editorWindow, QWidget* parent);
 
-// Loads `path` as the dialog's open button does for a picked file, without
-// showing the dialog: the same messages and the same state afterwards.
-void openWithoutDialog(EditorState& state, EditorView& editorWindow, QWidget* parent, const QString& path);
-
 } // namespace editor

@@ -14,12 +14,6 @@ inline QRect twipsRect(int left, int top, int width, int height)
 }
 inline QSize twipsSize(int width, int height) { return QSize(twips(width), twips(height)); }
 
-// A colour written &H00BBGGRR.
-inline QColor bgrColor(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
 // The light grey of every learner window.
 inline QColor formGrey() { return QColor(224, 224, 224); }
 

@@ -3,7 +3,6 @@
 #include "platform/ImageButton.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
-#include "shared_ui/FilePanel.h"
 #include "shared_ui/SvgPicture.h"
 
 #include <QAction>
@@ -63,11 +62,11 @@ QWidget* makeControl(QWidget* parent, const ControlRow& row)
         return makeLine(parent, row.name, row.place, row.look.foreground);
     case ControlKind::Shape:
         return makeShape(parent, row.name, row.place, row.look.background);
-    case ControlKind::FilePanel: {
-        auto* panel = new FilePanel(parent, row.look);
-        panel->setObjectName(row.name);
-        panel->setGeometry(platform::twipsRect(row.place.left, row.place.top, row.place.width, row.place.height));
-        return panel;
+    case ControlKind::Custom: {
+        QWidget* w = row.make(parent, row);
+        w->setObjectName(row.name);
+        w->setGeometry(platform::twipsRect(row.place.left, row.place.top, row.place.width, row.place.height));
+        return w;
     }
     }
     return nullptr;

@@ -41,7 +41,7 @@ enum class ControlKind {
     Frame,             // a frame with the row's text as caption
     Line,              // a line along its place, as thick as the place; colour look.foreground
     Shape,             // a filled rectangle; colour look.background
-    FilePanel,         // the linked drive, folder and file lists (FilePanel.h)
+    Custom,            // made by the row's `make`: a composite the window's own code knows
 };
 
 enum class RowFlag {
@@ -50,6 +50,10 @@ enum class RowFlag {
 };
 Q_DECLARE_FLAGS(RowFlags, RowFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RowFlags)
+
+struct ControlRow;
+// Makes a Custom row's control on `parent`; the builder names and places it.
+using MakeControl = std::function<QWidget*(QWidget* parent, const ControlRow& row)>;
 
 struct ControlRow {
     ControlKind kind;
@@ -60,6 +64,7 @@ struct ControlRow {
     TextLook look;
     RowFlags flags = {};
     QString picture = {}; // a compiled-in SVG (":/images/..."), drawn at its own size
+    MakeControl make = {}; // Custom rows only
 };
 
 // The controls of one window by name, in the order they were made.

@@ -3,7 +3,6 @@
 #include "platform/FileLists.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
-#include "shared_ui/ControlTable.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -89,6 +88,12 @@ QString FilePanel::filePath(const QString& name) const
     if (!f.endsWith(QDir::separator()))
         f += QDir::separator();
     return f + name;
+}
+
+ControlRow filePanelRow(const QString& name, Place place, const TextLook& look)
+{
+    return {ControlKind::Custom, name, place, {}, {}, look, {}, {},
+            [](QWidget* parent, const ControlRow& row) { return new FilePanel(parent, row.look); }};
 }
 
 } // namespace shared_ui

@@ -5,6 +5,7 @@
 // the window, wherever its table puts them. Each dialog gives its own places,
 // names, kind buttons and patterns in a FilePanelSetup.
 
+#include "shared_ui/ControlTable.h"
 #include "shared_ui/WindowKit.h"
 
 #include <QList>
@@ -19,8 +20,6 @@ class LinkedFileLists;
 } // namespace platform
 
 namespace shared_ui {
-
-class Controls;
 
 // One kind button: its name among the window's controls, and what it lists.
 struct FileKindRow {
@@ -78,5 +77,8 @@ private:
     platform::LinkedFileLists* m_links;
     QList<FileKindRow> m_kinds;
 };
+
+// The table row of a FilePanel: its lists take the row's look.
+ControlRow filePanelRow(const QString& name, Place place, const TextLook& look);
 
 } // namespace shared_ui

@@ -31,27 +31,44 @@ const QList<FontSizes>& fontSizes()
     return rows;
 }
 
-void applyFonts(const QString& fontCode, QString& wordFont, QString& phoneticFont, const CardFields& fields)
+void applyFonts(const QString& fontCode, QString& wordFont, QString& phoneticFont, const QList<FontTarget>& fields,
+                FontFailure onFailure)
 {
     const int mode = fontModeIndex(fontCode);
     if (mode >= 0) {
         wordFont = fontModes()[mode].wordFont;
         phoneticFont = fontModes()[mode].phoneticFont;
     }
+    const bool stopAtFailure = onFailure == FontFailure::FieldsKeepTheirs;
     auto assign = [&] {
         bool ok = true;
-        for (QWidget* w : fields.words)
-            ok = platform::setFontFamily(w, wordFont) && ok;
-        ok = platform::setFontFamily(fields.phonetic, phoneticFont) && ok;
-        for (QWidget* w : fields.texts)
-            ok = platform::setFontFamily(w, wordFont) && ok;
+        for (const FontTarget& field : fields) {
+            ok = field.setFamily(field.phonetic ? phoneticFont : wordFont) && ok;
+            if (!ok && stopAtFailure)
+                break;
+        }
         return ok;
     };
     if (!assign()) {
         wordFont = QStringLiteral("Arial");
         phoneticFont = QStringLiteral("Arial");
-        assign();
+        if (!stopAtFailure)
+            assign();
     }
+}
+
+void applyFonts(const QString& fontCode, QString& wordFont, QString& phoneticFont, const CardFields& fields)
+{
+    QList<FontTarget> targets;
+    auto add = [&targets](QWidget* w, bool phonetic) {
+        targets.append({phonetic, [w](const QString& family) { return platform::setFontFamily(w, family); }});
+    };
+    for (QWidget* w : fields.words)
+        add(w, false);
+    add(fields.phonetic, true);
+    for (QWidget* w : fields.texts)
+        add(w, false);
+    applyFonts(fontCode, wordFont, phoneticFont, targets, FontFailure::AllFieldsArial);
 }
 
 bool setFontSizes(int index, const CardFields& fields)

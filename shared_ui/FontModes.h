@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -37,9 +38,23 @@ struct CardFields {
     QList<QWidget*> texts;
 };
 
+// One card field as ApplyFonts sees it: which of the two fonts it takes, and
+// how to give it a family (false when the family cannot be set).
+struct FontTarget {
+    bool phonetic;
+    std::function<bool(const QString& family)> setFamily;
+};
+// What ApplyFonts does when a field cannot take its family. Both fonts become
+// Arial in either case; the learners then give every field Arial, the editor
+// stops there and its fields keep what they have until the next ApplyFonts.
+enum class FontFailure { AllFieldsArial, FieldsKeepTheirs };
+
 // ApplyFonts: takes the word and phonetic font of `fontCode` (a code of none
-// of the four keeps the fonts as they are) and sets them on the fields. When
-// a family cannot be set, both fonts and every field fall back to Arial.
+// of the four keeps the fonts as they are) and sets them on the fields in
+// their order; a failure is handled as `onFailure` says.
+void applyFonts(const QString& fontCode, QString& wordFont, QString& phoneticFont, const QList<FontTarget>& fields,
+                FontFailure onFailure);
+// The learners' fields: words, phonetic, texts; a failure gives every field Arial.
 void applyFonts(const QString& fontCode, QString& wordFont, QString& phoneticFont, const CardFields& fields);
 
 // Sets the sizes of Schrift_Größe(index) on the fields; false, and nothing

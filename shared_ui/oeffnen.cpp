@@ -110,7 +110,7 @@ QList<ControlRow> oeffnenControls(LearnerProgram program)
 
     const TextLook plain;
     QList<ControlRow> rows = {
-        {K::FilePanel, "Dateilisten", {120, 1320, 7575, 7770}, {}, {}, lists},
+        filePanelRow("Dateilisten", {120, 1320, 7575, 7770}, lists),
         {K::Label, "TitelAnzeigeFeld", {120, 180, 8370, 555}, "Titel", {},
          oneLine(whiteField(13.5, true, Qt::AlignCenter, true))},
         {K::Label, "PfadAnzeigeFeld", {120, 840, 8370, 270}, {}, {},

@@ -10,7 +10,7 @@ card.
 A set shown in the phonetic font (font code LA or LT) gives each card's
 pronunciation twice: "phonetic" as typed, which goes into the file, and
 "reads" as the phonetic font must show it. The typed keys are drawn through
-the font's key table (editor/PhoneticKeys.json) and must read exactly so;
+the font's key table (phonetic/PhoneticKeys.json) and must read exactly so;
 when they do not, nothing is written and the keys that would read right are
 suggested.
 
@@ -23,7 +23,7 @@ import unicodedata
 
 HERE = pathlib.Path(__file__).resolve().parent
 OUT = HERE.parent
-KEY_TABLE = OUT.parent / "editor" / "PhoneticKeys.json"
+KEY_TABLE = OUT.parent / "phonetic" / "PhoneticKeys.json"
 FIELDS = ("germanWord", "germanText", "foreignWord", "foreignText", "phonetic")
 PHONETIC_CODES = ("LA", "LT")
 

@@ -312,7 +312,7 @@ void TestCommands::factsMode()
 {
     Program p;
     p.commands.factsMode();
-    QCOMPARE(p.state.fileKind, "Fakten");
+    QCOMPARE(p.state.fileKind, editor::FileKind::Facts);
     QCOMPARE(p.state.infoText, "Fakten lernen");
     QCOMPARE(p.view.info, "Fakten lernen");
     QCOMPARE(p.view.boxes[HeaderBox::FontCode], "Daten oder Fakten lernen ausgewählt.");
@@ -326,7 +326,7 @@ void TestCommands::factsMode()
 
     p.commands.chooseLanguage(0); // a language enables the box again
     QCOMPARE(p.view.boxEnabled[HeaderBox::Language], true);
-    QCOMPARE(p.state.fileKind, "Sprache");
+    QCOMPARE(p.state.fileKind, editor::FileKind::Language);
 }
 
 void TestCommands::languages()
@@ -371,7 +371,7 @@ void TestCommands::everyLanguage()
     p.commands.chooseLanguage(button);
     QCOMPARE(p.view.shownSpecials().join(QString()), chars);
     QCOMPARE(p.view.boxes[HeaderBox::Language], language);
-    QCOMPARE(p.state.fileKind, "Sprache");
+    QCOMPARE(p.state.fileKind, editor::FileKind::Language);
 }
 
 void TestCommands::germanButtonTwice()

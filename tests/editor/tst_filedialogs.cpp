@@ -124,6 +124,8 @@ private slots:
     void rejectedFilesAndNoDot();
     void folderChangeAfterPreview();
     void loadWithLT();
+    void namedFile_data();
+    void namedFile();
     void unreadableFileKeepsTheSet();
     void deleteGoesToTheTrash();
     void rememberAndCancelOnFreshEditor();
@@ -153,9 +155,9 @@ void TestFileDialogs::names()
     QFETCH(QString, cut);
     QCOMPARE(editor::cutAtLastDot(typed), cut);
     QCOMPARE(editor::nameBeforeExtension("liste"), QString());
-    QCOMPARE(editor::fileKindRow("Sprache"), 0);
-    QCOMPARE(editor::fileKindRow("Fakten"), 1);
-    QCOMPARE(editor::fileKindRow("unbekant"), 2);
+    QCOMPARE(editor::fileKindRow(editor::FileKind::Language).extension, ".vkd");
+    QCOMPARE(editor::fileKindRow(editor::FileKind::Facts).extension, ".fak");
+    QCOMPARE(editor::fileKindRow(editor::FileKind::Unknown).extension, ".vkx");
     for (const char* bad : {"*.vkd", "a:b.vkd", "a?.vkd", "x\\y.vkd", "a/b.vkd", "\"q\".vkd", "a<b>.vkd", "a|b.vkd", ""})
         QVERIFY2(editor::forbiddenFileName(QString::fromUtf8(bad)), bad);
     QVERIFY(!editor::forbiddenFileName("Lektion 01.vkd"));
@@ -191,7 +193,7 @@ void TestFileDialogs::firstOpeningAndPreview()
         press(d, "Taste_Sprachen(1)");
         QCOMPARE(text(d, "Kennungsfeld(0)"), "*.fak");
         QCOMPARE(d->panel()->files()->count(), 1);
-        QCOMPARE(p.state.fileKind, "Fakten");
+        QCOMPARE(p.state.fileKind, editor::FileKind::Facts);
         press(d, "Verlassen");
     });
     p.click("DateiÖffnen");
@@ -278,6 +280,47 @@ void TestFileDialogs::loadWithLT()
     QCOMPARE(p.text("OPTionen_Anzege"), "Daten oder Fakten lernen ausgewählt.");
     QCOMPARE(QString::fromStdU16String(p.state.set.fontCode), "alt");
     QCOMPARE(platform::fontFamilyName(p.field(0)), "Times New Roman"); // "alt" keeps the fonts
+}
+
+// A file named on the command line loads with the open button's steps, and no dialog is made.
+void TestFileDialogs::namedFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("card file") << "lektion01.vkd" << true << QString() << "Geladene Vokabeln: ";
+    QTest::newRow("no card file") << "kaputt.vkd" << false << "Keine gültige Sprach- oder Datenlerndatei."
+                                  << "NEUE VOKABELN";
+    QTest::newRow("no dot: not opened") << "liste" << false << QString() << "NEUE VOKABELN";
+}
+
+void TestFileDialogs::namedFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, loaded);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+    Folder folder;
+    if (!file.contains('.') && folder.dir.path().contains('.'))
+        QSKIP("the temporary folder's path has a dot");
+    EditorTestProgram p;
+    p.window->openFile(folder.path(file));
+    QCOMPARE(platform::ModalTest::shownCount(), 0);
+    QCOMPARE(p.state.setLoaded, loaded);
+    QCOMPARE(p.window->windowTitle(), caption);
+    const auto boxes = platform::MessageBoxTest::shown();
+    QCOMPARE(boxes.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(boxes.first().text, message);
+    QCOMPARE(p.state.loadedFilePath, std::optional(QDir::toNativeSeparators(folder.path(file))));
+    if (loaded) {
+        QCOMPARE(p.text("DATeiName_Feld"), "lektion01");
+        QCOMPARE(p.text("Bezeichnung2"), " 1 von  3");
+        QCOMPARE(p.fieldText(0), "parola 1");
+        QCOMPARE(platform::fontFamilyName(p.field(0)), "Times New Roman");
+        QCOMPARE(p.state.infoText, "Italienisch");
+    }
 }
 
 void TestFileDialogs::unreadableFileKeepsTheSet()
@@ -404,7 +447,7 @@ void TestFileDialogs::saveDialogNames()
     });
     p.click("SuchTaste(1)"); // the save button shows after a step
     p.click("SichereDatei");
-    QCOMPARE(p.state.fileKind, "Fakten"); // stays as chosen when leaving
+    QCOMPARE(p.state.fileKind, editor::FileKind::Facts); // stays as chosen when leaving
     QVERIFY(p.state.unsavedChanges);
     QVERIFY(!QFile::exists(folder.path("Geschichte.fak")));
 }

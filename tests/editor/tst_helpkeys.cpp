@@ -4,7 +4,7 @@
 // each key as the table's sign.
 
 #include "editor/HelpTables.h"
-#include "editor/PhoneticKeys.h"
+#include "phonetic/PhoneticKeys.h"
 #include "platform/Fonts.h"
 
 #include <QFile>
@@ -16,6 +16,7 @@
 #include <QtTest>
 
 using namespace editor;
+using namespace phonetic;
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Word {
 
 QHash<QChar, Word> wordsOf(const QString& language)
 {
-    QFile file(QStringLiteral(":/editor/PhoneticKeys.json"));
+    QFile file(QStringLiteral(":/phonetic/PhoneticKeys.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QHash<QChar, Word> words;
@@ -39,6 +40,15 @@ QHash<QChar, Word> wordsOf(const QString& language)
                          {w["word"].toString(), w["typed"].toString(), w["reads"].toString()});
     }
     return words;
+}
+
+// The sign the phonetic font draws for `key` by the table; the key itself when the font keeps it.
+QString phoneticSign(QChar key)
+{
+    for (const PhoneticKey& k : phoneticKeys())
+        if (k.key == key)
+            return k.sign;
+    return QString(key);
 }
 
 // What the phonetic font shows for typed keys, by the table.

@@ -218,7 +218,7 @@ private slots:
         listLook.foreground = Qt::white;
         listLook.background = QColor(69, 125, 201);
         const QList<ControlRow> rows = {
-            {K::FilePanel, "Dateiwahl", {120, 1320, 7575, 7770}, {}, {}, listLook},
+            filePanelRow("Dateiwahl", {120, 1320, 7575, 7770}, listLook),
             {K::ImageButton, "Taste_Sprachen(0)", {7920, 3720, 750, 750}, {}, "Sprachdateien", {}},
             {K::ImageButton, "Taste_Sprachen(1)", {8640, 3720, 750, 750}, {}, "Fakten", {}},
         };

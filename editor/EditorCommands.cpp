@@ -1,11 +1,21 @@
-// Card entry and stepping, the header boxes and facts mode.
+// The editor's commands: card entry and stepping, the header boxes, facts
+// mode, languages and special characters, fonts, open and save, start, a new
+// set and leaving.
 #include "editor/EditorCommands.h"
-#include "platform/CardTextConv.h"
+
+#include "editor/Languages.h"
 #include "editor/TextCleanup.h"
+#include "platform/CardTextConv.h"
+#include "platform/Fonts.h"
+#include "platform/System.h"
+#include "shared_ui/FontModes.h"
+#include "shared_ui/WebLinks.h"
 
 #include <limits>
 
 namespace editor {
+
+// ---------------------------------------------------------------- card entry and stepping, facts mode
 
 namespace {
 
@@ -236,7 +246,7 @@ void EditorCommands::clearFields()
 
 void EditorCommands::factsMode()
 {
-    m_state.fileKind = QStringLiteral("Fakten");
+    m_state.fileKind = FileKind::Facts;
     m_state.infoText = QStringLiteral("Fakten lernen");
     m_view.setInfo(QStringLiteral("Fakten lernen"));
     setBox(HeaderBox::FontCode, QStringLiteral("Daten oder Fakten lernen ausgewählt."));
@@ -295,6 +305,226 @@ void EditorCommands::boxClicked(HeaderBox box)
     case HeaderBox::FontCode:
         break;
     }
+}
+
+// ---------------------------------------------------------------- languages and the special-character buttons
+
+void EditorCommands::chooseLanguage(int i)
+{
+    if (i < 0 || i >= languages().size())
+        return;
+    m_state.fileKind = FileKind::Language;
+    m_view.setBoxEnabled(HeaderBox::Language, true);
+    m_view.setRedArrowShown(0, false);
+    for (int j = 0; j < SpecialCharButtons; ++j)
+        m_view.hideSpecialChar(j);
+    if (i == GermanLanguageButton) {
+        ToggleGermanChars();
+    } else {
+        m_state.set.language = platform::toCardText(languages()[i].language);
+        m_state.specialChars = languages()[i].specialChars;
+    }
+    ShowSpecialChars();
+    m_view.setInfo(QStringLiteral("Sprache bestimmt"));
+}
+
+void EditorCommands::ShowSpecialChars()
+{
+    const QString language = platform::toQString(m_state.set.language);
+    setBox(HeaderBox::Language, language);
+    const qsizetype shown = std::min<qsizetype>(m_state.specialChars.size(), SpecialCharButtons);
+    for (qsizetype j = 0; j < shown; ++j)
+        m_view.setSpecialChar(int(j), m_state.specialChars.mid(j, 1));
+    m_view.setFieldFont(1, m_state.phoneticFont);
+    setBox(HeaderBox::Language, language);
+}
+
+void EditorCommands::ToggleGermanChars()
+{
+    for (int j = 0; j < germanChars().size(); ++j)
+        m_view.setGermanCharShown(j, !m_view.germanCharShown(j));
+}
+
+void EditorCommands::SelectLanguageByName(const QString& name)
+{
+    for (int i = 0; i < GermanLanguageButton; ++i) {
+        if (languages()[i].language == name) {
+            chooseLanguage(i);
+            return;
+        }
+    }
+}
+
+void EditorCommands::InsertCharacter(const QString& caption)
+{
+    // Through the clipboard, so the character is also at hand for pasting elsewhere.
+    platform::setClipboardText(caption);
+    const QString character = platform::clipboardText();
+    const int k = m_state.currentField;
+    m_view.setFieldText(k, m_view.fieldText(k) + character);
+    m_view.focusField(k, true);
+}
+
+// ---------------------------------------------------------------- the font modes and sizes of the five card fields
+
+void applyFieldFonts(const QString& fontCode, EditorState& state, EditorView& view)
+{
+    QList<shared_ui::FontTarget> fields;
+    for (int k = 0; k < 5; ++k)
+        fields.append({k == 1, [&view, k](const QString& family) { return view.setFieldFont(k, family); }});
+    shared_ui::applyFonts(fontCode, state.wordFont, state.phoneticFont, fields,
+                          shared_ui::FontFailure::FieldsKeepTheirs);
+}
+
+void EditorCommands::ApplyFonts()
+{
+    applyFieldFonts(platform::toQString(m_state.set.fontCode), m_state, m_view);
+}
+
+void EditorCommands::chooseFontMode(int i)
+{
+    if (i < 0 || i >= shared_ui::fontModes().size())
+        return;
+    const shared_ui::FontMode& mode = shared_ui::fontModes()[i];
+    m_state.set.fontCode = platform::toCardText(mode.code);
+    m_view.setChosenFont(mode.chosenText);
+    ApplyFonts();
+    setBox(HeaderBox::FontCode, mode.code);
+    m_view.setInfo(QStringLiteral("Schrifttyp geändert"));
+}
+
+void EditorCommands::chooseFontSize(int i)
+{
+    if (i < 0 || i >= shared_ui::fontSizes().size())
+        return;
+    const shared_ui::FontSizes& size = shared_ui::fontSizes()[i];
+    m_view.setFieldPointSize(1, size.phonetic);
+    for (int k : {0, 2})
+        m_view.setFieldPointSize(k, size.word);
+    for (int k : {3, 4})
+        m_view.setFieldPointSize(k, size.text);
+    ApplyFonts();
+}
+
+// ---------------------------------------------------------------- the open and save commands
+
+void EditorCommands::openCommand(const std::function<void()>& showDialog)
+{
+    m_view.setInfo(QStringLiteral("Öffnen gedrückt"));
+    showDialog();
+    if (m_state.setLoaded)
+        m_view.setCaption(QStringLiteral("Geladene Vokabeln: "));
+    // Whether or not a file was loaded.
+    ApplyFonts();
+    const cards::CardSet& set = m_state.set;
+    SelectLanguageByName(platform::toQString(set.language));
+    ShowSpecialChars();
+    m_view.showSaveButton();
+    setBox(HeaderBox::FileName, m_state.currentFileName);
+    // What the fields show goes to the scratch position 0; card 1 comes up.
+    m_state.currentCard = 0;
+    stepForwardButton();
+    setBox(HeaderBox::Title, platform::toQString(set.title));
+    setBox(HeaderBox::Language, platform::toQString(set.language));
+    setBox(HeaderBox::Source, platform::toQString(set.source));
+    setBox(HeaderBox::FontCode, platform::toQString(set.fontCode));
+    if (m_state.set.fontCode.size() > 3)
+        m_state.set.fontCode = u"alt"; // the box keeps the long text
+}
+
+void EditorCommands::saveCommand(const std::function<void()>& showDialog)
+{
+    stepForwardButton();
+    jumpToLast();
+    m_state.set.title = platform::toCardText(m_view.boxText(HeaderBox::Title));
+    m_state.set.language = platform::toCardText(m_view.boxText(HeaderBox::Language));
+    m_state.set.source = platform::toCardText(m_view.boxText(HeaderBox::Source));
+    m_state.set.fontCode = platform::toCardText(m_view.boxText(HeaderBox::FontCode));
+    showDialog();
+}
+
+// ---------------------------------------------------------------- start, a new set, leaving, and the web page
+
+void EditorCommands::windowLoad()
+{
+    InitEditor();
+    m_state.rememberedFolder.clear();
+    m_view.thickBorder();
+}
+
+void EditorCommands::InitEditor()
+{
+    m_view.setFieldWhite(0, true);
+    for (int k = 1; k < 5; ++k)
+        m_view.setFieldWhite(k, false);
+    m_state.loadedFilePath.reset();
+    m_state.currentFileName = QStringLiteral("Lektion01");
+    m_state.fileKind = FileKind::Unknown;
+    platform::ScreenPointer::normal();
+    m_view.centre();
+    m_state.infoText = QStringLiteral("Fremdsprache");
+    m_state.unsavedChanges = false;
+    m_state.setLoaded = false;
+    m_state.set.cardCount = 0;
+    m_state.wordFont = QStringLiteral("Arial");
+    m_state.phoneticFont = platform::OldPhoneticFontName;
+    ResizeCardSet();
+    m_view.setCaption(QStringLiteral("NEUE VOKABELN"));
+    setBox(HeaderBox::FileName, QStringLiteral("Lektion01"));
+    setBox(HeaderBox::Language, QStringLiteral("Sprache eingeben"));
+    chooseFontMode(0);
+    m_state.currentCard = 1;
+    LoadCard();
+    m_view.setPrompt(QStringLiteral("Fremdspache"));
+    m_view.setLights(LightYellow, LightOff);
+    setPositionText();
+    platform::ScreenPointer::normal();
+}
+
+void EditorCommands::deleteSet()
+{
+    const platform::MsgAnswer answer =
+        m_view.ask(QStringLiteral("Wirklich Löschen um neu zu beginnen?"), platform::MsgButtons::YesNoCancel,
+                   platform::MsgIcon::Question, QStringLiteral("LÖSCHEN DER VOKABELN"), 1);
+    if (answer != platform::MsgAnswer::Yes)
+        return;
+    m_state.unsavedChanges = false;
+    m_state.setLoaded = false;
+    m_state.set.cardCount = 1;
+    m_state.currentCard = 1;
+    ResizeCardSet();
+    InitEditor();
+    for (int k = 0; k < 5; ++k)
+        m_view.setFieldText(k, QString());
+    m_view.setInfo(QStringLiteral("Neue Vokabeln eingeben"));
+}
+
+bool EditorCommands::askLeave()
+{
+    const QString text = QStringLiteral("Das Programm wirklich verlassen? Es wurde an einer Datei gearbeitet, die "
+                                        "nicht gesichert worden ist.\n\r'Ja' zum Verlassen (ohne zu sichern), "
+                                        "'nein' um doch zu sichern.");
+    return m_view.ask(text, platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
+                      QStringLiteral("Wirklich beenden?"), 2)
+           == platform::MsgAnswer::Yes;
+}
+
+void EditorCommands::leave()
+{
+    if (!m_state.unsavedChanges || askLeave())
+        platform::endProcess();
+}
+
+bool EditorCommands::mayClose()
+{
+    return !m_state.unsavedChanges || askLeave();
+}
+
+void EditorCommands::openWebPage()
+{
+    const QString address = shared_ui::homePageAddress();
+    m_view.setCaption(address);
+    m_view.openInBrowser(address);
 }
 
 } // namespace editor

@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace editor {
+namespace phonetic {
 
 struct PhoneticKey {
     QChar key;    // the typed character
@@ -19,8 +19,6 @@ struct PhoneticKey {
 
 // Every re-assigned key, in table order.
 const QList<PhoneticKey>& phoneticKeys();
-// The sign the phonetic font draws for `key`; the key itself when the font keeps it.
-QString phoneticSign(QChar key);
 bool isReassigned(QChar key);
 
 // The three views of the German keyboard: unshifted keys, shifted keys, and
@@ -32,4 +30,4 @@ enum class KeyboardView { LowerCase, UpperCase, Special };
 QPixmap keyboardPicture(KeyboardView view);
 QSize keyboardPictureSize();
 
-} // namespace editor
+} // namespace phonetic

@@ -4,7 +4,7 @@
 The card files keep pronunciations in ordinary typed characters; the phonetic
 font draws phonetic signs for some of them. Ours takes DejaVu Sans (which has
 the IPA glyphs), keeps Latin and IPA, and points the typed keys of the key
-table editor/PhoneticKeys.json at their signs. The table is the only place the
+table PhoneticKeys.json beside it at their signs. The table is the only place the
 keys are written down: the editor draws its key pictures from it and the
 sample sets are checked against it, so change it there and rebuild the font.
 
@@ -15,7 +15,7 @@ DejaVu's pieces, because a key can only point at a single glyph.
 Run with Debian's python3-fonttools; the generated font is committed, so the
 build needs no Python:
 
-    python3 platform/fonts/make_phonetic_font.py /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+    python3 phonetic/make_phonetic_font.py /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 """
 import json
 import pathlib
@@ -27,7 +27,7 @@ from fontTools.ttLib import TTFont
 from fontTools import subset
 
 HERE = pathlib.Path(__file__).resolve().parent
-TABLE = HERE.parent.parent / "editor" / "PhoneticKeys.json"
+TABLE = HERE / "PhoneticKeys.json"
 FAMILY = "Lautschrift Tarmelos 2"
 VERSION = "1.1"
 

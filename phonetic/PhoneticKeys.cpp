@@ -1,4 +1,4 @@
-#include "editor/PhoneticKeys.h"
+#include "phonetic/PhoneticKeys.h"
 
 #include "platform/Fonts.h"
 
@@ -13,13 +13,13 @@
 #include <QPainterPath>
 #include <QtDebug>
 
-namespace editor {
+namespace phonetic {
 
 namespace {
 
 QList<PhoneticKey> loadKeys()
 {
-    QFile file(QStringLiteral(":/editor/PhoneticKeys.json"));
+    QFile file(QStringLiteral(":/phonetic/PhoneticKeys.json"));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("PhoneticKeys: the key table is not compiled in");
         return {};
@@ -224,7 +224,6 @@ const QList<PhoneticKey>& phoneticKeys()
     return keys;
 }
 
-QString phoneticSign(QChar key) { return signByKey().value(key, QString(key)); }
 
 bool isReassigned(QChar key) { return signByKey().contains(key); }
 
@@ -273,4 +272,4 @@ QPixmap keyboardPicture(KeyboardView view)
     return pm;
 }
 
-} // namespace editor
+} // namespace phonetic
