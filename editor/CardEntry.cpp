@@ -1,6 +1,6 @@
 // Card entry and stepping, the header boxes and facts mode.
 #include "editor/EditorCommands.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "editor/TextCleanup.h"
 
 #include <limits>
@@ -58,7 +58,7 @@ void EditorCommands::LoadCard()
     const auto pos = std::size_t(m_state.currentCard);
     for (int k = 0; k < 5; ++k) {
         const cards::Card* card = pos < m_state.set.cards.size() ? &m_state.set.cards[pos] : nullptr;
-        m_view.setFieldText(k, card ? platform::toQString(cards::field(*card, FieldOf[k])) : QString());
+        m_view.setFieldText(k, card ? cardfiles::toQString(cards::field(*card, FieldOf[k])) : QString());
     }
 }
 
@@ -68,7 +68,7 @@ void EditorCommands::StoreCard()
     if (pos >= m_state.set.cards.size())
         return; // the position is always inside the arrays; never write past them
     for (int k = 0; k < 5; ++k)
-        cards::field(m_state.set.cards[pos], FieldOf[k]) = platform::toCardText(m_view.fieldText(k));
+        cards::field(m_state.set.cards[pos], FieldOf[k]) = cardfiles::toCardText(m_view.fieldText(k));
 }
 
 void EditorCommands::ResizeCardSet()
@@ -101,11 +101,11 @@ bool EditorCommands::StepForward()
     cards::Card& card = m_state.set.cards[std::size_t(m_state.currentCard)];
     for (int k = 0; k < 5; ++k) {
         cards::Text& stored = cards::field(card, FieldOf[k]);
-        QString text = platform::toQString(stored);
+        QString text = cardfiles::toQString(stored);
         ReplaceQuotes(text);
         if (k != 1) // the pronunciation keeps its marks as typed
             SpaceAfterPunctuation(text);
-        stored = platform::toCardText(text);
+        stored = cardfiles::toCardText(text);
     }
     AdvanceCard();
     LoadCard();

@@ -1,13 +1,13 @@
 // The font modes and sizes of the five card fields.
 #include "editor/EditorCommands.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "shared_ui/FontModes.h"
 
 namespace editor {
 
 void EditorCommands::ApplyFonts()
 {
-    const int mode = shared_ui::fontModeIndex(platform::toQString(m_state.set.fontCode));
+    const int mode = shared_ui::fontModeIndex(cardfiles::toQString(m_state.set.fontCode));
     if (mode >= 0) {
         m_state.wordFont = shared_ui::fontModes()[mode].wordFont;
         m_state.phoneticFont = shared_ui::fontModes()[mode].phoneticFont;
@@ -27,7 +27,7 @@ void EditorCommands::chooseFontMode(int i)
     if (i < 0 || i >= shared_ui::fontModes().size())
         return;
     const shared_ui::FontMode& mode = shared_ui::fontModes()[i];
-    m_state.set.fontCode = platform::toCardText(mode.code);
+    m_state.set.fontCode = cardfiles::toCardText(mode.code);
     m_view.setChosenFont(mode.chosenText);
     ApplyFonts();
     setBox(HeaderBox::FontCode, mode.code);

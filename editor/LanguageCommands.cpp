@@ -1,6 +1,6 @@
 // Languages and the special-character buttons.
 #include "editor/EditorCommands.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "editor/Languages.h"
 #include "platform/System.h"
 
@@ -18,7 +18,7 @@ void EditorCommands::chooseLanguage(int i)
     if (i == GermanLanguageButton) {
         ToggleGermanChars();
     } else {
-        m_state.set.language = platform::toCardText(languages()[i].language);
+        m_state.set.language = cardfiles::toCardText(languages()[i].language);
         m_state.specialChars = languages()[i].specialChars;
     }
     ShowSpecialChars();
@@ -27,7 +27,7 @@ void EditorCommands::chooseLanguage(int i)
 
 void EditorCommands::ShowSpecialChars()
 {
-    const QString language = platform::toQString(m_state.set.language);
+    const QString language = cardfiles::toQString(m_state.set.language);
     setBox(HeaderBox::Language, language);
     const qsizetype shown = std::min<qsizetype>(m_state.specialChars.size(), SpecialCharButtons);
     for (qsizetype j = 0; j < shown; ++j)

@@ -1,10 +1,11 @@
 #include "editor/OpenFile.h"
 
-#include "cards/CardFile.h"
+#include "cardfiles/CardFiles.h"
 #include "editor/SaveName.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "shared_ui/CardFileMessages.h"
 #include "shared_ui/FontModes.h"
 
 namespace editor {
@@ -37,7 +38,7 @@ void OpenFile::load()
     m_view.centre();
     if (m_state.set.language.empty())
         m_state.set.language = u"Fremdsprache";
-    m_view.setText(QStringLiteral("SPRachen_Feld"), platform::toQString(m_state.set.language));
+    m_view.setText(QStringLiteral("SPRachen_Feld"), cardfiles::toQString(m_state.set.language));
 }
 
 void OpenFile::recover()
@@ -89,30 +90,26 @@ void OpenFile::PeekFile()
     if (!m_state.fullFilePath.contains(QLatin1Char('.')))
         return;
     cards::CardSet untouched; // a preview never changes the set being edited
-    showOutcome(cards::ReadCardFile(platform::toPath(m_state.fullFilePath), true, untouched));
+    showOutcome(cardfiles::readCardFile(m_state.fullFilePath, true, untouched));
 }
 
-bool OpenFile::showOutcome(const cards::ReadResult& r)
+bool OpenFile::showOutcome(const cardfiles::Result& r)
 {
-    if (r.status != cards::ReadStatus::Valid) {
+    if (!r.ok()) {
         hideDelete();
-        if (r.status == cards::ReadStatus::InvalidFirstLine)
-            m_view.ask(QStringLiteral("Keine gültige Sprach- oder Datenlerndatei."), platform::MsgButtons::Ok,
-                       platform::MsgIcon::None, QString(), 1);
-        else // unreadable, gone meanwhile, or cut short: the reader says which
-            m_view.ask(QString::fromStdString(r.message), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-                       QString(), 1);
+        const shared_ui::CardFileMessage message = shared_ui::readFailureMessage(r, shared_ui::ReadingProgram::Editor);
+        m_view.ask(message.text, platform::MsgButtons::Ok, message.icon, QString(), 1);
         return false;
     }
     for (const char* name : {"Loesche", "LöschenFeld", "ÖFFNEN"})
         m_view.setShown(QString::fromUtf8(name), true);
     m_view.setText(QStringLiteral("LöschenFeld"), m_view.text(QStringLiteral("DateiNamensFeld")));
     m_view.setText(QStringLiteral("MaxVokabeln_Feld"), QString::number(r.header.cardCount));
-    m_view.setText(QStringLiteral("TitelAnzeigeFeld"), platform::toQString(r.header.title));
-    m_view.setText(QStringLiteral("DatumsFeld"), platform::toQString(r.header.date));
-    m_view.setText(QStringLiteral("SPRachen_Feld"), platform::toQString(r.header.language));
-    m_view.setText(QStringLiteral("QuelleFeld"), platform::toQString(r.header.source));
-    m_view.setText(QStringLiteral("SchriftenCode_Feld"), platform::toQString(r.header.fontCode));
+    m_view.setText(QStringLiteral("TitelAnzeigeFeld"), cardfiles::toQString(r.header.title));
+    m_view.setText(QStringLiteral("DatumsFeld"), cardfiles::toQString(r.header.date));
+    m_view.setText(QStringLiteral("SPRachen_Feld"), cardfiles::toQString(r.header.language));
+    m_view.setText(QStringLiteral("QuelleFeld"), cardfiles::toQString(r.header.source));
+    m_view.setText(QStringLiteral("SchriftenCode_Feld"), cardfiles::toQString(r.header.fontCode));
     return true;
 }
 
@@ -126,13 +123,13 @@ void OpenFile::open()
         m_state.currentFileName = nameBeforeExtension(name);
     }
     // The reader replaces the set only when the whole file was read.
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(m_state.fullFilePath), false, m_state.set);
+    const cardfiles::Result r = cardfiles::readCardFile(m_state.fullFilePath, false, m_state.set);
     if (!showOutcome(r)) {
-        if (r.status == cards::ReadStatus::InvalidFirstLine)
+        if (r.reason == cardfiles::Reason::NotACardFile)
             m_view.close();
         return; // a file that cannot be read leaves the dialog open to pick another
     }
-    m_state.infoText = platform::toQString(m_state.set.language);
+    m_state.infoText = cardfiles::toQString(m_state.set.language);
     m_state.setLoaded = true;
     m_state.unsavedChanges = false;
     ApplyLoadedFonts();
@@ -141,7 +138,7 @@ void OpenFile::open()
 
 void OpenFile::ApplyLoadedFonts()
 {
-    const QString code = platform::toQString(m_state.set.fontCode);
+    const QString code = cardfiles::toQString(m_state.set.fontCode);
     const int mode = shared_ui::fontModeIndex(code);
     if (mode >= 0) {
         m_state.wordFont = shared_ui::fontModes()[mode].wordFont;
