@@ -164,7 +164,7 @@ void TestCardtool::dumpEveryByteAndBuildBack()
     QCOMPARE(word.size(), 255);
     for (int b = 0, i = 0; b < 256; ++b) {
         if (b != '"')
-            QCOMPARE(int(word[i++].unicode()), int(cards::cp1252ToUnicode(static_cast<unsigned char>(b))));
+            QCOMPARE(int(word[i++].unicode()), int(cards::cp1252DecodeTable()[static_cast<unsigned char>(b)]));
     }
     QVERIFY(dump.out.contains("\\u0000"));
     QVERIFY(dump.out.contains("\\r\\n"));
