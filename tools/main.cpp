@@ -156,7 +156,7 @@ bool writeOut(const std::string& text)
 }
 
 // Reads a card file whole, or header only, into the run's set.
-int read(const std::string& path, bool headerOnly, cardfiles::Result& result)
+int readSet(const std::string& path, bool headerOnly, cardfiles::Result& result)
 {
     result = cardfiles::readCardFile(std::filesystem::path(path), headerOnly, theSet());
     return result.ok() ? ExitOk : failure(path, result.message.toStdString());
@@ -165,7 +165,7 @@ int read(const std::string& path, bool headerOnly, cardfiles::Result& result)
 int dump(const std::string& path, bool headerOnly)
 {
     cardfiles::Result result;
-    if (const int code = read(path, headerOnly, result))
+    if (const int code = readSet(path, headerOnly, result))
         return code;
     if (!cardtool::writeDump(result.header, theSet(), headerOnly, writeOut) || std::fflush(stdout) != 0)
         return failure("stdout", "Ausgabe fehlgeschlagen.");
@@ -287,7 +287,7 @@ int main(int argc, char** argv)
 
     if (command == "check") {
         cardfiles::Result result;
-        if (const int code = read(args.positional[0], false, result))
+        if (const int code = readSet(args.positional[0], false, result))
             return code;
         if (std::printf("%d\n", int(theSet().cardCount)) < 0 || std::fflush(stdout) != 0)
             return failure("stdout", "Ausgabe fehlgeschlagen.");
@@ -299,7 +299,7 @@ int main(int argc, char** argv)
     cards::CardSet& set = theSet();
     if (command == "export") {
         cardfiles::Result result;
-        if (const int code = read(args.positional[0], false, result))
+        if (const int code = readSet(args.positional[0], false, result))
             return code;
         return writeTable(args.positional[1], exchange::exportTable(set).view(), args.force);
     }
@@ -329,7 +329,7 @@ int main(int argc, char** argv)
             return failure(source, problem);
     } else {
         cardfiles::Result result;
-        if (const int code = read(args.positional[0], false, result))
+        if (const int code = readSet(args.positional[0], false, result))
             return code;
     }
     return write(args.positional[1], set, args);
