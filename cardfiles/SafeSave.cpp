@@ -1,4 +1,4 @@
-#include "SafeSave.h"
+#include "cardfiles/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
