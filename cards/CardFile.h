@@ -1,6 +1,6 @@
 #pragma once
 // Reading card files and encoding them for a save ("Tovaleksystem V.3",
-// Windows-1252, CR LF). Writing the bytes to disk is platform::saveFileSafely.
+// Windows-1252, CR LF). Writing the bytes to disk is cardfiles::saveFileSafely.
 
 #include "CardSet.h"
 

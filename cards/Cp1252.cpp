@@ -66,11 +66,6 @@ std::span<const short> cp1252EncodeTable()
     return EncodeTable;
 }
 
-char16_t cp1252ToUnicode(unsigned char byte)
-{
-    return DecodeTable[byte];
-}
-
 bool unicodeToCp1252(char16_t ch, unsigned char& byte)
 {
     const int b = byteFor(ch);
@@ -78,11 +73,6 @@ bool unicodeToCp1252(char16_t ch, unsigned char& byte)
         return false;
     byte = static_cast<unsigned char>(b);
     return true;
-}
-
-Text decodeCp1252(std::string_view bytes)
-{
-    return Text::fromCp1252(bytes);
 }
 
 void decodeCp1252Into(const char* bytes, std::size_t size, char16_t* out)

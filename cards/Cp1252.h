@@ -11,12 +11,9 @@
 
 namespace cards {
 
-char16_t cp1252ToUnicode(unsigned char byte);
 // Returns false when the character has no Windows-1252 byte.
 bool unicodeToCp1252(char16_t ch, unsigned char& byte);
 
-// A text of these bytes; it keeps them as they are (see Text).
-Text decodeCp1252(std::string_view bytes);
 // Decodes size bytes into out[0..size); out must have room for size units.
 void decodeCp1252Into(const char* bytes, std::size_t size, char16_t* out);
 // The 256-entry byte -> UTF-16 table itself, for tight loops.

@@ -194,7 +194,7 @@ inline Text::const_iterator Text::cbegin() const noexcept { return begin(); }
 inline Text::const_iterator Text::cend() const noexcept { return end(); }
 
 // The bytes of one card file as they are read, in one buffer that the texts
-// of the read point into (cardtool's import fills one with the texts of a
+// of the read point into (the exchange import fills one with the texts of a
 // table the same way). The buffer may grow while it is filled; the texts
 // made from it so far stay valid (they hold offsets, not addresses).
 class FileBytes {

@@ -3,7 +3,7 @@
 #include "compare/AlleTable.h"
 #include "learn/CardText.h"
 #include "learn/LearnerHelp.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
@@ -31,7 +31,7 @@ namespace compare {
 
 using learn::breakLines;
 using learn::displayText;
-using platform::toQString;
+using cardfiles::toQString;
 
 const QString Alle::Caption = QStringLiteral("VERGLEICHEN (Vorlernen, beide Seiten sehen)  \u2013  "
                                              "zweiblick, Vokabelsuite");
@@ -377,7 +377,7 @@ void Alle::setFontMode(int index)
     if (index < 0 || index >= shared_ui::fontModes().size())
         return;
     m_infoFeld->setText(FontButtonMessage);
-    m_state.set.fontCode = platform::toCardText(shared_ui::fontModes()[index].code);
+    m_state.set.fontCode = cardfiles::toCardText(shared_ui::fontModes()[index].code);
     ApplyFonts();
     m_infoFeld->setText(FontChangedMessage);
 }

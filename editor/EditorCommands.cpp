@@ -5,7 +5,7 @@
 
 #include "editor/Languages.h"
 #include "editor/TextCleanup.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
 #include "shared_ui/FontModes.h"
@@ -68,7 +68,7 @@ void EditorCommands::LoadCard()
     const auto pos = std::size_t(m_state.currentCard);
     for (int k = 0; k < 5; ++k) {
         const cards::Card* card = pos < m_state.set.cards.size() ? &m_state.set.cards[pos] : nullptr;
-        m_view.setFieldText(k, card ? platform::toQString(cards::field(*card, FieldOf[k])) : QString());
+        m_view.setFieldText(k, card ? cardfiles::toQString(cards::field(*card, FieldOf[k])) : QString());
     }
 }
 
@@ -78,7 +78,7 @@ void EditorCommands::StoreCard()
     if (pos >= m_state.set.cards.size())
         return; // the position is always inside the arrays; never write past them
     for (int k = 0; k < 5; ++k)
-        cards::field(m_state.set.cards[pos], FieldOf[k]) = platform::toCardText(m_view.fieldText(k));
+        cards::field(m_state.set.cards[pos], FieldOf[k]) = cardfiles::toCardText(m_view.fieldText(k));
 }
 
 void EditorCommands::ResizeCardSet()
@@ -111,11 +111,11 @@ bool EditorCommands::StepForward()
     cards::Card& card = m_state.set.cards[std::size_t(m_state.currentCard)];
     for (int k = 0; k < 5; ++k) {
         cards::Text& stored = cards::field(card, FieldOf[k]);
-        QString text = platform::toQString(stored);
+        QString text = cardfiles::toQString(stored);
         ReplaceQuotes(text);
         if (k != 1) // the pronunciation keeps its marks as typed
             SpaceAfterPunctuation(text);
-        stored = platform::toCardText(text);
+        stored = cardfiles::toCardText(text);
     }
     AdvanceCard();
     LoadCard();
@@ -321,7 +321,7 @@ void EditorCommands::chooseLanguage(int i)
     if (i == GermanLanguageButton) {
         ToggleGermanChars();
     } else {
-        m_state.set.language = platform::toCardText(languages()[i].language);
+        m_state.set.language = cardfiles::toCardText(languages()[i].language);
         m_state.specialChars = languages()[i].specialChars;
     }
     ShowSpecialChars();
@@ -330,7 +330,7 @@ void EditorCommands::chooseLanguage(int i)
 
 void EditorCommands::ShowSpecialChars()
 {
-    const QString language = platform::toQString(m_state.set.language);
+    const QString language = cardfiles::toQString(m_state.set.language);
     setBox(HeaderBox::Language, language);
     const qsizetype shown = std::min<qsizetype>(m_state.specialChars.size(), SpecialCharButtons);
     for (qsizetype j = 0; j < shown; ++j)
@@ -378,7 +378,7 @@ void applyFieldFonts(const QString& fontCode, EditorState& state, EditorView& vi
 
 void EditorCommands::ApplyFonts()
 {
-    applyFieldFonts(platform::toQString(m_state.set.fontCode), m_state, m_view);
+    applyFieldFonts(cardfiles::toQString(m_state.set.fontCode), m_state, m_view);
 }
 
 void EditorCommands::chooseFontMode(int i)
@@ -386,7 +386,7 @@ void EditorCommands::chooseFontMode(int i)
     if (i < 0 || i >= shared_ui::fontModes().size())
         return;
     const shared_ui::FontMode& mode = shared_ui::fontModes()[i];
-    m_state.set.fontCode = platform::toCardText(mode.code);
+    m_state.set.fontCode = cardfiles::toCardText(mode.code);
     m_view.setChosenFont(mode.chosenText);
     ApplyFonts();
     setBox(HeaderBox::FontCode, mode.code);
@@ -417,17 +417,17 @@ void EditorCommands::openCommand(const std::function<void()>& showDialog)
     // Whether or not a file was loaded.
     ApplyFonts();
     const cards::CardSet& set = m_state.set;
-    SelectLanguageByName(platform::toQString(set.language));
+    SelectLanguageByName(cardfiles::toQString(set.language));
     ShowSpecialChars();
     m_view.showSaveButton();
     setBox(HeaderBox::FileName, m_state.currentFileName);
     // What the fields show goes to the scratch position 0; card 1 comes up.
     m_state.currentCard = 0;
     stepForwardButton();
-    setBox(HeaderBox::Title, platform::toQString(set.title));
-    setBox(HeaderBox::Language, platform::toQString(set.language));
-    setBox(HeaderBox::Source, platform::toQString(set.source));
-    setBox(HeaderBox::FontCode, platform::toQString(set.fontCode));
+    setBox(HeaderBox::Title, cardfiles::toQString(set.title));
+    setBox(HeaderBox::Language, cardfiles::toQString(set.language));
+    setBox(HeaderBox::Source, cardfiles::toQString(set.source));
+    setBox(HeaderBox::FontCode, cardfiles::toQString(set.fontCode));
     if (m_state.set.fontCode.size() > 3)
         m_state.set.fontCode = u"alt"; // the box keeps the long text
 }
@@ -436,10 +436,10 @@ void EditorCommands::saveCommand(const std::function<void()>& showDialog)
 {
     stepForwardButton();
     jumpToLast();
-    m_state.set.title = platform::toCardText(m_view.boxText(HeaderBox::Title));
-    m_state.set.language = platform::toCardText(m_view.boxText(HeaderBox::Language));
-    m_state.set.source = platform::toCardText(m_view.boxText(HeaderBox::Source));
-    m_state.set.fontCode = platform::toCardText(m_view.boxText(HeaderBox::FontCode));
+    m_state.set.title = cardfiles::toCardText(m_view.boxText(HeaderBox::Title));
+    m_state.set.language = cardfiles::toCardText(m_view.boxText(HeaderBox::Language));
+    m_state.set.source = cardfiles::toCardText(m_view.boxText(HeaderBox::Source));
+    m_state.set.fontCode = cardfiles::toCardText(m_view.boxText(HeaderBox::FontCode));
     showDialog();
 }
 

@@ -1,11 +1,12 @@
 #include "editor/OpenFile.h"
 
-#include "cards/CardFile.h"
+#include "cardfiles/CardFiles.h"
 #include "editor/SaveName.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "platform/Files.h"
 #include "editor/EditorCommands.h"
 #include "platform/Fonts.h"
+#include "shared_ui/CardFileMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,23 +18,20 @@ namespace {
 const QString Kennung0 = QStringLiteral("Kennungsfeld(0)");
 const QString Kennung1 = QStringLiteral("Kennungsfeld(1)");
 
-// The message of a read that found no card file, or could not read one.
+// The message of a read that found no card file, or could not read one,
+// through the view's own boxes.
 template<class View>
-void reportFailedRead(View& view, const cards::ReadResult& r)
+void reportFailedRead(View& view, const cardfiles::Result& r)
 {
-    if (r.status == cards::ReadStatus::InvalidFirstLine)
-        view.ask(QStringLiteral("Keine gültige Sprach- oder Datenlerndatei."), platform::MsgButtons::Ok,
-                 platform::MsgIcon::None, QString(), 1);
-    else // unreadable, gone meanwhile, or cut short: the reader says which
-        view.ask(QString::fromStdString(r.message), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-                 QString(), 1);
+    const shared_ui::CardFileMessage message = shared_ui::readFailureMessage(r, shared_ui::ReadingProgram::Editor);
+    view.ask(message.text, platform::MsgButtons::Ok, message.icon, QString(), 1);
 }
 
 // The fonts a loaded set's code asks for; a file of the old version had Arial
 // and the old phonetic font.
 void applyLoadedFonts(EditorState& state, EditorView& editorWindow)
 {
-    const QString code = platform::toQString(state.set.fontCode);
+    const QString code = cardfiles::toQString(state.set.fontCode);
     if (code == QLatin1String("- Datei alter Version -")) {
         state.wordFont = QStringLiteral("Arial");
         state.phoneticFont = platform::OldPhoneticFontName;
@@ -44,7 +42,7 @@ void applyLoadedFonts(EditorState& state, EditorView& editorWindow)
 // What the open button does once the set is read.
 void takeLoadedSet(EditorState& state, EditorView& editorWindow)
 {
-    state.infoText = platform::toQString(state.set.language);
+    state.infoText = cardfiles::toQString(state.set.language);
     state.setLoaded = true;
     state.unsavedChanges = false;
     applyLoadedFonts(state, editorWindow);
@@ -60,8 +58,8 @@ bool openNamedFile(EditorState& state, EditorView& editorWindow, const QString& 
     state.loadedFilePath = state.fullFilePath;
     if (!state.fullFilePath.contains(QLatin1Char('.')))
         return false; // as the open button, which opens no name without a dot
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(state.fullFilePath), false, state.set);
-    if (r.status != cards::ReadStatus::Valid) {
+    const cardfiles::Result r = cardfiles::readCardFile(state.fullFilePath, false, state.set);
+    if (!r.ok()) {
         reportFailedRead(editorWindow, r);
         return false;
     }
@@ -90,7 +88,7 @@ void OpenFile::load()
     m_view.centre();
     if (m_state.set.language.empty())
         m_state.set.language = u"Fremdsprache";
-    m_view.setText(QStringLiteral("SPRachen_Feld"), platform::toQString(m_state.set.language));
+    m_view.setText(QStringLiteral("SPRachen_Feld"), cardfiles::toQString(m_state.set.language));
 }
 
 void OpenFile::recover()
@@ -142,12 +140,12 @@ void OpenFile::PeekFile()
     if (!m_state.fullFilePath.contains(QLatin1Char('.')))
         return;
     cards::CardSet untouched; // a preview never changes the set being edited
-    showOutcome(cards::ReadCardFile(platform::toPath(m_state.fullFilePath), true, untouched));
+    showOutcome(cardfiles::readCardFile(m_state.fullFilePath, true, untouched));
 }
 
-bool OpenFile::showOutcome(const cards::ReadResult& r)
+bool OpenFile::showOutcome(const cardfiles::Result& r)
 {
-    if (r.status != cards::ReadStatus::Valid) {
+    if (!r.ok()) {
         hideDelete();
         reportFailedRead(m_view, r);
         return false;
@@ -156,11 +154,11 @@ bool OpenFile::showOutcome(const cards::ReadResult& r)
         m_view.setShown(QString::fromUtf8(name), true);
     m_view.setText(QStringLiteral("LöschenFeld"), m_view.text(QStringLiteral("DateiNamensFeld")));
     m_view.setText(QStringLiteral("MaxVokabeln_Feld"), QString::number(r.header.cardCount));
-    m_view.setText(QStringLiteral("TitelAnzeigeFeld"), platform::toQString(r.header.title));
-    m_view.setText(QStringLiteral("DatumsFeld"), platform::toQString(r.header.date));
-    m_view.setText(QStringLiteral("SPRachen_Feld"), platform::toQString(r.header.language));
-    m_view.setText(QStringLiteral("QuelleFeld"), platform::toQString(r.header.source));
-    m_view.setText(QStringLiteral("SchriftenCode_Feld"), platform::toQString(r.header.fontCode));
+    m_view.setText(QStringLiteral("TitelAnzeigeFeld"), cardfiles::toQString(r.header.title));
+    m_view.setText(QStringLiteral("DatumsFeld"), cardfiles::toQString(r.header.date));
+    m_view.setText(QStringLiteral("SPRachen_Feld"), cardfiles::toQString(r.header.language));
+    m_view.setText(QStringLiteral("QuelleFeld"), cardfiles::toQString(r.header.source));
+    m_view.setText(QStringLiteral("SchriftenCode_Feld"), cardfiles::toQString(r.header.fontCode));
     return true;
 }
 
@@ -174,9 +172,9 @@ void OpenFile::open()
         m_state.currentFileName = nameBeforeExtension(name);
     }
     // The reader replaces the set only when the whole file was read.
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(m_state.fullFilePath), false, m_state.set);
+    const cardfiles::Result r = cardfiles::readCardFile(m_state.fullFilePath, false, m_state.set);
     if (!showOutcome(r)) {
-        if (r.status == cards::ReadStatus::InvalidFirstLine)
+        if (r.reason == cardfiles::Reason::NotACardFile)
             m_view.close();
         return; // a file that cannot be read leaves the dialog open to pick another
     }

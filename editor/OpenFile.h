@@ -8,7 +8,7 @@
 #include "editor/EditorState.h"
 #include "editor/EditorView.h"
 
-namespace cards { struct ReadResult; }
+namespace cardfiles { struct Result; }
 
 namespace editor {
 
@@ -35,7 +35,7 @@ private:
     void recover();
     void hideDelete();
     // Shows what a read found; false when the file was no card file or unreadable.
-    bool showOutcome(const cards::ReadResult& result);
+    bool showOutcome(const cardfiles::Result& result);
 };
 
 // Opens the card file at `path` (named on the command line) with the open

@@ -1,10 +1,10 @@
 #include "editor/SaveFile.h"
 
+#include "cardfiles/CardFiles.h"
+#include "cardfiles/QtCardText.h"
 #include "editor/SaveName.h"
-#include "platform/CardTextConv.h"
 #include "platform/FileLists.h"
 #include "platform/Files.h"
-#include "platform/SafeSave.h"
 #include "platform/System.h"
 
 namespace editor {
@@ -30,11 +30,11 @@ void SaveFile::load()
     m_view.setTitle(QStringLiteral("Tovaleksystem V.3"));
     const cards::CardSet& set = m_state.set;
     m_view.setText(QStringLiteral("MaxVokabeln_Feld"), QStringLiteral(" MaxVokabeln: ") + QString::number(set.cardCount));
-    m_view.setText(QStringLiteral("TitelAnzeigeFeld"), QLatin1Char(' ') + platform::toQString(set.title));
-    m_view.setText(QStringLiteral("SPRache_Feld"), QLatin1Char(' ') + platform::toQString(set.language));
-    m_view.setText(QStringLiteral("QuelleFeld"), QLatin1Char(' ') + platform::toQString(set.source));
-    m_view.setText(QStringLiteral("OPTionen_Box"), QLatin1Char(' ') + platform::toQString(set.fontCode));
-    m_view.setText(QStringLiteral("DatumsFeld"), platform::toQString(set.date));
+    m_view.setText(QStringLiteral("TitelAnzeigeFeld"), QLatin1Char(' ') + cardfiles::toQString(set.title));
+    m_view.setText(QStringLiteral("SPRache_Feld"), QLatin1Char(' ') + cardfiles::toQString(set.language));
+    m_view.setText(QStringLiteral("QuelleFeld"), QLatin1Char(' ') + cardfiles::toQString(set.source));
+    m_view.setText(QStringLiteral("OPTionen_Box"), QLatin1Char(' ') + cardfiles::toQString(set.fontCode));
+    m_view.setText(QStringLiteral("DatumsFeld"), cardfiles::toQString(set.date));
     m_view.setText(QStringLiteral("InfoFeld"), m_state.loadedFilePath
                                                    ? QStringLiteral("Geladene Datei: \r") + *m_state.loadedFilePath
                                                    : QStringLiteral("Neu Datei zu sichern."));
@@ -123,21 +123,21 @@ void SaveFile::save()
     m_state.fullFilePath = m_view.filePath(fullName);
     if (forbiddenFileName(fullName)) {
         // A pattern or a character a file name cannot hold: refused, nothing written.
-        m_view.ask(QString::fromUtf8(platform::WriteFailedMessage), platform::MsgButtons::Ok,
+        m_view.ask(QString::fromUtf8(cardfiles::WriteFailedMessage), platform::MsgButtons::Ok,
                    platform::MsgIcon::Exclamation, QString(), 1);
         m_view.close();
         return;
     }
-    const platform::WriteResult r = platform::writeCardFile(
-        m_state.fullFilePath, m_state.set, platform::todayShortDate(), [this] {
-            return m_view.ask(QString::fromUtf8(platform::OverwriteQuestion), platform::MsgButtons::YesNo,
+    const cardfiles::Result r = cardfiles::writeCardFile(
+        m_state.fullFilePath, m_state.set, cardfiles::today(), [this] {
+            return m_view.ask(QString::fromUtf8(cardfiles::OverwriteQuestion), platform::MsgButtons::YesNo,
                               platform::MsgIcon::None, QString(), 2)
                    == platform::MsgAnswer::Yes;
         });
-    if (r.status == platform::WriteStatus::Written) {
+    if (r.status == cardfiles::Status::Done) {
         m_state.setLoaded = true;
         m_state.unsavedChanges = false;
-    } else if (r.status == platform::WriteStatus::Failed) {
+    } else if (r.status == cardfiles::Status::Failed) {
         m_view.ask(r.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
     }
     m_view.close();

@@ -50,7 +50,7 @@ std::u16string decoded(std::string_view bytes)
 {
     std::u16string out;
     for (char b : bytes)
-        out.push_back(cp1252ToUnicode(static_cast<unsigned char>(b)));
+        out.push_back(cp1252DecodeTable()[static_cast<unsigned char>(b)]);
     return out;
 }
 

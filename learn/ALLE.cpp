@@ -3,7 +3,7 @@
 #include "learn/ALLETable.h"
 #include "learn/CardText.h"
 #include "learn/LearnerHelp.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "platform/TaskBar.h"
@@ -244,7 +244,7 @@ void ALLE::loadReset()
     shared_ui::fetchCardSet(
         m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
     shared_ui::takeFocusBack(this);
-    const int mode = shared_ui::fontModeIndex(platform::toQString(m_state.set.fontCode));
+    const int mode = shared_ui::fontModeIndex(cardfiles::toQString(m_state.set.fontCode));
     if (mode >= 0)
         setFontMode(mode);
     m_learning.currentPos = 1;
@@ -385,7 +385,7 @@ void ALLE::setFontMode(int index)
 {
     if (index < 0 || index >= shared_ui::fontModes().size())
         return;
-    m_state.set.fontCode = platform::toCardText(shared_ui::fontModes()[index].code);
+    m_state.set.fontCode = cardfiles::toCardText(shared_ui::fontModes()[index].code);
     ApplyFonts();
     m_infoFeld->setText(QStringLiteral("Schriften angepasst"));
 }

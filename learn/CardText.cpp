@@ -1,6 +1,6 @@
 #include "learn/CardText.h"
 
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ void breakLines(cards::Text& text)
 
 QString displayText(const cards::Text& text)
 {
-    QString shown = platform::toQString(text);
+    QString shown = cardfiles::toQString(text);
     shown.replace(QChar(u'\r'), QChar(u'\n'));
     return shown;
 }

@@ -1,6 +1,6 @@
 #include "learn/LearnerWindow.h"
 
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/Keyboard.h"
@@ -121,12 +121,12 @@ bool LearnerWindow::focusNextPrevChild(bool next)
 
 QString LearnerWindow::title() const
 {
-    return platform::toQString(m_state.set.title);
+    return cardfiles::toQString(m_state.set.title);
 }
 
 void LearnerWindow::ApplyFonts()
 {
-    shared_ui::applyFonts(platform::toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
+    shared_ui::applyFonts(cardfiles::toQString(m_state.set.fontCode), m_wordFont, m_phoneticFont, m_cardFields);
 }
 
 void LearnerWindow::setFontSize(int index)

@@ -3,10 +3,8 @@
 #include "platform/DataPaths.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 namespace platform {
 
@@ -27,11 +25,6 @@ QString programFolder()
     // are missing.
     const QString samples = samplesFolder();
     return samples.isEmpty() ? QCoreApplication::applicationDirPath() : samples;
-}
-
-QString todayShortDate()
-{
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 bool moveToTrash(const QString& path)

@@ -1,6 +1,6 @@
 #pragma once
 // Files and folders as the editor's dialogs use them: the process's current
-// folder, the program's folder, today's date for a file's header, and
+// folder, the program's folder, and
 // removing a file (to the desktop's trash where there is one).
 
 #include <QString>
@@ -12,8 +12,6 @@ bool setCurrentFolder(const QString& folder);
 // The program's folder: the sample card sets in the data folder, or the
 // folder of the program file when they are missing.
 QString programFolder();
-// Today in the system's short date format.
-QString todayShortDate();
 
 // Moves the file to the desktop's trash; false when there is none for it
 // (the file then stays where it is).

@@ -1,9 +1,8 @@
 #include "shared_ui/StartFile.h"
 
-#include "cards/CardFile.h"
-#include "platform/CardTextConv.h"
-#include "platform/MessageBox.h"
+#include "cardfiles/CardFiles.h"
 #include "platform/System.h"
+#include "shared_ui/CardFileMessages.h"
 #include "shared_ui/oeffnen.h"
 
 #include <QFileInfo>
@@ -26,14 +25,11 @@ bool loadLearnerFile(LearnerState& state, const QString& path,
     if (busy)
         busy->setCursor(Qt::WaitCursor);
     // The reader replaces the set only after a complete, valid read.
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(path), false, state.set);
+    const cardfiles::Result r = cardfiles::readCardFile(path, false, state.set);
     if (busy)
         busy->unsetCursor();
-    if (r.status == cards::ReadStatus::InvalidFirstLine) {
-        platform::messageBox(parent, QStringLiteral("Unglültige Datei"), platform::MsgButtons::Ok);
-    } else if (r.status != cards::ReadStatus::Valid) {
-        platform::messageBox(parent, QString::fromStdString(r.message), platform::MsgButtons::Ok,
-                             platform::MsgIcon::Exclamation);
+    if (!r.ok()) {
+        showReadFailure(parent, r, ReadingProgram::Learner);
     } else {
         if (setMaxVokFeld)
             setMaxVokFeld(QString::number(state.set.cardCount));

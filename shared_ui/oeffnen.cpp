@@ -1,12 +1,13 @@
 #include "shared_ui/oeffnen.h"
 
-#include "cards/CardFile.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/CardFiles.h"
+#include "cardfiles/QtCardText.h"
 #include "platform/FileLists.h"
 #include "platform/ImageButton.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/CardFileMessages.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/FilePanel.h"
 #include "shared_ui/Keyboard.h"
@@ -26,8 +27,6 @@
 namespace shared_ui {
 
 namespace {
-
-const QString InvalidFileText = QStringLiteral("Unglültige Datei");
 
 // Shown in Datei_Prüfungsname until a file is clicked.
 const QString CreditText = QStringLiteral("Vokabelsuite – mit Freude lernen");
@@ -348,25 +347,21 @@ void oeffnen::PeekCardFile(const QString& name)
         return;
 
     cards::CardSet untouched;
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(d->state.selectedPath), true, untouched);
-    d->label("Datei_Prüfungsname")->setText(platform::toQString(r.header.firstLine));
-    if (r.status == cards::ReadStatus::InvalidFirstLine) {
-        platform::messageBox(this, InvalidFileText, platform::MsgButtons::Ok);
-        return;
-    }
-    if (r.status != cards::ReadStatus::Valid) {
-        // Unreadable or cut short: say why, and show no header that is not this file's.
-        clearPreview();
-        platform::messageBox(this, QString::fromStdString(r.message), platform::MsgButtons::Ok,
-                             platform::MsgIcon::Exclamation);
+    const cardfiles::Result r = cardfiles::readCardFile(d->state.selectedPath, true, untouched);
+    d->label("Datei_Prüfungsname")->setText(cardfiles::toQString(r.header.firstLine));
+    if (!r.ok()) {
+        // Unreadable or cut short: show no header that is not this file's.
+        if (r.reason != cardfiles::Reason::NotACardFile)
+            clearPreview();
+        showReadFailure(this, r, ReadingProgram::Learner);
         return;
     }
     d->label("MaxVokabelAnzeige")->setText(QStringLiteral("Vokabeln: ") + QString::number(r.header.cardCount));
-    d->label("TitelAnzeigeFeld")->setText(platform::toQString(r.header.title));
-    d->label("DatumsFeld")->setText(platform::toQString(r.header.date));
-    d->label("DateiSpracheFeld")->setText(platform::toQString(r.header.language));
-    d->label("QuellTitelFeld")->setText(platform::toQString(r.header.source));
-    d->label("Quelle_der_Datei_Feld")->setText(platform::toQString(r.header.fontCode));
+    d->label("TitelAnzeigeFeld")->setText(cardfiles::toQString(r.header.title));
+    d->label("DatumsFeld")->setText(cardfiles::toQString(r.header.date));
+    d->label("DateiSpracheFeld")->setText(cardfiles::toQString(r.header.language));
+    d->label("QuellTitelFeld")->setText(cardfiles::toQString(r.header.source));
+    d->label("Quelle_der_Datei_Feld")->setText(cardfiles::toQString(r.header.fontCode));
 }
 
 void oeffnen::LoadCardFile()

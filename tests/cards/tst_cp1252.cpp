@@ -43,7 +43,7 @@ void TestCp1252::knownBytes()
 {
     QFETCH(int, byte);
     QFETCH(int, unicode);
-    QCOMPARE(int(cp1252ToUnicode(static_cast<unsigned char>(byte))), unicode);
+    QCOMPARE(int(cp1252DecodeTable()[static_cast<unsigned char>(byte)]), unicode);
     unsigned char back = 0;
     QVERIFY(unicodeToCp1252(char16_t(unicode), back));
     QCOMPARE(int(back), byte);
@@ -54,7 +54,7 @@ void TestCp1252::everyByteRoundTrips()
     std::string all;
     for (int b = 0; b < 256; ++b)
         all.push_back(char(b));
-    const Text decoded = decodeCp1252(all);
+    const Text decoded = Text::fromCp1252(all);
     QCOMPARE(int(decoded.size()), 256);
     QSet<int> distinct;
     for (char16_t c : decoded)

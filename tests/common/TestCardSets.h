@@ -3,7 +3,7 @@
 // state: each fixture says how its cards read, this makes the set.
 
 #include "cards/CardSet.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 
 #include <QString>
 
@@ -23,12 +23,12 @@ struct CardPattern {
 inline cards::CardSet makeCardSet(int count, const CardPattern& pattern, const QString& title = {},
                                   const QString& fontCode = {}, const QString& language = {})
 {
-    auto text = [](QString t, int i) { return platform::toCardText(t.replace(QStringLiteral("%1"), QString::number(i))); };
+    auto text = [](QString t, int i) { return cardfiles::toCardText(t.replace(QStringLiteral("%1"), QString::number(i))); };
     cards::CardSet set;
     set.resize(std::int16_t(count));
-    set.title = platform::toCardText(title);
-    set.fontCode = platform::toCardText(fontCode);
-    set.language = platform::toCardText(language);
+    set.title = cardfiles::toCardText(title);
+    set.fontCode = cardfiles::toCardText(fontCode);
+    set.language = cardfiles::toCardText(language);
     for (int i = 1; i <= count; ++i) {
         cards::Card& c = set.cards[std::size_t(i)];
         c.germanWord = text(pattern.germanWord, i);

@@ -9,7 +9,7 @@
 #include "editor/oeffnen.h"
 #include "platform/FileLists.h"
 #include "platform/Files.h"
-#include "platform/SafeSave.h"
+#include "cardfiles/CardFiles.h"
 #include "shared_ui/FilePanel.h"
 
 #include <QClipboard>
@@ -54,7 +54,7 @@ struct Folder {
     QString path(const QString& name) const { return dir.filePath(name); }
     void write(const QString& name, cards::CardSet set)
     {
-        QCOMPARE(platform::writeCardFile(path(name), set, "01.02.2024", {}).status, platform::WriteStatus::Written);
+        QCOMPARE(cardfiles::writeCardFile(path(name), set, "01.02.2024", {}).status, cardfiles::Status::Done);
     }
     void raw(const QString& name, const QByteArray& bytes)
     {
@@ -107,7 +107,7 @@ void press(editor::FileDialog* d, const QString& name)
 cards::CardSet readBack(const QString& path)
 {
     cards::CardSet set;
-    const cards::ReadResult r = cards::ReadCardFile(platform::toPath(path), false, set);
+    const cards::ReadResult r = cards::ReadCardFile(cardfiles::toPath(path), false, set);
     if (r.status != cards::ReadStatus::Valid)
         qWarning() << "cannot read" << path << QString::fromStdString(r.message);
     return set;
@@ -513,7 +513,7 @@ void TestFileDialogs::refusedNamesAndClosing()
         press(d, "cmdSave");
     });
     p.click("SichereDatei");
-    QCOMPARE(platform::MessageBoxTest::shown().last().text, QString::fromUtf8(platform::WriteFailedMessage));
+    QCOMPARE(platform::MessageBoxTest::shown().last().text, QString::fromUtf8(cardfiles::WriteFailedMessage));
     QVERIFY(QDir(folder.path("unter")).entryList(QDir::Files).isEmpty());
     QVERIFY(p.state.unsavedChanges);
 

@@ -6,7 +6,7 @@
 
 #include "cards/CardFile.h"
 #include "platform/FileLists.h"
-#include "platform/SafeSave.h"
+#include "cardfiles/CardFiles.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -162,8 +162,8 @@ void TestAlle::loadThroughTheRealOpenDialog()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     cards::CardSet set = makeSet(4, "Aus der Datei", "AA");
-    QCOMPARE(platform::writeCardFile(dir.filePath("lektion.vkd"), set, "01.02.2024", {}).status,
-             platform::WriteStatus::Written);
+    QCOMPARE(cardfiles::writeCardFile(dir.filePath("lektion.vkd"), set, "01.02.2024", {}).status,
+             cardfiles::Status::Done);
     QFile bad(dir.filePath("kaputt.vkd"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("Keine Kartendatei\r\n");

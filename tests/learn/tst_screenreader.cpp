@@ -7,7 +7,7 @@
 
 #include "AlleTestProgram.h"
 
-#include "platform/SafeSave.h"
+#include "cardfiles/CardFiles.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -41,8 +41,8 @@ void TestScreenReader::facesCountersAndTitleThroughAtSpi()
     cards::CardSet set = testutil::makeCardSet(3, {"Haus", "Das Haus steht hier.", "house", "The house stands here.",
                                                    "haUs"},
                                                "Testsatz", "AA", "Englisch");
-    QCOMPARE(platform::writeCardFile(dir.filePath("test.vkd"), set, "01.02.2024", {}).status,
-             platform::WriteStatus::Written);
+    QCOMPARE(cardfiles::writeCardFile(dir.filePath("test.vkd"), set, "01.02.2024", {}).status,
+             cardfiles::Status::Done);
 
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);

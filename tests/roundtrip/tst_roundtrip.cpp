@@ -5,7 +5,7 @@
 #include "../editor/EditorTestProgram.h"
 
 #include "cards/CardFile.h"
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 #include "compare/Alle.h"
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
@@ -105,7 +105,7 @@ void TestRoundTrip::typedSavedLearntComparedReopened()
 
     // The card library reads exactly the cleaned texts.
     cards::CardSet set;
-    QCOMPARE(cards::ReadCardFile(platform::toPath(file), false, set).status, cards::ReadStatus::Valid);
+    QCOMPARE(cards::ReadCardFile(cardfiles::toPath(file), false, set).status, cards::ReadStatus::Valid);
     QCOMPARE(set.cardCount, 3);
     QCOMPARE(QString::fromStdU16String(set.title), "Tiere");
     QCOMPARE(QString::fromStdU16String(set.language), "Englisch");

@@ -8,7 +8,7 @@
 #include "compare/Alle.h"
 #include "learn/ALLE.h"
 #include "platform/FileLists.h"
-#include "platform/SafeSave.h"
+#include "cardfiles/CardFiles.h"
 #include "shared_ui/StartFile.h"
 
 #include <QAbstractButton>
@@ -118,8 +118,8 @@ private slots:
         auto save = [this](const QString& name, const QString& title, const QString& fontCode) {
             cards::CardSet set = testutil::makeCardSet(3, {"Haus %1", "Das Haus@%1", "house %1", "text %1", "haUs"},
                                                        title, fontCode, QStringLiteral("Englisch"));
-            QCOMPARE(platform::writeCardFile(dir_.filePath(name), set, QStringLiteral("1.2.2003"), {}).status,
-                     platform::WriteStatus::Written);
+            QCOMPARE(cardfiles::writeCardFile(dir_.filePath(name), set, QStringLiteral("1.2.2003"), {}).status,
+                     cardfiles::Status::Done);
         };
         save(QStringLiteral("gut.vkd"), QStringLiteral("Gute Karten"), QStringLiteral("AA"));
         save(QStringLiteral("fakten.fak"), QStringLiteral("Hauptstädte"), QStringLiteral("TT"));

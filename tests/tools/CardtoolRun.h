@@ -1,5 +1,7 @@
 #pragma once
-// Running cardtool as a user runs it, and the card files its tests share.
+// Running cardtool as a user runs it.
+
+#include "common/CardFileFixtures.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -11,19 +13,29 @@
 
 namespace cardtooltest {
 
+using namespace cardfixtures;
+
 struct Run {
     int code = -1;
     QByteArray out;
     QByteArray err;
 };
 
-inline Run cardtool(const QStringList& args, const QString& workDir = {}, const QString& outFile = {})
+// locale: variables set for this run (an empty value unsets one).
+inline Run cardtool(const QStringList& args, const QString& workDir = {}, const QString& outFile = {},
+                    const QList<QPair<QString, QString>>& locale = {})
 {
     QProcess process;
     if (!outFile.isEmpty())
         process.setStandardOutputFile(outFile);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C"); // the default date in a known format
+    for (const auto& [name, value] : locale) {
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     process.setProcessEnvironment(env);
     if (!workDir.isEmpty())
         process.setWorkingDirectory(workDir);
@@ -35,31 +47,6 @@ inline Run cardtool(const QStringList& args, const QString& workDir = {}, const 
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
-}
-
-inline QByteArray crlf(const QList<QByteArray>& lines)
-{
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-inline const QByteArray WorkedExample = crlf(
-    {"\"Tovaleksystem V.3\"", "2", "\"Lektion 1\"", "\"14.12.2026\"", "\"Englisch\"", "\"Buch\"",
-     "\"LA\"", "\"Haus\"", "\"das Haus@die H\xE4user\"", "\"house\"", "\"\"", "\"haus\"",
-     "\"gehen\"", "\"\"", "\"to go\"", "\"went, gone\"", "\"gou\""});
-
-// All bytes but the quote, inside the fields of one card.
-inline QByteArray everyByteFile()
-{
-    QByteArray all;
-    for (int b = 0; b < 256; ++b) {
-        if (b != '"')
-            all += char(b);
-    }
-    return crlf({"\"Tovaleksystem V.3\"", "1", "\"T\"", "\"1.2.2003\"", "\"L\"", "\"S\"",
-                 "\"" + all + "\"", "\"" + all + "\"", "\"\x80\x81\"", "\"\r\n\"", "\"\"", "\"" + all.right(100) + "\""});
 }
 
 // A fresh folder for the files of one test.

@@ -52,6 +52,7 @@ private slots:
     void outputFailureIsAFailure();
     void buildFromJson();
     void buildMendsQuotesAndRefusesUnencodable();
+    void buildDefaultDate_data();
     void buildDefaultDate();
     void buildBadJson_data();
     void buildBadJson();
@@ -163,7 +164,7 @@ void TestCardtool::dumpEveryByteAndBuildBack()
     QCOMPARE(word.size(), 255);
     for (int b = 0, i = 0; b < 256; ++b) {
         if (b != '"')
-            QCOMPARE(int(word[i++].unicode()), int(cards::cp1252ToUnicode(static_cast<unsigned char>(b))));
+            QCOMPARE(int(word[i++].unicode()), int(cards::cp1252DecodeTable()[static_cast<unsigned char>(b)]));
     }
     QVERIFY(dump.out.contains("\\u0000"));
     QVERIFY(dump.out.contains("\\r\\n"));
@@ -231,15 +232,29 @@ void TestCardtool::buildMendsQuotesAndRefusesUnencodable()
     QVERIFY(!QFile::exists(path("u.vkd")));
 }
 
+// The short date of the locale LC_TIME names, as the editor writes it.
+void TestCardtool::buildDefaultDate_data()
+{
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcTime");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("C") << "C" << "" << "d MMM yyyy";
+    QTest::newRow("German dates, other texts") << "" << "de_DE.UTF-8" << "dd.MM.yy";
+}
 void TestCardtool::buildDefaultDate()
 {
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcTime);
+    QFETCH(QString, format);
     put("k.json", WorkedExampleJson);
     const QDate before = QDate::currentDate();
-    QCOMPARE(cardtool({"build", path("k.json"), path("k.vkd")}).code, 0);
+    QCOMPARE(cardtool({"build", path("k.json"), path("k.vkd")}, {}, {},
+                      {{"LC_ALL", lcAll}, {"LC_TIME", lcTime}, {"LANG", "C"}})
+                 .code,
+             0);
     const QByteArray dateLine = get(path("k.vkd")).split('\n').value(3);
-    // The C locale's short date format is month/day/year.
-    const QSet<QByteArray> today{'"' + before.toString("MM/dd/yy").toLatin1() + "\"\r",
-                                 '"' + QDate::currentDate().toString("MM/dd/yy").toLatin1() + "\"\r"};
+    const QSet<QByteArray> today{'"' + before.toString(format).toLatin1() + "\"\r",
+                                 '"' + QDate::currentDate().toString(format).toLatin1() + "\"\r"};
     QVERIFY2(today.contains(dateLine), dateLine.constData());
 }
 

@@ -2,7 +2,8 @@
 // and folders are respected, links are followed, mode and owner are kept; and
 // a card set saved through it takes its changes only once the file is there.
 
-#include "platform/SafeSave.h"
+#include "cardfiles/CardFiles.h"
+#include "cardfiles/SafeSave.h"
 
 #include "cards/CardTestHelpers.h"
 
@@ -16,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace platform;
+using namespace cardfiles;
 
 namespace {
 
@@ -170,8 +171,9 @@ void TestSafeSave::unwritableTargets()
     set.title.clear();
     const cards::CardSet before2 = set;
     int asked = 0;
-    const WriteResult result = writeCardFile(target, set, Today, [&] { ++asked; return true; });
-    QCOMPARE(int(result.status), int(WriteStatus::Failed));
+    const Result result = writeCardFile(target, set, Today, [&] { ++asked; return true; });
+    QCOMPARE(int(result.status), int(Status::Failed));
+    QCOMPARE(int(result.reason), int(Reason::CannotWrite));
     QCOMPARE(result.message, QString::fromUtf8(WriteFailedMessage));
     QVERIFY(set == before2);
     if (kind == "folder" || kind == "pipe")
@@ -267,8 +269,8 @@ void TestSafeSave::cardFileWritten()
     set.cardOrder.push_back(3);
     set.cardCount = 3;
     const QString target = path("Lektion01.vkd");
-    const WriteResult result = writeCardFile(target, set, Today, {});
-    QCOMPARE(int(result.status), int(WriteStatus::Written));
+    const Result result = writeCardFile(target, set, Today, {});
+    QCOMPARE(int(result.status), int(Status::Done));
     QVERIFY(result.message.isEmpty());
     QCOMPARE(readBytes(target),
              workedExampleBytes().replace("Lektion 1", "Quenrik Tarmelos Vokabeltrainer"));
@@ -290,7 +292,7 @@ void TestSafeSave::overwriteQuestion()
     int asked = 0;
     cards::CardSet set = workedExampleSet();
     QCOMPARE(int(writeCardFile(target, set, Today, [&] { ++asked; return false; }).status),
-             int(WriteStatus::Written));
+             int(Status::Done));
     QCOMPARE(asked, 0); // no file, no question
 
     const QByteArray old = "alter Inhalt\r\n\xE4";
@@ -298,19 +300,20 @@ void TestSafeSave::overwriteQuestion()
     set = workedExampleSet();
     set.title.clear();
     const cards::CardSet before = set;
-    const WriteResult no = writeCardFile(target, set, Today, [&] { ++asked; return false; });
-    QCOMPARE(int(no.status), int(WriteStatus::Declined));
+    const Result no = writeCardFile(target, set, Today, [&] { ++asked; return false; });
+    QCOMPARE(int(no.status), int(Status::Declined));
+    QCOMPARE(int(no.reason), int(Reason::Declined));
     QVERIFY(no.message.isEmpty());
     QCOMPARE(asked, 1);
     QCOMPARE(readBytes(target), old);
     QVERIFY(set == before);
     QCOMPARE(folderEntries(dir_->path()), QStringList{"da.vkd"});
 
-    QCOMPARE(int(writeCardFile(target, set, Today, {}).status), int(WriteStatus::Declined));
+    QCOMPARE(int(writeCardFile(target, set, Today, {}).status), int(Status::Declined));
     QCOMPARE(readBytes(target), old);
 
     QCOMPARE(int(writeCardFile(target, set, Today, [&] { ++asked; return true; }).status),
-             int(WriteStatus::Written));
+             int(Status::Done));
     QCOMPARE(asked, 2);
     QVERIFY(readBytes(target).startsWith("\"Tovaleksystem V.3\"\r\n2\r\n\"Quenrik"));
 }
@@ -328,19 +331,20 @@ void TestSafeSave::failedCardSaveLeavesSetAlone()
     const QByteArray old = workedExampleBytes();
     QVERIFY(writeBytes(target, old));
 
-    WriteResult result;
+    Result result;
     {
         FileSizeLimit full(100);
         result = writeCardFile(target, set, Today, [] { return true; });
     }
-    QCOMPARE(int(result.status), int(WriteStatus::Failed));
+    QCOMPARE(int(result.status), int(Status::Failed));
+    QCOMPARE(int(result.reason), int(Reason::CannotWrite));
     QCOMPARE(result.message, QString::fromUtf8(WriteFailedMessage));
     QVERIFY(set == before);
     QCOMPARE(readBytes(target), old);
     QCOMPARE(folderEntries(dir_->path()), QStringList{"alt.vkd"});
 
     QCOMPARE(int(writeCardFile(target, set, Today, [] { return true; }).status),
-             int(WriteStatus::Written));
+             int(Status::Done));
     QCOMPARE(set.cardCount, std::int16_t(2));
     QCOMPARE(qs(set.cards[1].foreignWord), QString::fromUtf8("say ”hi”"));
 }
@@ -353,8 +357,9 @@ void TestSafeSave::unencodableCharacterAfterTheQuestion()
     set.cards[2].germanText = u"\u3042";
     const cards::CardSet before = set;
     int asked = 0;
-    const WriteResult result = writeCardFile(target, set, Today, [&] { ++asked; return true; });
-    QCOMPARE(int(result.status), int(WriteStatus::Failed));
+    const Result result = writeCardFile(target, set, Today, [&] { ++asked; return true; });
+    QCOMPARE(int(result.status), int(Status::Failed));
+    QCOMPARE(int(result.reason), int(Reason::Unencodable));
     QVERIFY2(result.message.contains(QString::fromUtf8("Karte 2, Feld „Text für Deutsch“")),
              qPrintable(result.message));
     QCOMPARE(asked, 1);

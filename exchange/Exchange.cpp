@@ -1,4 +1,4 @@
-#include "Exchange.h"
+#include "exchange/Exchange.h"
 
 #include "cards/Cp1252.h"
 
@@ -227,16 +227,6 @@ char* writeField(char* p, const cards::Text& text, bool first)
     return end - 1;
 }
 
-template <class String>
-std::string utf8(const String& text)
-{
-    bool quoted = false;
-    std::string out(utf8Length(text, false, quoted), '\0');
-    quoted = false;
-    out.resize(std::size_t(writeUtf8(out.data(), text, false) - out.data()));
-    return out;
-}
-
 // A header value on one line: backslash, carriage return and line feed escaped.
 std::string headerValue(const cards::Text& text)
 {
@@ -252,7 +242,7 @@ std::string headerValue(const cards::Text& text)
         else
             escaped += c;
     }
-    return utf8(escaped);
+    return cards::toUtf8(cards::Text(escaped));
 }
 
 // Anki takes the deck name as it stands up to the line end: no control characters.
@@ -260,7 +250,7 @@ std::string deckName(const cards::Text& title)
 {
     std::u16string name = title.toU16String();
     std::replace_if(name.begin(), name.end(), [](char16_t c) { return c < 0x20; }, u' ');
-    return utf8(name);
+    return cards::toUtf8(cards::Text(name));
 }
 
 // ---------------------------------------------------------------- reading

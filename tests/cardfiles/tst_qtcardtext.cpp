@@ -1,7 +1,7 @@
 // Texts and paths between the card library and Qt: what goes over comes back
 // whole, and a path the user picked opens the file the library reads.
 
-#include "platform/CardTextConv.h"
+#include "cardfiles/QtCardText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,9 +25,9 @@ private slots:
     void textsGoBothWays()
     {
         QFETCH(QString, text);
-        const cards::Text card = platform::toCardText(text);
+        const cards::Text card = cardfiles::toCardText(text);
         QCOMPARE(card.size(), std::size_t(text.size())); // UTF-16 units, as the card set holds them
-        QCOMPARE(platform::toQString(card), text);
+        QCOMPARE(cardfiles::toQString(card), text);
     }
 
     void pathsOpenTheFileAndComeBack()
@@ -41,14 +41,14 @@ private slots:
         f.close();
 
         // Native separators, as the lists show paths, reach the same file.
-        std::ifstream in(platform::toPath(QDir::toNativeSeparators(path)), std::ios::binary);
+        std::ifstream in(cardfiles::toPath(QDir::toNativeSeparators(path)), std::ios::binary);
         QVERIFY(in.good());
         std::string first;
         in >> first;
         QCOMPARE(first, std::string("Tovaleksystem"));
-        QCOMPARE(platform::fromPath(platform::toPath(path)), path);
+        QCOMPARE(cardfiles::fromPath(cardfiles::toPath(path)), path);
     }
 };
 
 QTEST_MAIN(TestCardTextConv)
-#include "tst_cardtextconv.moc"
+#include "tst_qtcardtext.moc"

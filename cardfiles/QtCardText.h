@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-namespace platform {
+namespace cardfiles {
 
 // Decodes the text straight into the string, with no UTF-16 copy between.
 inline QString toQString(const cards::Text& text)
@@ -40,4 +40,4 @@ inline QString fromPath(const std::filesystem::path& path)
     return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
 }
 
-} // namespace platform
+} // namespace cardfiles

@@ -1,0 +1,297 @@
+// The exchange formats, driven directly: tables for Anki written from card
+// sets, and tables of every kind read back into them.
+
+#include "exchange/Exchange.h"
+
+#include "cards/CardFile.h"
+#include "common/CardFileFixtures.h"
+
+#include <QStringList>
+#include <QTest>
+
+using namespace cardfixtures;
+
+namespace {
+
+// A file as the writer leaves it, with texts that try the table's rules: a
+// tab, line breaks of every kind, a backslash and line breaks in the header,
+// a first field that looks like a comment line, an empty German word before
+// the last card.
+QByteArray awkwardFile()
+{
+    return crlf({"\"Tovaleksystem V.3\"", "4", "\"Titel\r\nmit \\ Umbruch\tund Tab\"", "\"1.2.2003\"",
+                 "\"Fakten lernen\"", "\"\"", "\"Daten oder Fakten lernen ausgew\xE4hlt.\"",
+                 "\"#1 Frage\"", "\"a\tb\"", "\"Antwort\"", "\"eins\r\nzwei\rdrei\nvier\"", "\"\"",
+                 "\"\"", "\"nur Text\"", "\"\"", "\"\"", "\"\"",
+                 "\" Leerzeichen \"", "\"\xAB\x80\xBB\"", "\"#\"", "\"\\\"", "\"t\\e\"",
+                 "\"tags:x\"", "\"\"", "\"\"", "\"\"", "\"\""});
+}
+
+// One card whose texts end in a lone byte or a pair, with letters of two and
+// three bytes in UTF-8 after a run of eight ASCII bytes.
+QByteArray lettersFile()
+{
+    return crlf({"\"Tovaleksystem V.3\"", "1", "\"T\"", "\"1.2.2003\"", "\"L\"", "\"S\"", "\"LA\"",
+                 "\"\x80\"", "\"12345678\x93\x94\"", "\"\xE4\xF6\xFC\xDF\x9C\"", "\"\"", "\"x\r\ny\""});
+}
+
+QString qs(const cards::Text& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+// The table exported from a card file's bytes.
+QByteArray exported(const QByteArray& file)
+{
+    cards::CardSet set;
+    if (cards::ReadCardBytes(std::string_view(file.constData(), std::size_t(file.size())), false, set).status
+        != cards::ReadStatus::Valid)
+        return "<no card file>";
+    const exchange::Table table = exchange::exportTable(set);
+    return QByteArray(table.view().data(), qsizetype(table.size));
+}
+
+exchange::ImportResult imported(const QByteArray& table)
+{
+    return exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())));
+}
+
+// The card file an imported table is saved as: with `date`, else the
+// table's own; or the message that says why it cannot be saved.
+QByteArray saved(exchange::ImportResult& result, const QString& date = QString())
+{
+    const cards::Text day = date.isEmpty() && result.date ? *result.date : cards::Text(date.toStdU16String());
+    const cards::EncodedCardSet encoded = cards::EncodeCardSet(result.set, day);
+    return encoded.ok ? QByteArray::fromStdString(encoded.bytes) : "<" + QByteArray::fromStdString(encoded.message) + ">";
+}
+
+// The five fields of card i (from 1), in the table's order.
+QStringList cardFields(const cards::CardSet& set, int i)
+{
+    QStringList fields;
+    for (cards::Field f : exchange::ColumnOrder)
+        fields << qs(cards::field(set.cards[std::size_t(i)], f));
+    return fields;
+}
+
+} // namespace
+
+class TestExchange : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What Anki reads: its headers, our columns, one line per card, "@" kept.
+    void exportWritesAnkiHeaders()
+    {
+        QCOMPARE(QString::fromUtf8(exported(WorkedExample)),
+                 QString::fromUtf8("#separator:tab\n"
+                                   "#html:false\n"
+                                   "#notetype:Vokabelsuite\n"
+                                   "#deck:Lektion 1\n"
+                                   "#columns:Deutsch\tVokabel\tText für Deutsch\tText für die Vokabel\tAussprache\n"
+                                   "#titel:Lektion 1\n"
+                                   "#datum:14.12.2026\n"
+                                   "#sprache:Englisch\n"
+                                   "#quelle:Buch\n"
+                                   "#schriftcode:LA\n"
+                                   "Haus\thouse\tdas Haus@die Häuser\t\thaus\n"
+                                   "gehen\tto go\t\twent, gone\tgou\n"));
+    }
+
+    void exportQuotesWhatWouldShiftAField()
+    {
+        const QByteArray table = exported(awkwardFile());
+        QVERIFY(table.contains("#titel:Titel\\r\\nmit \\\\ Umbruch\tund Tab\n"));
+        QVERIFY(table.contains("#deck:Titel  mit \\ Umbruch und Tab\n"));
+        QVERIFY(table.contains("\n\"#1 Frage\"\tAntwort\t\"a\tb\"\t\"eins\r\nzwei\rdrei\nvier\"\t\n"));
+        QVERIFY(table.contains("\ntags:x\t\t\t\t\n"));
+    }
+
+    // Each Windows-1252 byte as its character in UTF-8, whatever stands beside it.
+    void exportWritesLettersAsUtf8()
+    {
+        const QByteArray table = exported(lettersFile());
+        QVERIFY2(table.endsWith("\n€\täöüßœ\t12345678“”\t\t\"x\r\ny\"\n"), table.constData());
+    }
+
+    // A text made in memory may hold a character the code page has not; the
+    // table takes it as it is.
+    void exportWritesTextsBeyondTheCodePage()
+    {
+        cards::CardSet set;
+        set.resize(1);
+        set.cards[1].germanWord = u"\u263A \"x\"";
+        set.cards[1].foreignWord = u"\U0001F600";
+        const exchange::Table table = exchange::exportTable(set);
+        QVERIFY(QByteArray(table.view().data(), qsizetype(table.size))
+                    .endsWith(QString::fromUtf16(u"\"\u263A \"\"x\"\"\"\t\U0001F600\t\t\t\n").toUtf8()));
+    }
+
+    void roundTripIsByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("worked example") << WorkedExample;
+        QTest::newRow("every byte") << everyByteFile();
+        QTest::newRow("awkward texts") << awkwardFile();
+        QTest::newRow("letters") << lettersFile();
+        QTest::newRow("no cards") << crlf({"\"Tovaleksystem V.3\"", "0", "\"Leer\"", "\"\"", "\"Fremdsprache\"",
+                                           "\"\"", "\"LA\""});
+    }
+    void roundTripIsByteForByte()
+    {
+        QFETCH(QByteArray, file);
+        exchange::ImportResult back = imported(exported(file));
+        QVERIFY2(back.ok, back.message.c_str());
+        QCOMPARE(saved(back), file);
+    }
+
+    // Anki's own export of notes, with HTML, note type, deck and tags columns.
+    void importsWhatAnkiExports()
+    {
+        const QByteArray table = "#separator:tab\n#html:true\n#guid column:1\n"
+                                 "#notetype column:2\n#deck column:3\n#tags column:6\n"
+                                 "a1\tBasic\tEnglisch::Lektion 1\tdas Haus<br>die H&auml;user<div>x</div>"
+                                 "\thouse &amp; <b>home</b>&#33;&#x263A;\tmarked\n"
+                                 "a2\tBasic\tEnglisch::Lektion 1\t\"zwei\tW\xC3\xB6rter\"\ttwo&nbsp;words\t\n";
+        exchange::ImportResult withSmile = imported(table);
+        QVERIFY(withSmile.ok); // the ☺ is read, and the save names it
+        QVERIFY(saved(withSmile, "1.2.2003").startsWith("<"));
+        const exchange::ImportResult result = imported(QByteArray(table).replace("&#x263A;", "&#xE4;"));
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(qs(result.set.title), QString("Englisch::Lektion 1"));
+        QCOMPARE(qs(result.set.fontCode), QString("LA"));
+        QVERIFY(!result.date);
+        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus\r\ndie H&auml;user\r\nx"),
+                                                         QString::fromUtf8("house & home!ä"), "", "", ""}));
+        QCOMPARE(cardFields(result.set, 2), (QStringList{QString::fromUtf8("zwei\tWörter"), "two words", "", "", ""}));
+        exchange::ImportResult copy = result;
+        QVERIFY(saved(copy, "1.2.2003").contains("\"Fremdsprache\"")); // the save's default language
+    }
+
+    void importsPlainTables_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<int>("count");
+        QTest::newRow("two columns, tabs") << QByteArray("Haus\thouse\ngehen\tto go\n")
+                                           << QStringList{"Haus", "house", "", "", ""} << 2;
+        QTest::newRow("BOM, semicolons, quotes, CR LF")
+            << QByteArray("\xEF\xBB\xBF\"Haus; das\";house;\"Plural:\r\nH\xC3\xA4user\"\r\ngehen;to go;\r\n")
+            << QStringList{"Haus; das", "house", QString::fromUtf8("Plural:\r\nHäuser"), "", ""} << 2;
+        QTest::newRow("commas, doubled quotes, five columns")
+            << QByteArray("Haus,house,\"ein \"\"Haus\"\"\",\"a, b\",haus\n")
+            << QStringList{"Haus", "house", QString::fromUtf8("ein \"Haus\""), "a, b", "haus"} << 1;
+        QTest::newRow("blank and comment lines between cards")
+            << QByteArray("Haus\thouse\n\n# eine Notiz\n\r\ngehen\tto go") << QStringList{"Haus", "house", "", "", ""}
+            << 2;
+        QTest::newRow("named columns in another order")
+            << QByteArray("#separator:Semicolon\n#columns:Aussprache;vokabel;Deutsch\nhaus;house;Haus\n")
+            << QStringList{"Haus", "house", "", "", "haus"} << 1;
+        QTest::newRow("a card starting with t") << QByteArray("tree\tBaum\n") << QStringList{"tree", "Baum", "", "", ""}
+                                                << 1;
+        // A letter after seven or six ASCII bytes: its UTF-8 runs past the
+        // eight bytes that are looked at together.
+        QTest::newRow("letters across eight bytes")
+            << QByteArray("abcdefg\xC3\xA4\tabcdef\xE2\x82\xAC\n")
+            << QStringList{QString::fromUtf8("abcdefgä"), QString::fromUtf8("abcdef€"), "", "", ""} << 1;
+        QTest::newRow("a long text with letters far in")
+            << QByteArray(63, 'a') + "\xE2\x82\xAC" + QByteArray(60, 'b') + "\xC3\xA4\tx\n"
+            << QStringList{QString(63, 'a') + QString::fromUtf8("€") + QString(60, 'b') + QString::fromUtf8("ä"), "x", "",
+                           "", ""}
+            << 1;
+        QTest::newRow("letters only, two and three bytes")
+            << QByteArray("\xC3\xA4\xC5\x93\tx\xE2\x80\x9Ey\xE2\x80\x9C\n")
+            << QStringList{QString::fromUtf8("äœ"), QString::fromUtf8("x„y“"), "", "", ""} << 1;
+        QTest::newRow("the C1 controls Windows-1252 keeps")
+            << QByteArray("\xC2\x81\xC2\x9D\tb\n") << QStringList{QString::fromUtf16(u"\u0081\u009D"), "b", "", "", ""} << 1;
+        QTest::newRow("a sign Windows-1252 has not, in a column only checked")
+            << QByteArray("#tags column:3\na\tb\t\xE2\x98\xBA\n") << QStringList{"a", "b", "", "", ""} << 1;
+    }
+    void importsPlainTables()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, first);
+        QFETCH(int, count);
+        const exchange::ImportResult result = imported(table);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(int(result.set.cardCount), count);
+        QCOMPARE(cardFields(result.set, 1), first);
+    }
+
+    // A fault in the table, or a text the card file cannot hold: the line or
+    // the card and field it is in.
+    void malformedTables_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote never closed") << QByteArray("a\tb\nc\t\"d\ne\tf\n")
+                                            << "Zeile 2: das Anführungszeichen am Anfang eines Feldes";
+        QTest::newRow("text after a closing quote") << QByteArray("a\tb\n\"c\"x\td\n")
+                                                    << "Zeile 2: nach dem schließenden Anführungszeichen eines "
+                                                       "Feldes steht „x“";
+        QTest::newRow("one column") << QByteArray("#html:false\nHaus\n") << "Zeile 2: 1 Spalte; eine Karte braucht";
+        QTest::newRow("six columns") << QByteArray("a\tb\tc\td\te\tf\n") << "Zeile 1: 6 Spalten; eine Karte braucht";
+        QTest::newRow("a row shorter than the first") << QByteArray("a\tb\tc\n\"x\ny\"\tz\tw\nd\te\n")
+                                                      << "Zeile 4: 2 Spalten, erwartet sind 3 wie in Zeile 1.";
+        QTest::newRow("a row longer than the named columns")
+            << QByteArray("#columns:Deutsch\tVokabel\na\tb\tc\n") << "Zeile 2: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
+        QTest::newRow("not UTF-8") << QByteArray("a\tb\nH\xE4user\tc\n") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("UTF-8 in a longer form than needed") << QByteArray("a\tb\nc\t\xC0\xAF\n")
+                                                           << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("a\tb\nc\td\xC3") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("unknown separator") << QByteArray("#separator:Strich\na|b\n") << "Zeile 1: unbekanntes Trennzeichen";
+        QTest::newRow("unknown column") << QByteArray("#separator:tab\n#html:false\n#columns:Deutsch\tFront\na\tb\n")
+                                        << "Zeile 3: unbekannte Spalte „Front“";
+        QTest::newRow("column named twice") << QByteArray("#columns:Deutsch\tdeutsch\na\tb\n")
+                                            << "Zeile 1: die Spalte „deutsch“ steht zweimal da.";
+        QTest::newRow("html neither true nor false") << QByteArray("#separator:tab\n#html:ja\na\tb\n")
+                                                     << "Zeile 2: #html braucht true oder false.";
+        QTest::newRow("bad column number") << QByteArray("#tags column:drei\na\tb\tc\n")
+                                           << "Zeile 1: #tags column braucht eine Spaltennummer";
+        QTest::newRow("too many cards") << QByteArray("#separator:tab\n" + QByteArray("a\tb\n").repeated(32768))
+                                        << "Zeile 32769: mehr als 32767 Karten";
+        QTest::newRow("a character Windows-1252 has not")
+            << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "In Karte 2, Feld „Vokabel“";
+        QTest::newRow("a sign Windows-1252 has not, after a long ASCII run")
+            << QByteArray("a\tb\nabcdefghijk\xE2\x98\xBA\tc\n") << "In Karte 2, Feld „Deutsch“";
+        QTest::newRow("a letter Windows-1252 has not, deep in a long text")
+            << QByteArray("a\t") + QByteArray(100, 'c') + "\xC4\x80" + QByteArray(100, 'd') + "\n"
+            << "In Karte 1, Feld „Vokabel“";
+        QTest::newRow("a continuation byte alone in a long text")
+            << QByteArray("a\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
+        QTest::newRow("U+0080, a C1 control Windows-1252 has no byte for")
+            << QByteArray("a\t\xC2\x80\n") << "In Karte 1, Feld „Vokabel“";
+        QTest::newRow("a surrogate written as UTF-8") << QByteArray("a\tb\nc\tdefghijkl\xED\xA0\x80\n")
+                                                     << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("three bytes cut off after a long ASCII run")
+            << QByteArray("a\tb\nc\tdefghijkl\xE2\x82\n") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("a two-byte letter in three bytes") << QByteArray("a\tb\nc\td\xE0\x83\xA4\n")
+                                                         << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("no UTF-8 in a column only checked") << QByteArray("#tags column:3\na\tb\tt\xE4g\n")
+                                                          << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("lines counted across every kind of break in quotes")
+            << QByteArray("\"a\r\nb\rc\nd\"\tx\ny\tz\tw\n") << "Zeile 5: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
+    }
+    void malformedTables()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, message);
+        exchange::ImportResult result = imported(table);
+        const QString said = QString::fromStdString(result.ok ? saved(result, "d").toStdString() : result.message);
+        QVERIFY2(said.contains(message), qPrintable(said));
+        if (!result.ok)
+            QCOMPARE(int(result.set.cardCount), 0); // nothing of a table with a fault is taken
+    }
+
+    // The table's own date goes with the set.
+    void importTakesTheTablesDate()
+    {
+        exchange::ImportResult result = imported(exported(WorkedExample));
+        QVERIFY(result.date);
+        QCOMPARE(qs(*result.date), QString("14.12.2026"));
+        QCOMPARE(saved(result, "1.1.2030"), QByteArray(WorkedExample).replace("14.12.2026", "1.1.2030"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "tst_exchange.moc"
