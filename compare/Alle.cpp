@@ -9,13 +9,10 @@
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
-#include "learners/EndeFrm.h"
 #include "learners/HeaderTitle.h"
 #include "learners/ScreenReader.h"
-#include "learners/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "learners/StartFile.h"
 
 #include <QGroupBox>
 #include <QKeySequence>
@@ -23,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcutEvent>
 
@@ -227,10 +223,7 @@ void Alle::ShowCard(std::int16_t card)
 
 void Alle::windowStart()
 {
-    shared_ui::CentreWindow(this);
-    shared_ui::ThickBorder(this);
-    m_state.setLoaded = false;
-    loadReset();
+    centreAndLoad();
     platform::ScreenPointer::normal();
     m_coverLeft = false;
     m_coverRight = false;

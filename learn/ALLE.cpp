@@ -9,22 +9,16 @@
 #include "platform/TaskBar.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
-#include "learners/EndeFrm.h"
 #include "learners/HeaderTitle.h"
 #include "learners/Keyboard.h"
 #include "learners/ScreenReader.h"
-#include "learners/WebForm.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "learners/StartFile.h"
 
-#include <QEnterEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -183,11 +177,8 @@ void ALLE::windowStart()
 {
     platform::ScreenPointer::hourglass();
     platform::ScreenPointer::normal();
-    shared_ui::CentreWindow(this);
-    shared_ui::ThickBorder(this);
-    m_state.setLoaded = false;
     // LeadingSide and SideCode are still empty: the load reset shows no face.
-    loadReset();
+    centreAndLoad();
     m_leadingSide = German;
     m_sideCode = GermanCode;
     setTitleText(title());

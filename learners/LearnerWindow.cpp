@@ -145,6 +145,14 @@ bool LearnerWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void LearnerWindow::centreAndLoad()
+{
+    shared_ui::CentreWindow(this);
+    shared_ui::ThickBorder(this);
+    m_state.setLoaded = false;
+    loadReset();
+}
+
 void LearnerWindow::fetchCardSet()
 {
     learners::fetchCardSet(

@@ -96,6 +96,9 @@ protected:
     // when `alsoOnEnter`, on entering it.
     void setUpHints(const QList<shared_ui::HintRow>& hints, const QStringList& titleBack,
                     const QString& backgroundHint, bool alsoOnEnter);
+    // The steps both window starts take: centred, sunken edge, no set
+    // loaded, load reset.
+    void centreAndLoad();
     // The fetch that starts a load reset: the start file once, when one is
     // named, else the open dialog; the keyboard comes back to the window.
     void fetchCardSet();
