@@ -47,7 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // learners::LearningView
+    // LearningView
     void setRestText(const QString& text) override;
     void setStepText(const QString& text) override;
     void showCard(std::int16_t card) override;

@@ -1,12 +1,12 @@
 #pragma once
-// ALLE, the learn window of merkzug: one face of a card, the turn buttons,
-// the card commands, fonts, hints, help frame and menu bar.
+// ALLE, the learn window of merkzug: one face of a card at a time, the turn
+// buttons and the side switch. What zweiblick's window has too (fonts, hints,
+// help frame, exit and web windows) comes from the learner window base.
 
 #include "learners/LearnerWindow.h"
 
 #include <QString>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 
