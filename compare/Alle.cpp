@@ -83,18 +83,13 @@ void Alle::buildMenu()
                                 QStringLiteral("&Webseite")};
     addFileMenu(bar, captions);
     shared_ui::addMenu(bar, QStringLiteral("mnu_Lernen"), QStringLiteral("&Lernen"),
-                       {
+                       QList<shared_ui::MenuRow>{
                            {"mnu_nächste_Vokabel", "&Nächste Vokabel", Qt::Key_F1, [this] { cardCommand(0); }},
                            {"mnu_Vokabel_raus", "&Rausnehmen", Qt::Key_F4, [this] { cardCommand(1); }},
                            {"mnu_Alle_Vokabeln", "&Alle Vokbeln", Qt::Key_F5, [this] { readmitAll(); }},
                            {"mnu_Pausenstrich1", {}},
-                           {"mnu_eineRauf", "Eine Vokabel rauf", Qt::Key_F6, [this] { m_learning.stepUp(); }},
-                           {"mnu_eineRunter", "Eine Vokabel runter", Qt::Key_F7, [this] { m_learning.stepDown(); }},
-                           {"mnu_Stich_Abd", {}},
-                           {"mnu_Erste", "Erste Vokabel", Qt::Key_F8, [this] { m_learning.first(); }},
-                           {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
-                           {"mnu_Pausenstrich2", {}},
-                       },
+                       } + stepMenuRows(QStringLiteral("mnu_Stich_Abd"))
+                           + QList<shared_ui::MenuRow>{{"mnu_Pausenstrich2", {}}},
                        this);
     shared_ui::addMenu(bar, QStringLiteral("mnu_Abdeckung"), QStringLiteral("&Abdeckung"),
                        {

@@ -70,18 +70,13 @@ void ALLE::buildMenu()
                                 QStringLiteral("Webseiten")};
     addFileMenu(bar, captions);
     shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
-                       {
+                       QList<shared_ui::MenuRow>{
                            {"mnu_nächste_Vokabel", "Nächste Vokabel", Qt::Key_F1, [this] { m_learning.nextCard(); }},
                            {"mnu_Vokabel_raus", "Rausnehmen", Qt::Key_F4, [this] { m_learning.remove(); }},
                            {"mnu_Stich_vorAlle", {}},
                            {"mnu_Alle_Vokabeln", "Alle Vokabeln", Qt::Key_F5, [this] { m_learning.readmitAll(); }},
                            {"mnu_Strich1", {}},
-                           {"mnu_eineRauf", "Eine Vokabel rauf", Qt::Key_F6, [this] { m_learning.stepUp(); }},
-                           {"mnu_eineRunter", "Eine Vokabel runter", Qt::Key_F7, [this] { m_learning.stepDown(); }},
-                           {"mnu_Stich2", {}},
-                           {"mnu_Erste", "Erste Vokabel", Qt::Key_F8, [this] { m_learning.first(); }},
-                           {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
-                       },
+                       } + stepMenuRows(QStringLiteral("mnu_Stich2")),
                        this);
     learners::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_lernen")), QStringLiteral("mnu_Strich_Tastatur"),
                 {{QStringLiteral("mnu_Karte_drehen"), QStringLiteral("Karte drehen"),

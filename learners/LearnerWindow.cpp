@@ -85,6 +85,17 @@ void LearnerWindow::addFileMenu(QMenuBar* bar, const MenuCaptions& captions)
                        this);
 }
 
+QList<shared_ui::MenuRow> LearnerWindow::stepMenuRows(const QString& separatorName)
+{
+    return {
+        {"mnu_eineRauf", "Eine Vokabel rauf", Qt::Key_F6, [this] { m_learning.stepUp(); }},
+        {"mnu_eineRunter", "Eine Vokabel runter", Qt::Key_F7, [this] { m_learning.stepDown(); }},
+        {separatorName, {}},
+        {"mnu_Erste", "Erste Vokabel", Qt::Key_F8, [this] { m_learning.first(); }},
+        {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
+    };
+}
+
 void LearnerWindow::addInfoMenu(QMenuBar* bar, const MenuCaptions& captions)
 {
     constexpr bool Later = true;

@@ -81,6 +81,9 @@ protected:
     };
     // mnu_Datei, the first menu of the bar.
     void addFileMenu(QMenuBar* bar, const MenuCaptions& captions);
+    // The entries of the learn menu that step through the set: one up, one
+    // down, a separator line named `separatorName`, first, last.
+    QList<shared_ui::MenuRow> stepMenuRows(const QString& separatorName);
     // mnu_Info, the last menu of the bar, with the keys of the buttons.
     void addInfoMenu(QMenuBar* bar, const MenuCaptions& captions);
 
