@@ -1,21 +1,18 @@
 #include "compare/Alle.h"
 
 #include "compare/AlleTable.h"
-#include "learn/CardText.h"
-#include "learn/LearnerHelp.h"
+#include "learners/CardText.h"
+#include "learners/LearnerHelp.h"
 #include "cardfiles/QtCardText.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
-#include "shared_ui/EndeFrm.h"
-#include "shared_ui/HeaderTitle.h"
-#include "shared_ui/ScreenReader.h"
-#include "shared_ui/WebForm.h"
+#include "learners/HeaderTitle.h"
+#include "learners/ScreenReader.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "shared_ui/StartFile.h"
 
 #include <QGroupBox>
 #include <QKeySequence>
@@ -23,14 +20,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcutEvent>
 
 namespace compare {
 
-using learn::breakLines;
-using learn::displayText;
+using learners::breakLines;
+using learners::displayText;
 using cardfiles::toQString;
 
 const QString Alle::Caption = QStringLiteral("VERGLEICHEN (Vorlernen, beide Seiten sehen)  \u2013  "
@@ -49,8 +45,8 @@ const QString FontChangedMessage = QStringLiteral("Schrifttyp geändert");
 
 } // namespace
 
-Alle::Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* parent)
-    : LearnerWindow(state, random, learn::Variant::Compare, parent)
+Alle::Alle(learners::LearnerState& state, learners::Random& random, QWidget* parent)
+    : LearnerWindow(state, random, learners::Variant::Compare, parent)
 {
     setObjectName(QStringLiteral("Alle"));
     setWindowTitle(Caption);
@@ -81,29 +77,19 @@ void Alle::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
-    // Entries that open a modal window or end the program run after the trigger
-    // has returned, so a screen reader's press on them gets its answer first.
-    constexpr bool Later = true;
-    shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("&Datei"),
-                       {
-                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Later},
-                           {"mnu_Verlassen", "&Verlassen", Qt::Key_F11, [this] { showExit(); }, Later},
-                           {"mnu_Beenden", "&Beenden", Qt::Key_F12, [this] { endAtOnce(); }, Later},
-                       },
-                       this);
+    const MenuCaptions captions{QStringLiteral("&Datei"), QStringLiteral("Öffnen (Vokabeln)"),
+                                QStringLiteral("&Verlassen"), QStringLiteral("&Beenden"),
+                                QStringLiteral("&Info"),      QStringLiteral("&Hilfe"),
+                                QStringLiteral("&Webseite")};
+    addFileMenu(bar, captions);
     shared_ui::addMenu(bar, QStringLiteral("mnu_Lernen"), QStringLiteral("&Lernen"),
-                       {
+                       QList<shared_ui::MenuRow>{
                            {"mnu_nächste_Vokabel", "&Nächste Vokabel", Qt::Key_F1, [this] { cardCommand(0); }},
                            {"mnu_Vokabel_raus", "&Rausnehmen", Qt::Key_F4, [this] { cardCommand(1); }},
                            {"mnu_Alle_Vokabeln", "&Alle Vokbeln", Qt::Key_F5, [this] { readmitAll(); }},
                            {"mnu_Pausenstrich1", {}},
-                           {"mnu_eineRauf", "Eine Vokabel rauf", Qt::Key_F6, [this] { m_learning.stepUp(); }},
-                           {"mnu_eineRunter", "Eine Vokabel runter", Qt::Key_F7, [this] { m_learning.stepDown(); }},
-                           {"mnu_Stich_Abd", {}},
-                           {"mnu_Erste", "Erste Vokabel", Qt::Key_F8, [this] { m_learning.first(); }},
-                           {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
-                           {"mnu_Pausenstrich2", {}},
-                       },
+                       } + stepMenuRows(QStringLiteral("mnu_Stich_Abd"))
+                           + QList<shared_ui::MenuRow>{{"mnu_Pausenstrich2", {}}},
                        this);
     shared_ui::addMenu(bar, QStringLiteral("mnu_Abdeckung"), QStringLiteral("&Abdeckung"),
                        {
@@ -111,17 +97,10 @@ void Alle::buildMenu()
                            {"mnu_Abdeckung_rechts", "Rechts", Qt::Key_F3, [this] { coverCommand(0); }},
                        },
                        this);
-    learn::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_Abdeckung")), QStringLiteral("mnu_Strich_Tastatur"),
+    learners::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_Abdeckung")), QStringLiteral("mnu_Strich_Tastatur"),
                        {{QStringLiteral("mnu_Abdeckung_anheben"), QStringLiteral("Unter die Abdeckung sehen"),
                          QStringLiteral("Leertaste halten")}});
-    shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("&Info"),
-                       {
-                           {"mnu_Hilfe", "&Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
-                           {"mnu_Web", "&Webseite", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Later},
-                       },
-                       this);
-    learn::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_Info")), QStringLiteral("mnu_Strich_Tasten"),
-                       learn::buttonKeyHints());
+    addInfoMenu(bar, captions);
 }
 
 void Alle::buildControls()
@@ -137,7 +116,6 @@ void Alle::buildControls()
     m_vokNr = m_controls.get<QLabel>(QStringLiteral("VokNr"));
     m_lautschriftFeld = m_controls.get<QLabel>(QStringLiteral("LautschriftFeld"));
     m_neuMischen = m_controls.get<platform::ImageButton>(QStringLiteral("Neu_mischen_Taste"));
-    m_hilfeSeite = m_controls.get<QGroupBox>(QStringLiteral("HilfeSeite"));
     for (int i = 0; i < 2; ++i) {
         const auto at = std::size_t(i);
         m_vokabelFeld[at] = m_controls.get<QLabel>(QStringLiteral("VokabelFeld"), i);
@@ -146,10 +124,12 @@ void Alle::buildControls()
         m_abdeckung[at] = m_controls.get<QGroupBox>(QStringLiteral("Abdeckung"), i);
     }
     m_cardFields = {{m_vokabelFeld[0], m_vokabelFeld[1]}, m_lautschriftFeld, {m_textFeld[0], m_textFeld[1]}};
-    learn::buildHelpTexts(m_hilfeSeite, helpTexts());
+    setUpHelpFrame(QStringLiteral("HilfeSeite"), HelpFrameShownLeft, HelpFrameShownTop, helpTexts());
+    setHintFields(alleHintFields());
+    setFontModeMessages(FontButtonMessage, FontChangedMessage);
 
     // The title acts for the header bar lying under it: pressed look, and a click loads.
-    new shared_ui::HeaderTitle(m_titelText, m_controls.get<platform::ImageButton>(QStringLiteral("Kopf")),
+    new learners::HeaderTitle(m_titelText, m_controls.get<platform::ImageButton>(QStringLiteral("Kopf")),
                                store().later(QStringLiteral("Kopf1")), store().later(QStringLiteral("Kopf2")),
                                [this] { loadAndGoToFirst(); });
 
@@ -157,8 +137,8 @@ void Alle::buildControls()
     // look is the normal one in every case.
     m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
     // The counters are read by their meaning, with their numbers as values.
-    shared_ui::readAsNamedValue(m_vokNr, QStringLiteral("Laufende Vokabelnummer"));
-    shared_ui::readAsNamedValue(m_maxLernFeld, QStringLiteral("Rest"));
+    learners::readAsNamedValue(m_vokNr, QStringLiteral("Laufende Vokabelnummer"));
+    learners::readAsNamedValue(m_maxLernFeld, QStringLiteral("Rest"));
     // The card is both faces together.
     setUpKeyboard(m_vokabelFeld[1]->geometry() | m_textFeld[0]->geometry(), alleTabOrder());
 
@@ -172,37 +152,22 @@ void Alle::connectCommands()
     QList<shared_ui::CommandRow> rows = {
         {QStringLiteral("Kopf"), [this] { loadAndGoToFirst(); }},
         {QStringLiteral("Neu_mischen_Taste"), [this] { readmitAll(); }},
-        {QStringLiteral("Tasteho"), [this] { m_learning.stepUp(); }},
-        {QStringLiteral("Tasteun1"), [this] { m_learning.stepDown(); }},
-        {QStringLiteral("Tunten"), [this] { m_learning.first(); }},
-        {QStringLiteral("Thoch"), [this] { m_learning.last(); }},
         {QStringLiteral("NeueVokabelnHolen"), [this] { loadReset(); }},
-        {QStringLiteral("TextTaste"), [this] { toggleHintFields(); }},
-        {QStringLiteral("HilfeTaste"), [this] { toggleHelpFrame(); }},
-        {QStringLiteral("OK_Taste"), [this] { showExit(); }},
-        {QStringLiteral("MyWeb"), [this] { showWeb(); }},
     };
     for (int i = 0; i < 2; ++i) {
         rows.append({shared_ui::indexedName(QStringLiteral("Taste"), i), [this, i] { cardCommand(i); }});
         rows.append({shared_ui::indexedName(QStringLiteral("Abdeckung_Button"), i), [this, i] { coverCommand(i); }});
     }
-    for (int i = 0; i < 4; ++i) {
-        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i), [this, i] { setFontMode(i); }});
-        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i), [this, i] { setFontSize(i); }});
-    }
+    addCommonCommands(rows);
     shared_ui::connectCommands(m_controls, rows, this);
 }
 
 void Alle::setHints()
 {
-    // The word fields also put the title back after a step message.
-    shared_ui::installHints(m_controls, m_infoFeld, alleHints(),
-                            {QStringLiteral("VokabelFeld(0)"), QStringLiteral("VokabelFeld(1)")},
-                            [this] { setTitleText(title()); });
-    // The bare window gives the credit line; moves over other controls
-    // reach it too and are told apart by what lies under the pointer.
-    m_client->setMouseTracking(true);
-    m_client->installEventFilter(this);
+    // The word fields also put the title back after a step message; the
+    // credit line comes with moves over the bare window only.
+    setUpHints(alleHints(), {QStringLiteral("VokabelFeld(0)"), QStringLiteral("VokabelFeld(1)")},
+               alleBackgroundHint(), false);
 }
 
 bool Alle::eventFilter(QObject* watched, QEvent* event)
@@ -213,18 +178,14 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
             m_abdeckungButton[1]->animateClick();
             return true;
         }
-    } else if (watched == m_client && event->type() == QEvent::MouseMove) {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (!m_client->childAt(e->position().toPoint()))
-            m_infoFeld->setText(alleBackgroundHint());
     }
-    return QMainWindow::eventFilter(watched, event);
+    return LearnerWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- view
 
-void Alle::setRestText(const QString& text) { shared_ui::setValueText(m_maxLernFeld, text); }
-void Alle::setStepText(const QString& text) { shared_ui::setValueText(m_vokNr, text); }
+void Alle::setRestText(const QString& text) { learners::setValueText(m_maxLernFeld, text); }
+void Alle::setStepText(const QString& text) { learners::setValueText(m_vokNr, text); }
 void Alle::showCard(std::int16_t card) { ShowCard(card); }
 void Alle::readmitted() { m_infoFeld->setText(ReadmitMessage); }
 
@@ -257,10 +218,7 @@ void Alle::ShowCard(std::int16_t card)
 
 void Alle::windowStart()
 {
-    shared_ui::CentreWindow(this);
-    shared_ui::ThickBorder(this);
-    m_state.setLoaded = false;
-    loadReset();
+    centreAndLoad();
     platform::ScreenPointer::normal();
     m_coverLeft = false;
     m_coverRight = false;
@@ -268,9 +226,7 @@ void Alle::windowStart()
 
 void Alle::loadReset()
 {
-    shared_ui::fetchCardSet(
-        m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
-    shared_ui::takeFocusBack(this);
+    fetchCardSet();
     platform::ScreenPointer::normal();
     setTitleText(title());
     ApplyFonts();
@@ -329,7 +285,7 @@ void Alle::coverCommand(int index)
         m_abdeckung[std::size_t(i)]->move(platform::twips(CoverLeftEdge[std::size_t(i)]), platform::twips(CoverTop));
     // The help frame, when shown, stays on top of a cover.
     if (!m_hilfeSeite->isHidden())
-        learn::raiseHelpFrame(m_hilfeSeite);
+        learners::raiseHelpFrame(m_hilfeSeite);
 }
 
 void Alle::showCovers()
@@ -363,48 +319,13 @@ void Alle::spaceUp()
 void Alle::announceFaces()
 {
     // Foreign face left, German face right, as they lie.
-    learn::FaceInView foreign{QStringLiteral("Fremdsprache"), m_vokabelFeld[1]->text(), m_lautschriftFeld->text(),
+    learners::FaceInView foreign{QStringLiteral("Fremdsprache"), m_vokabelFeld[1]->text(), m_lautschriftFeld->text(),
                               m_textFeld[1]->text(), !m_abdeckung[0]->isHidden()};
-    learn::FaceInView german{QStringLiteral("Deutsch"), m_vokabelFeld[0]->text(), QString(), m_textFeld[0]->text(),
+    learners::FaceInView german{QStringLiteral("Deutsch"), m_vokabelFeld[0]->text(), QString(), m_textFeld[0]->text(),
                              !m_abdeckung[1]->isHidden()};
     // The word field of the first face in view carries it.
     QLabel* control = foreign.covered ? m_vokabelFeld[0] : m_vokabelFeld[1];
-    shared_ui::announce(control, learn::announcement({foreign, german}));
-}
-
-void Alle::setFontMode(int index)
-{
-    if (index < 0 || index >= shared_ui::fontModes().size())
-        return;
-    m_infoFeld->setText(FontButtonMessage);
-    m_state.set.fontCode = cardfiles::toCardText(shared_ui::fontModes()[index].code);
-    ApplyFonts();
-    m_infoFeld->setText(FontChangedMessage);
-}
-
-void Alle::toggleHintFields()
-{
-    shared_ui::toggleShown(m_controls, alleHintFields());
-}
-
-void Alle::toggleHelpFrame()
-{
-    learn::toggleHelpFrame(m_hilfeSeite, HelpFrameShownLeft, HelpFrameShownTop);
-}
-
-void Alle::showExit()
-{
-    platform::ScreenPointer::normal();
-    shared_ui::showEndeFrm(this);
-    shared_ui::takeFocusBack(this);
-}
-
-void Alle::showWeb()
-{
-    platform::ScreenPointer::hourglass();
-    shared_ui::showWebForm(this);
-    platform::ScreenPointer::normal();
-    shared_ui::takeFocusBack(this);
+    learners::announce(control, learners::announcement({foreign, german}));
 }
 
 } // namespace compare

@@ -3,7 +3,7 @@
 // left, German right), covers over either side, and the card commands of the
 // shared learning state in its compare variant.
 
-#include "learn/LearnerWindow.h"
+#include "learners/LearnerWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -16,10 +16,10 @@ namespace platform { class ImageButton; }
 
 namespace compare {
 
-class Alle : public learn::LearnerWindow {
+class Alle : public learners::LearnerWindow {
     Q_OBJECT
 public:
-    Alle(shared_ui::LearnerState& state, learn::Random& random, QWidget* parent = nullptr);
+    Alle(learners::LearnerState& state, learners::Random& random, QWidget* parent = nullptr);
     ~Alle() override;
 
     // The window's load: centre, sunken edge, load reset, default pointer, no covers.
@@ -30,16 +30,11 @@ public:
     void ShowCard(std::int16_t card);
 
     // Commands, as the controls and the menu reach them.
-    void loadReset();
+    void loadReset() override;
     void loadAndGoToFirst();        // Kopf, TitelText
     void cardCommand(int index);    // Taste(index): 0 next card, 1 remove
     void readmitAll();              // Neu_mischen_Taste
     void coverCommand(int index);   // Abdeckung_Button(index): 0 right, 1 left
-    void setFontMode(int index);    // Schrift_setzen(index)
-    void toggleHintFields();        // TextTaste
-    void toggleHelpFrame();         // HilfeTaste
-    void showExit();                // OK_Taste
-    void showWeb();                 // MyWeb
 
     bool coverLeft() const { return m_coverLeft; }
     bool coverRight() const { return m_coverRight; }
@@ -52,7 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // learn::LearningView
+    // LearningView
     void setRestText(const QString& text) override;
     void setStepText(const QString& text) override;
     void showCard(std::int16_t card) override;
@@ -85,7 +80,6 @@ private:
     platform::ImageButton* m_neuMischen = nullptr;
     std::array<QPushButton*, 2> m_abdeckungButton{};
     std::array<QGroupBox*, 2> m_abdeckung{};
-    QGroupBox* m_hilfeSeite = nullptr;
 };
 
 } // namespace compare

@@ -214,21 +214,21 @@ const QList<HintRow>& alleHints()
     return rows;
 }
 
-const QList<learn::HelpTextRow>& helpTexts()
+const QList<learners::HelpTextRow>& helpTexts()
 {
-    static const QList<learn::HelpTextRow> texts = {
-        {480, 495, learn::helpOnPointing()},
-        {1200, 615, learn::helpInShort()},
+    static const QList<learners::HelpTextRow> texts = {
+        {480, 495, learners::helpOnPointing()},
+        {1200, 615, learners::helpInShort()},
         {2040, 615,
          s("L und R ermöglichen das Abdecken der linken oder rechten Seite. Entweder per Klick, oder mit Strg L bzw. "
            "Strg R.")},
-        {2640, 855, learn::helpTextButton()},
+        {2640, 855, learners::helpTextButton()},
         {3720, 1215,
          s("Über die Menü-Leiste erfährt man die Tastenkürzel. So kann man schnell lernen mit F1 - F4 (Vokabel "
            "weiter / Links abdecken / Rechts abdecken / Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 "
            "entsprechen den gelben Pfeilen. F8 zur ersten Vokabel und F9 zur letzten. ")},
-        {4920, 615, learn::helpHelpAndExit()},
-        {5580, 615, learn::helpKeyboard(s("hebt die Abdeckung an"))},
+        {4920, 615, learners::helpHelpAndExit()},
+        {5580, 615, learners::helpKeyboard(s("hebt die Abdeckung an"))},
     };
     return texts;
 }

@@ -3,7 +3,7 @@
 // of each, the hints they write into InfoFeld, their pictures and the help
 // texts. Alle builds itself from these tables.
 
-#include "learn/LearnerHelp.h"
+#include "learners/LearnerHelp.h"
 #include "shared_ui/ControlTable.h"
 
 #include <QList>
@@ -43,6 +43,6 @@ inline constexpr int HelpFrameShownLeft = 120;
 inline constexpr int HelpFrameShownTop = 1200;
 inline constexpr int HelpHeight = 6255;
 // The frame's six texts, then one of ours that names the keys of the keyboard.
-const QList<learn::HelpTextRow>& helpTexts();
+const QList<learners::HelpTextRow>& helpTexts();
 
 } // namespace compare

@@ -1,9 +1,9 @@
 // zweiblick: look at both faces of the cards of a set before learning them.
 
 #include "compare/Alle.h"
-#include "learn/LearningState.h"
+#include "learners/LearningState.h"
 #include "platform/Fonts.h"
-#include "shared_ui/LearnerState.h"
+#include "learners/LearnerState.h"
 #include "shared_ui/ProgramArguments.h"
 
 #include <QApplication>
@@ -29,8 +29,8 @@ int main(int argc, char** argv)
 
     // The open dialog starts at the folder the program was started in, as in
     // merkzug (startFolder left empty).
-    shared_ui::LearnerState state(shared_ui::LearnerProgram::Zweiblick);
-    learn::Random random;
+    learners::LearnerState state(learners::LearnerProgram::Zweiblick);
+    learners::Random random;
     compare::Alle window(state, random);
     window.showAtStart(start.file);
     // Closing the window ends the program; the hidden picture store keeps nothing alive.

@@ -1,30 +1,24 @@
 #include "learn/ALLE.h"
 
 #include "learn/ALLETable.h"
-#include "learn/CardText.h"
-#include "learn/LearnerHelp.h"
+#include "learners/CardText.h"
+#include "learners/LearnerHelp.h"
 #include "cardfiles/QtCardText.h"
 #include "platform/ImageButton.h"
 #include "platform/System.h"
 #include "platform/TaskBar.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
-#include "shared_ui/EndeFrm.h"
-#include "shared_ui/HeaderTitle.h"
-#include "shared_ui/Keyboard.h"
-#include "shared_ui/ScreenReader.h"
-#include "shared_ui/WebForm.h"
+#include "learners/HeaderTitle.h"
+#include "learners/Keyboard.h"
+#include "learners/ScreenReader.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
-#include "shared_ui/StartFile.h"
 
-#include <QEnterEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -45,8 +39,8 @@ shared_ui::ButtonImageStore& store()
 
 } // namespace
 
-ALLE::ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent)
-    : LearnerWindow(state, random, Variant::Learn, parent)
+ALLE::ALLE(learners::LearnerState& state, learners::Random& random, QWidget* parent)
+    : learners::LearnerWindow(state, random, learners::Variant::Learn, parent)
 {
     setObjectName(QStringLiteral("ALLE"));
     setWindowTitle(QStringLiteral("LERNEN (Eine Kartenseite sehen) – merkzug, Vokabelsuite"));
@@ -70,41 +64,24 @@ void ALLE::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menüleiste"));
-    // Entries that open a modal window or end the program run after the
-    // trigger has returned: a screen reader's press on them gets its answer
-    // instead of waiting for the window to close, or for a program that is gone.
-    constexpr bool Later = true;
-    shared_ui::addMenu(bar, QStringLiteral("mnu_Datei"), QStringLiteral("Datei"),
-                       {
-                           {"mnu_Öffnen", "Öffnen (Vokabeln)", {}, [this] { loadReset(); }, Later},
-                           {"mnu_Verlassen", "Verlassen", Qt::Key_F11, [this] { showExit(); }, Later},
-                           {"mnu_Beenden", "Beenden", Qt::Key_F12, [this] { endAtOnce(); }, Later},
-                       },
-                       this);
+    const MenuCaptions captions{QStringLiteral("Datei"), QStringLiteral("Öffnen (Vokabeln)"),
+                                QStringLiteral("Verlassen"),   QStringLiteral("Beenden"),
+                                QStringLiteral("Info"),        QStringLiteral("Hilfe"),
+                                QStringLiteral("Webseiten")};
+    addFileMenu(bar, captions);
     shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
-                       {
+                       QList<shared_ui::MenuRow>{
                            {"mnu_nächste_Vokabel", "Nächste Vokabel", Qt::Key_F1, [this] { m_learning.nextCard(); }},
                            {"mnu_Vokabel_raus", "Rausnehmen", Qt::Key_F4, [this] { m_learning.remove(); }},
                            {"mnu_Stich_vorAlle", {}},
                            {"mnu_Alle_Vokabeln", "Alle Vokabeln", Qt::Key_F5, [this] { m_learning.readmitAll(); }},
                            {"mnu_Strich1", {}},
-                           {"mnu_eineRauf", "Eine Vokabel rauf", Qt::Key_F6, [this] { m_learning.stepUp(); }},
-                           {"mnu_eineRunter", "Eine Vokabel runter", Qt::Key_F7, [this] { m_learning.stepDown(); }},
-                           {"mnu_Stich2", {}},
-                           {"mnu_Erste", "Erste Vokabel", Qt::Key_F8, [this] { m_learning.first(); }},
-                           {"mnu_Letzte", "Letzte Vokabel", Qt::Key_F9, [this] { m_learning.last(); }},
-                       },
+                       } + stepMenuRows(QStringLiteral("mnu_Stich2")),
                        this);
-    addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_lernen")), QStringLiteral("mnu_Strich_Tastatur"),
+    learners::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_lernen")), QStringLiteral("mnu_Strich_Tastatur"),
                 {{QStringLiteral("mnu_Karte_drehen"), QStringLiteral("Karte drehen"),
                   QStringLiteral("Leertaste halten")}});
-    shared_ui::addMenu(bar, QStringLiteral("mnu_Info"), QStringLiteral("Info"),
-                       {
-                           {"mnu_Hilfe", "Hilfe", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { toggleHelpFrame(); }},
-                           {"mnu_Web", "Webseiten", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { showWeb(); }, Later},
-                       },
-                       this);
-    addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_Info")), QStringLiteral("mnu_Strich_Tasten"), buttonKeyHints());
+    addInfoMenu(bar, captions);
 }
 
 void ALLE::buildControls()
@@ -121,9 +98,10 @@ void ALLE::buildControls()
     m_vokNr = m_controls.get<QLineEdit>(QStringLiteral("VokNr"));
     m_drehTaste = m_controls.get<ImageButton>(QStringLiteral("DrehTaste"));
     m_drehTaste2 = m_controls.get<ImageButton>(QStringLiteral("DrehTaste2"));
-    m_hilfeSeite = m_controls.get<QGroupBox>(QStringLiteral("Hifeseite"));
     m_cardFields = {{m_vokabelFeld}, m_lautschriftFeld, {m_textFeld}};
-    buildHelpTexts(m_hilfeSeite, helpTexts());
+    setUpHelpFrame(QStringLiteral("Hifeseite"), HelpFrameShownLeft, HelpFrameShownTop, helpTexts());
+    setHintFields(alleHintFields());
+    setFontModeMessages({}, QStringLiteral("Schriften angepasst"));
 
     // The text boxes have no caption; screen readers get their meaning.
     m_maxLernFeld->setAccessibleName(QStringLiteral("Rest"));
@@ -131,7 +109,7 @@ void ALLE::buildControls()
     auto* kopf = m_controls.get<ImageButton>(QStringLiteral("Kopf"));
     kopf->setAccessibleName(QStringLiteral("Vokabeldatei auswählen"));
     // The title acts for the header bar lying under it: pressed look, and a click loads.
-    new shared_ui::HeaderTitle(m_titelText, kopf, store().later(QStringLiteral("Kopf1")),
+    new learners::HeaderTitle(m_titelText, kopf, store().later(QStringLiteral("Kopf1")),
                                store().later(QStringLiteral("Kopf2")), [this] { loadReset(); });
 
     m_textFeld->setIndent(4);
@@ -157,22 +135,11 @@ void ALLE::connectCommands()
         {QStringLiteral("Taste"), [this] { m_learning.nextCard(); }},
         {QStringLiteral("RAUS_Taste"), [this] { m_learning.remove(); }},
         {QStringLiteral("Neu_mischen_Taste"), [this] { m_learning.readmitAll(); }},
-        {QStringLiteral("Tasteho"), [this] { m_learning.stepUp(); }},
-        {QStringLiteral("Tasteun1"), [this] { m_learning.stepDown(); }},
-        {QStringLiteral("Tunten"), [this] { m_learning.first(); }},
-        {QStringLiteral("Thoch"), [this] { m_learning.last(); }},
         {QStringLiteral("Sprachumschaltung"), [this] { sideSwitch(); }},
-        {QStringLiteral("TextTaste"), [this] { toggleHintFields(); }},
-        {QStringLiteral("HilfeTaste"), [this] { toggleHelpFrame(); }},
         {QStringLiteral("HoleVokabeln_Button"), [this] { loadReset(); }},
         {QStringLiteral("Kopf"), [this] { loadReset(); }},
-        {QStringLiteral("OK_Taste"), [this] { showExit(); }},
-        {QStringLiteral("MyWeb"), [this] { showWeb(); }},
     };
-    for (int i = 0; i < 4; ++i) {
-        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_setzen"), i), [this, i] { setFontMode(i); }});
-        rows.append({shared_ui::indexedName(QStringLiteral("Schrift_Größe"), i), [this, i] { setFontSize(i); }});
-    }
+    addCommonCommands(rows);
     shared_ui::connectCommands(m_controls, rows, this);
 
     // The other face shows exactly while a mouse button is held on the turn button.
@@ -184,35 +151,11 @@ void ALLE::connectCommands()
 
 void ALLE::setHints()
 {
-    // Moving over the card clears messages such as "Oben angekommen.".
-    shared_ui::installHints(m_controls, m_infoFeld, alleHints(),
-                            {QStringLiteral("VokabelFeld"), QStringLiteral("LautschriftFeld"),
-                             QStringLiteral("TextFeld")},
-                            [this] { setTitleText(title()); });
-    // The bare window gives the credit line; moves over other controls
-    // reach it too and are told apart by what lies under the pointer.
-    m_client->setMouseTracking(true);
-    m_client->installEventFilter(this);
-}
-
-bool ALLE::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_client) {
-        // The credit line over the bare background only: moves over child
-        // controls without a hint of their own also arrive here.
-        QPoint pos;
-        bool over = false;
-        if (event->type() == QEvent::MouseMove) {
-            pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-            over = true;
-        } else if (event->type() == QEvent::Enter) {
-            pos = static_cast<QEnterEvent*>(event)->position().toPoint();
-            over = true;
-        }
-        if (over && !m_client->childAt(pos))
-            m_infoFeld->setText(alleBackgroundHint());
-    }
-    return QMainWindow::eventFilter(watched, event);
+    // Moving over the card clears messages such as "Oben angekommen.";
+    // entering the bare window gives the credit line too.
+    setUpHints(alleHints(),
+               {QStringLiteral("VokabelFeld"), QStringLiteral("LautschriftFeld"), QStringLiteral("TextFeld")},
+               alleBackgroundHint(), true);
 }
 
 void ALLE::showEvent(QShowEvent* event)
@@ -229,11 +172,8 @@ void ALLE::windowStart()
 {
     platform::ScreenPointer::hourglass();
     platform::ScreenPointer::normal();
-    shared_ui::CentreWindow(this);
-    shared_ui::ThickBorder(this);
-    m_state.setLoaded = false;
     // LeadingSide and SideCode are still empty: the load reset shows no face.
-    loadReset();
+    centreAndLoad();
     m_leadingSide = German;
     m_sideCode = GermanCode;
     setTitleText(title());
@@ -241,9 +181,7 @@ void ALLE::windowStart()
 
 void ALLE::loadReset()
 {
-    shared_ui::fetchCardSet(
-        m_state, [this](const QString& count) { m_maxVokFeld->setText(count); }, this);
-    shared_ui::takeFocusBack(this);
+    fetchCardSet();
     const int mode = shared_ui::fontModeIndex(cardfiles::toQString(m_state.set.fontCode));
     if (mode >= 0)
         setFontMode(mode);
@@ -286,17 +224,17 @@ void ALLE::ShowCard(const QString& sideCode, std::int16_t card)
         m_announcer.changed();
     }
     if (empty || c)
-        m_vokabelFeld->setText(c ? displayText(german ? c->germanWord : c->foreignWord) : QString());
+        m_vokabelFeld->setText(c ? learners::displayText(german ? c->germanWord : c->foreignWord) : QString());
     if (german)
         m_lautschriftFeld->clear();
     else if (empty || c)
-        m_lautschriftFeld->setText(c ? displayText(c->phonetic) : QString());
+        m_lautschriftFeld->setText(c ? learners::displayText(c->phonetic) : QString());
     if (empty) {
         m_textFeld->clear();
     } else if (c) {
         cards::Text& t = german ? c->germanText : c->foreignText;
-        breakLines(t);
-        m_textFeld->setText(displayText(t));
+        learners::breakLines(t);
+        m_textFeld->setText(learners::displayText(t));
     }
 }
 
@@ -314,12 +252,12 @@ void ALLE::ShowForeignFace()
 
 void ALLE::announceFaces()
 {
-    FaceInView face;
+    learners::FaceInView face;
     face.side = m_faceOnScreen == GermanCode ? German : Foreign;
     face.word = m_vokabelFeld->text();
     face.phonetic = m_lautschriftFeld->text();
     face.text = m_textFeld->text();
-    shared_ui::announce(m_vokabelFeld, announcement({face}));
+    learners::announce(m_vokabelFeld, learners::announcement({face}));
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -329,7 +267,7 @@ void ALLE::spaceDown()
     // Holding Space is holding the turn button of the leading side, which
     // the help frame may cover as it covers the card.
     platform::ImageButton* turn = m_drehTaste->isEnabled() ? m_drehTaste : m_drehTaste2;
-    if (shared_ui::isCovered(turn))
+    if (learners::isCovered(turn))
         return;
     m_heldBySpace = turn;
     m_heldBySpace->pressByKey();
@@ -357,7 +295,7 @@ void ALLE::showCard(std::int16_t card)
     ShowCard(m_sideCode, card);
 }
 
-// ---------------------------------------------------------------- sides, fonts, hints, help
+// ---------------------------------------------------------------- sides
 
 void ALLE::sideSwitch()
 {
@@ -379,40 +317,6 @@ void ALLE::sideSwitch()
         return;
     }
     m_learning.nextCard();
-}
-
-void ALLE::setFontMode(int index)
-{
-    if (index < 0 || index >= shared_ui::fontModes().size())
-        return;
-    m_state.set.fontCode = cardfiles::toCardText(shared_ui::fontModes()[index].code);
-    ApplyFonts();
-    m_infoFeld->setText(QStringLiteral("Schriften angepasst"));
-}
-
-void ALLE::toggleHintFields()
-{
-    shared_ui::toggleShown(m_controls, alleHintFields());
-}
-
-void ALLE::toggleHelpFrame()
-{
-    learn::toggleHelpFrame(m_hilfeSeite, HelpFrameShownLeft, HelpFrameShownTop);
-}
-
-void ALLE::showExit()
-{
-    shared_ui::showEndeFrm(this);
-    shared_ui::takeFocusBack(this);
-    platform::ScreenPointer::normal();
-}
-
-void ALLE::showWeb()
-{
-    platform::ScreenPointer::hourglass();
-    shared_ui::showWebForm(this);
-    shared_ui::takeFocusBack(this);
-    platform::ScreenPointer::normal();
 }
 
 } // namespace learn

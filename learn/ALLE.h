@@ -1,12 +1,12 @@
 #pragma once
-// ALLE, the learn window of merkzug: one face of a card, the turn buttons,
-// the card commands, fonts, hints, help frame and menu bar.
+// ALLE, the learn window of merkzug: one face of a card at a time, the turn
+// buttons and the side switch. What zweiblick's window has too (fonts, hints,
+// help frame, exit and web windows) comes from the learner window base.
 
-#include "learn/LearnerWindow.h"
+#include "learners/LearnerWindow.h"
 
 #include <QString>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -14,16 +14,16 @@ namespace platform { class ImageButton; }
 
 namespace learn {
 
-class ALLE : public LearnerWindow {
+class ALLE : public learners::LearnerWindow {
     Q_OBJECT
 public:
-    ALLE(shared_ui::LearnerState& state, Random& random, QWidget* parent = nullptr);
+    ALLE(learners::LearnerState& state, learners::Random& random, QWidget* parent = nullptr);
     ~ALLE() override;
 
     // The Load event: centre, sunken edge, load reset, German face leading.
     void windowStart() override;
     // Shows the open dialog and starts a new pass on the set it leaves.
-    void loadReset();
+    void loadReset() override;
 
     // Puts one face of one card on screen. Card 0 is the empty element 0.
     void ShowCard(const QString& sideCode, std::int16_t card);
@@ -32,17 +32,11 @@ public:
 
     // Commands, as the controls and the menu reach them.
     void sideSwitch();            // Sprachumschaltung
-    void setFontMode(int index);  // Schrift_setzen(index)
-    void toggleHintFields();      // TextTaste
-    void toggleHelpFrame();       // HilfeTaste
-    void showExit();              // OK_Taste
-    void showWeb();               // MyWeb
 
     QString leadingSide() const { return m_leadingSide; }
     QString sideCode() const { return m_sideCode; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -74,7 +68,6 @@ private:
     QLineEdit* m_vokNr = nullptr;
     platform::ImageButton* m_drehTaste = nullptr;
     platform::ImageButton* m_drehTaste2 = nullptr;
-    QGroupBox* m_hilfeSeite = nullptr;
 };
 
 } // namespace learn

@@ -1,6 +1,6 @@
 #include "learn/ALLETable.h"
 
-#include "learn/LearnerHelp.h"
+#include "learners/LearnerHelp.h"
 #include "platform/Fonts.h"
 #include "shared_ui/FontModes.h"
 
@@ -198,21 +198,21 @@ const QStringList& alleTabOrder()
     return names;
 }
 
-const QList<HelpTextRow>& helpTexts()
+const QList<learners::HelpTextRow>& helpTexts()
 {
-    static const QList<HelpTextRow> rows = {
-        {480, 495, helpOnPointing()},
-        {1200, 615, helpInShort()},
+    static const QList<learners::HelpTextRow> rows = {
+        {480, 495, learners::helpOnPointing()},
+        {1200, 615, learners::helpInShort()},
         {2040, 615,
          "Die Drehtaste zeigt bei Klick die Kartenrückseite. Mit der kleinen Quadrattaste lässt sich das arretieren "
          "(feststellen)."},
-        {2640, 855, helpTextButton()},
+        {2640, 855, learners::helpTextButton()},
         {3720, 1215,
          "Über die Menü-Leiste erfährt man die Tastenkürzel. So kann man schnell lernen mit F1. F4 (Vokabel weiter / "
          "Rausnehmen). F5 - wieder alle Vokabeln. F6 und F7 entsprechen den gelben Pfeilen. F8 zur ersten Vokabel "
          "und F9 zur letzten. "},
-        {4560, 615, helpHelpAndExit()},
-        {5400, 855, helpKeyboard(QStringLiteral("zeigt die Rückseite der Karte"))},
+        {4560, 615, learners::helpHelpAndExit()},
+        {5400, 855, learners::helpKeyboard(QStringLiteral("zeigt die Rückseite der Karte"))},
     };
     return rows;
 }

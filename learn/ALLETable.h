@@ -2,7 +2,7 @@
 // The controls of the learn window as data: place, look, text and tooltip of
 // each, the hints they write into InfoFeld and their pictures.
 
-#include "learn/LearnerHelp.h"
+#include "learners/LearnerHelp.h"
 #include "shared_ui/ControlTable.h"
 
 #include <QList>
@@ -41,6 +41,6 @@ inline constexpr shared_ui::Place HelpFramePlace{3960, 8760, 13935, 6855};
 inline constexpr int HelpFrameShownLeft = 120;
 inline constexpr int HelpFrameShownTop = 1200;
 // The frame's six texts, then one of ours that names the keys of the keyboard.
-const QList<HelpTextRow>& helpTexts();
+const QList<learners::HelpTextRow>& helpTexts();
 
 } // namespace learn

@@ -1,9 +1,9 @@
 // merkzug: learn with one face of a card at a time.
 
 #include "learn/ALLE.h"
-#include "learn/LearningState.h"
+#include "learners/LearningState.h"
 #include "platform/Fonts.h"
-#include "shared_ui/LearnerState.h"
+#include "learners/LearnerState.h"
 #include "shared_ui/ProgramArguments.h"
 
 #include <QApplication>
@@ -27,8 +27,8 @@ int main(int argc, char** argv)
     if (start.exitCode)
         return *start.exitCode;
 
-    shared_ui::LearnerState state(shared_ui::LearnerProgram::Merkzug);
-    learn::Random random; // one fixed seed at every start
+    learners::LearnerState state(learners::LearnerProgram::Merkzug);
+    learners::Random random; // one fixed seed at every start
     learn::ALLE window(state, random);
     window.showAtStart(start.file);
     return app.exec();

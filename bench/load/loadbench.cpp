@@ -19,12 +19,12 @@
 #include "../common/BenchData.h"
 #include "compare/Alle.h"
 #include "learn/ALLE.h"
-#include "learn/LearningState.h"
+#include "learners/LearningState.h"
 #include "platform/FileLists.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
-#include "shared_ui/LearnerState.h"
+#include "learners/LearnerState.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,14 +49,14 @@ struct Timing {
 // What differs between the two learner programs for a load.
 struct Program {
     const char* name;
-    shared_ui::LearnerProgram kind;
+    learners::LearnerProgram kind;
     const char* loadButton; // opens the open dialog from the running window
     const char* cardLabel;  // shows the first card's word after a load
 };
 
 const Program Programs[] = {
-    {"merkzug", shared_ui::LearnerProgram::Merkzug, "HoleVokabeln_Button", "VokabelFeld"},
-    {"zweiblick", shared_ui::LearnerProgram::Zweiblick, "NeueVokabelnHolen", "VokabelFeld(0)"},
+    {"merkzug", learners::LearnerProgram::Merkzug, "HoleVokabeln_Button", "VokabelFeld"},
+    {"zweiblick", learners::LearnerProgram::Zweiblick, "NeueVokabelnHolen", "VokabelFeld(0)"},
 };
 
 const Program* findProgram(const QString& name)
@@ -76,7 +76,7 @@ public:
     Session(const Program& program, const QString& folder) : m_program(program), m_state(program.kind)
     {
         m_state.startFolder = folder;
-        if (program.kind == shared_ui::LearnerProgram::Merkzug) {
+        if (program.kind == learners::LearnerProgram::Merkzug) {
             auto window = std::make_unique<learn::ALLE>(m_state, m_random);
             window->show();
             window->windowStart();
@@ -139,9 +139,9 @@ private:
     }
 
     const Program& m_program;
-    shared_ui::LearnerState m_state;
-    learn::Random m_random;
-    std::unique_ptr<learn::LearnerWindow> m_window;
+    learners::LearnerState m_state;
+    learners::Random m_random;
+    std::unique_ptr<learners::LearnerWindow> m_window;
 };
 
 struct Series {

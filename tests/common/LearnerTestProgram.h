@@ -3,11 +3,11 @@
 // state, generator and window, the test hooks of modal windows and message
 // boxes, and open-dialog drivers that leave the state as a load would.
 
-#include "learn/LearningState.h"
+#include "learners/LearningState.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
-#include "shared_ui/LearnerState.h"
+#include "learners/LearnerState.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -22,11 +22,11 @@ template<typename Window>
 struct LearnerTestProgram {
     using Driver = std::function<void(QDialog*)>;
 
-    shared_ui::LearnerState state;
-    learn::Random random;
+    learners::LearnerState state;
+    learners::Random random;
     std::unique_ptr<Window> window; // made by the fixture, once its hooks are in place
 
-    explicit LearnerTestProgram(shared_ui::LearnerProgram program) : state(program)
+    explicit LearnerTestProgram(learners::LearnerProgram program) : state(program)
     {
         platform::initFonts(); // as main() does
         platform::ModalTest::reset();

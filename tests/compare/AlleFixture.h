@@ -36,7 +36,7 @@ inline cards::CardSet makeSet(int count, const QString& fontCode = QStringLitera
 struct Program : testutil::LearnerTestProgram<compare::Alle> {
     std::deque<double> numbers; // scripted draws; empty means the real generator
 
-    Program() : LearnerTestProgram(shared_ui::LearnerProgram::Zweiblick)
+    Program() : LearnerTestProgram(learners::LearnerProgram::Zweiblick)
     {
         random.setSource([this] {
             if (numbers.empty())
@@ -114,7 +114,7 @@ struct Program : testutil::LearnerTestProgram<compare::Alle> {
     void touchInfoFeld() const { find<QLabel>(QStringLiteral("InfoFeld"))->setText(QStringLiteral("-")); }
 
 private:
-    learn::Random fallback;
+    learners::Random fallback;
 };
 
 inline QImage pictureOf(const QString& name)

@@ -467,8 +467,8 @@ private slots:
         QTRY_COMPARE(seen.size(), 4);
         QVERIFY(!platform::ScreenPointer::isHourglass());
         p.activate();
-        QCOMPARE(seen, (QStringList{"shared_ui::EndeFrm", "shared_ui::EndeFrm", "shared_ui::WebForm",
-                                    "shared_ui::WebForm"}));
+        QCOMPARE(seen, (QStringList{"learners::EndeFrm", "learners::EndeFrm", "learners::WebForm",
+                                    "learners::WebForm"}));
         QCOMPARE(ended, 0);
         // The window is still there with the same card.
         QCOMPARE(p.faces(), Program::facesOf(1));

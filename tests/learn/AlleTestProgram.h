@@ -39,7 +39,7 @@ inline QPixmap stored(const QString& name)
 struct TestProgram : testutil::LearnerTestProgram<learn::ALLE> {
     int ended = 0;
 
-    TestProgram() : LearnerTestProgram(shared_ui::LearnerProgram::Merkzug)
+    TestProgram() : LearnerTestProgram(learners::LearnerProgram::Merkzug)
     {
         platform::setEndProcessHandler([this] { ++ended; });
         window = std::make_unique<learn::ALLE>(state, random);

@@ -409,13 +409,13 @@ void TestAlle::exitAsksButEndDoesNot()
     p.key(Qt::Key_F11);
     ++shown;
     QTRY_COMPARE(platform::ModalTest::shownCount(), shown);
-    QCOMPARE(asked, QString("shared_ui::EndeFrm"));
+    QCOMPARE(asked, QString("learners::EndeFrm"));
     QCOMPARE(p.ended, 0);
 
     asked.clear();
     platform::ModalTest::queueDriver(answerNo);
     p.click("OK_Taste");
-    QCOMPARE(asked, QString("shared_ui::EndeFrm"));
+    QCOMPARE(asked, QString("learners::EndeFrm"));
     QCOMPARE(platform::ModalTest::shownCount(), ++shown);
     QVERIFY(samePicture(p.button("OK_Taste")->picture(), stored("Abbrechen_normal")));
     QCOMPARE(p.ended, 0);
@@ -438,13 +438,13 @@ void TestAlle::screenReaderPressOpensModalAfterwards_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("window");
-    QTest::newRow("HoleVokabeln_Button") << "HoleVokabeln_Button" << "shared_ui::oeffnen";
-    QTest::newRow("Kopf") << "Kopf" << "shared_ui::oeffnen";
-    QTest::newRow("OK_Taste") << "OK_Taste" << "shared_ui::EndeFrm";
-    QTest::newRow("MyWeb") << "MyWeb" << "shared_ui::WebForm";
-    QTest::newRow("mnu_Öffnen") << "mnu_Öffnen" << "shared_ui::oeffnen";
-    QTest::newRow("mnu_Verlassen") << "mnu_Verlassen" << "shared_ui::EndeFrm";
-    QTest::newRow("mnu_Web") << "mnu_Web" << "shared_ui::WebForm";
+    QTest::newRow("HoleVokabeln_Button") << "HoleVokabeln_Button" << "learners::oeffnen";
+    QTest::newRow("Kopf") << "Kopf" << "learners::oeffnen";
+    QTest::newRow("OK_Taste") << "OK_Taste" << "learners::EndeFrm";
+    QTest::newRow("MyWeb") << "MyWeb" << "learners::WebForm";
+    QTest::newRow("mnu_Öffnen") << "mnu_Öffnen" << "learners::oeffnen";
+    QTest::newRow("mnu_Verlassen") << "mnu_Verlassen" << "learners::EndeFrm";
+    QTest::newRow("mnu_Web") << "mnu_Web" << "learners::WebForm";
 }
 
 void TestAlle::screenReaderPressOpensModalAfterwards()
@@ -486,7 +486,7 @@ void TestAlle::webLinks()
             p.key(Qt::Key_W, Qt::ControlModifier);
         else
             p.click("MyWeb");
-        QTRY_COMPARE(form, QString("shared_ui::WebForm"));
+        QTRY_COMPARE(form, QString("learners::WebForm"));
         QVERIFY(!platform::ScreenPointer::isHourglass());
     }
     QVERIFY(samePicture(p.button("MyWeb")->picture(), stored("Web_normal")));

@@ -118,7 +118,7 @@ void TestRoundTrip::typedSavedLearntComparedReopened()
     const QString foreign[3] = {"house", "to go", QString::fromUtf16(u"\u201Dquote\u201D")};
     {
         // merkzug: first card, then up through the set in file order.
-        testutil::LearnerTestProgram<learn::ALLE> m(shared_ui::LearnerProgram::Merkzug);
+        testutil::LearnerTestProgram<learn::ALLE> m(learners::LearnerProgram::Merkzug);
         m.state.startFolder = dir.path();
         m.window = std::make_unique<learn::ALLE>(m.state, m.random);
         platform::ModalTest::queueDriver(learnerOpens("Tiere.vkd"));
@@ -135,7 +135,7 @@ void TestRoundTrip::typedSavedLearntComparedReopened()
     }
     {
         // zweiblick: both faces side by side.
-        testutil::LearnerTestProgram<compare::Alle> z(shared_ui::LearnerProgram::Zweiblick);
+        testutil::LearnerTestProgram<compare::Alle> z(learners::LearnerProgram::Zweiblick);
         z.state.startFolder = dir.path();
         z.window = std::make_unique<compare::Alle>(z.state, z.random);
         platform::ModalTest::queueDriver(learnerOpens("Tiere.vkd"));

@@ -9,7 +9,7 @@
 #include "learn/ALLE.h"
 #include "platform/FileLists.h"
 #include "cardfiles/CardFiles.h"
-#include "shared_ui/StartFile.h"
+#include "learners/StartFile.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -38,7 +38,7 @@ struct Shown {
 };
 
 template <typename Window>
-Shown start(shared_ui::LearnerProgram program, const QString& folder, const QString& startFile, Driver driver,
+Shown start(learners::LearnerProgram program, const QString& folder, const QString& startFile, Driver driver,
             const QString& render = {})
 {
     testutil::LearnerTestProgram<Window> p(program);
@@ -46,7 +46,7 @@ Shown start(shared_ui::LearnerProgram program, const QString& folder, const QStr
     p.state.startFolder = folder;
     p.window = std::make_unique<Window>(p.state, p.random);
     if (!startFile.isEmpty())
-        shared_ui::setStartFile(p.window.get(), startFile);
+        p.window->setStartFile(startFile);
     if (driver)
         platform::ModalTest::queueDriver(std::move(driver));
     p.window->show();
@@ -72,10 +72,10 @@ Shown start(shared_ui::LearnerProgram program, const QString& folder, const QStr
     return shown;
 }
 
-Shown start(shared_ui::LearnerProgram program, const QString& folder, const QString& startFile, Driver driver,
+Shown start(learners::LearnerProgram program, const QString& folder, const QString& startFile, Driver driver,
             const QString& render = {})
 {
-    if (program == shared_ui::LearnerProgram::Merkzug)
+    if (program == learners::LearnerProgram::Merkzug)
         return start<learn::ALLE>(program, folder, startFile, std::move(driver), render);
     return start<compare::Alle>(program, folder, startFile, std::move(driver), render);
 }
@@ -129,16 +129,16 @@ private slots:
 
     void goodFileLoadsAsTheOpenButtonDoes_data()
     {
-        QTest::addColumn<shared_ui::LearnerProgram>("program");
+        QTest::addColumn<learners::LearnerProgram>("program");
         QTest::addColumn<QString>("file");
-        QTest::newRow("merkzug, vkd") << shared_ui::LearnerProgram::Merkzug << "gut.vkd";
-        QTest::newRow("merkzug, fak") << shared_ui::LearnerProgram::Merkzug << "fakten.fak";
-        QTest::newRow("zweiblick, vkd") << shared_ui::LearnerProgram::Zweiblick << "gut.vkd";
-        QTest::newRow("zweiblick, fak") << shared_ui::LearnerProgram::Zweiblick << "fakten.fak";
+        QTest::newRow("merkzug, vkd") << learners::LearnerProgram::Merkzug << "gut.vkd";
+        QTest::newRow("merkzug, fak") << learners::LearnerProgram::Merkzug << "fakten.fak";
+        QTest::newRow("zweiblick, vkd") << learners::LearnerProgram::Zweiblick << "gut.vkd";
+        QTest::newRow("zweiblick, fak") << learners::LearnerProgram::Zweiblick << "fakten.fak";
     }
     void goodFileLoadsAsTheOpenButtonDoes()
     {
-        QFETCH(shared_ui::LearnerProgram, program);
+        QFETCH(learners::LearnerProgram, program);
         QFETCH(QString, file);
         const Shown viaDialog = start(program, dir_.path(), {}, opens(file));
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_");
@@ -159,19 +159,19 @@ private slots:
     // then the open dialog of every start; the old set stays.
     void badFileGivesTheMessageThenTheDialog_data()
     {
-        QTest::addColumn<shared_ui::LearnerProgram>("program");
+        QTest::addColumn<learners::LearnerProgram>("program");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("merkzug, wrong first line") << shared_ui::LearnerProgram::Merkzug << "falsch.vkd"
+        QTest::newRow("merkzug, wrong first line") << learners::LearnerProgram::Merkzug << "falsch.vkd"
                                                    << "Unglültige Datei";
-        QTest::newRow("merkzug, cut short") << shared_ui::LearnerProgram::Merkzug << "kurz.vkd" << "Karte 1";
-        QTest::newRow("zweiblick, wrong first line") << shared_ui::LearnerProgram::Zweiblick << "falsch.vkd"
+        QTest::newRow("merkzug, cut short") << learners::LearnerProgram::Merkzug << "kurz.vkd" << "Karte 1";
+        QTest::newRow("zweiblick, wrong first line") << learners::LearnerProgram::Zweiblick << "falsch.vkd"
                                                      << "Unglültige Datei";
-        QTest::newRow("zweiblick, cut short") << shared_ui::LearnerProgram::Zweiblick << "kurz.vkd" << "Karte 1";
+        QTest::newRow("zweiblick, cut short") << learners::LearnerProgram::Zweiblick << "kurz.vkd" << "Karte 1";
     }
     void badFileGivesTheMessageThenTheDialog()
     {
-        QFETCH(shared_ui::LearnerProgram, program);
+        QFETCH(learners::LearnerProgram, program);
         QFETCH(QString, file);
         QFETCH(QString, message);
         const Shown viaDialog = start(program, dir_.path(), {}, opens(file));
@@ -190,7 +190,7 @@ private slots:
     void missingFileGivesTheReadersMessage()
     {
         const Shown direct =
-            start(shared_ui::LearnerProgram::Merkzug, dir_.path(), dir_.filePath("fehlt.vkd"), closes);
+            start(learners::LearnerProgram::Merkzug, dir_.path(), dir_.filePath("fehlt.vkd"), closes);
         QCOMPARE(direct.messages.size(), 1);
         QVERIFY2(direct.messages.first().text.contains("nicht geöffnet"), qPrintable(direct.messages.first().text));
         QCOMPARE(direct.messages.first().icon, platform::MsgIcon::Exclamation);
@@ -200,9 +200,9 @@ private slots:
     // Only the window start takes the file: a later load shows the dialog.
     void laterLoadsShowTheDialog()
     {
-        testutil::LearnerTestProgram<learn::ALLE> p(shared_ui::LearnerProgram::Merkzug);
+        testutil::LearnerTestProgram<learn::ALLE> p(learners::LearnerProgram::Merkzug);
         p.window = std::make_unique<learn::ALLE>(p.state, p.random);
-        shared_ui::setStartFile(p.window.get(), dir_.filePath("gut.vkd"));
+        p.window->setStartFile(dir_.filePath("gut.vkd"));
         p.window->windowStart();
         QCOMPARE(platform::ModalTest::shownCount(), 0);
         platform::ModalTest::queueDriver(closes);
@@ -216,7 +216,7 @@ private slots:
     void showAtStartRunsTheWindowStart()
     {
         {
-            testutil::LearnerTestProgram<learn::ALLE> p(shared_ui::LearnerProgram::Merkzug);
+            testutil::LearnerTestProgram<learn::ALLE> p(learners::LearnerProgram::Merkzug);
             p.state.startFolder = dir_.path();
             p.window = std::make_unique<learn::ALLE>(p.state, p.random);
             bool windowShown = false;
@@ -228,7 +228,7 @@ private slots:
             QTRY_COMPARE(platform::ModalTest::shownCount(), 1);
             QVERIFY(windowShown);
         }
-        testutil::LearnerTestProgram<compare::Alle> p(shared_ui::LearnerProgram::Zweiblick);
+        testutil::LearnerTestProgram<compare::Alle> p(learners::LearnerProgram::Zweiblick);
         p.window = std::make_unique<compare::Alle>(p.state, p.random);
         p.window->showAtStart(dir_.filePath("gut.vkd"));
         QVERIFY(p.window->isVisible());

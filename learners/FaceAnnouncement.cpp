@@ -1,0 +1,76 @@
+#include "learners/FaceAnnouncement.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace learners {
+
+namespace {
+
+// One line, blanks where the card breaks lines.
+QString oneLine(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
+}
+
+// Ends a sentence unless it already ends with a mark of its own.
+QString sentence(const QString& s)
+{
+    if (s.isEmpty())
+        return s;
+    const QChar last = s.back();
+    return (last == u'.' || last == u'!' || last == u'?' || last == u':') ? s : s + u'.';
+}
+
+} // namespace
+
+QString announcement(const QList<FaceInView>& faces)
+{
+    QStringList parts;
+    for (const FaceInView& f : faces) {
+        if (f.covered) {
+            parts << f.side + QStringLiteral(" abgedeckt.");
+            continue;
+        }
+        QString line = f.side + QStringLiteral(": ");
+        const QString word = oneLine(f.word);
+        const QString phonetic = oneLine(f.phonetic);
+        const QString text = oneLine(f.text);
+        if (word.isEmpty() && phonetic.isEmpty() && text.isEmpty()) {
+            parts << line + QStringLiteral("leer.");
+            continue;
+        }
+        line += word;
+        if (!phonetic.isEmpty())
+            line += (word.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Lautschrift ") + phonetic;
+        line = sentence(line);
+        if (!text.isEmpty())
+            line += u' ' + sentence(text);
+        parts << line;
+    }
+    return parts.join(u' ');
+}
+
+FaceAnnouncer::FaceAnnouncer(QObject* context, std::function<void()> announceNow)
+    : m_context(context)
+    , m_announceNow(std::move(announceNow))
+{
+}
+
+void FaceAnnouncer::changed()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            m_pending = false;
+            if (m_announceNow)
+                m_announceNow();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace learners

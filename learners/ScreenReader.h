@@ -1,0 +1,38 @@
+#pragma once
+// What the learners' windows tell screen readers beyond the names of their
+// controls: a text that changed out of the reader's sight, and labels that are
+// read as a name with a value (a counter "Rest" with its number).
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace learners {
+
+// Tells screen readers `text` on `control`: it becomes the control's
+// description, and readers hear of the change even when the same text comes
+// again (the same card shown twice).
+void announce(QWidget* control, const QString& text);
+
+// From now on `label` is read by `name`, and its text is its value.
+void readAsNamedValue(QLabel* label, const QString& name);
+
+// Sets the text of a label made with readAsNamedValue, telling readers of the
+// new value; any other label just takes the text.
+void setValueText(QLabel* label, const QString& text);
+
+// Tests read back what announce told, in order (the accessibility events
+// themselves reach only a running screen reader).
+namespace ScreenReaderTest {
+struct Told {
+    QString control; // objectName
+    QString text;
+};
+void enable();
+QList<Told> told();
+void reset(); // forget, and stop recording
+} // namespace ScreenReaderTest
+
+} // namespace learners
