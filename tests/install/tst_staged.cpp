@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,7 +167,7 @@ private slots:
             QVERIFY2(own != paragraphs.end(), qPrintable(font));
             QVERIFY2(own->contains("\nLicense: bitstream-vera"), qPrintable(*own));
         }
-        QVERIFY(paragraphs.indexOf(QRegularExpression("^License: bitstream-vera\n Permission is hereby granted")) >= 0);
+        QVERIFY(copyright.contains("\n\nLicense: bitstream-vera\n Permission is hereby granted"));
     }
 
     // Card files are known by their extension, and by their first line when

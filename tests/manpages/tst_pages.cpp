@@ -1,9 +1,8 @@
 // Each program's manual page as man shows it, against what the program's
 // --help says: the synopsis holds every way of calling it, the options
 // section every option, and cardtool's page every command, each with an
-// example. The page is read rendered, as a user reads it, so an option
-// written with a plain hyphen (which groff prints as a typographic one, not
-// to be typed) counts as missing.
+// example. The page is read rendered, as a user reads it, so a name the
+// markup breaks up or hides does not count.
 
 #include <QFile>
 #include <QMap>
