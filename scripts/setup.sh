@@ -11,7 +11,7 @@ program=${2:-merkzug}
 
 packages=(g++ cmake make pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
           libgl-dev libxcb1-dev fonts-liberation2 fonts-liberation fonts-dejavu-core fontconfig libfontconfig-dev
-          desktop-file-utils appstream shared-mime-info
+          desktop-file-utils appstream shared-mime-info man-db
           xvfb at-spi2-core python3-pyatspi dbus-daemon libxcb-damage0-dev
           qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher
           speech-dispatcher-espeak-ng espeak-ng)

@@ -1,7 +1,7 @@
 // The suite installed into a staging folder (DESTDIR): every file in its
 // place, the desktop files, metainfo and MIME types valid for the tools a
-// desktop reads them with, and the installed programs starting and finding
-// their data folder.
+// desktop reads them with, the documentation as Debian wants it, and the
+// installed programs starting and finding their data folder.
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +43,25 @@ QString tool(const char* name, const char* package)
     return path;
 }
 
+// True for a gzip file that carries neither the original name nor a time.
+bool plainGzip(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(8);
+    return head.size() == 8 && head.startsWith("\x1f\x8b\x08") && !(head[3] & 0x08) && head.mid(4) == QByteArray(4, 0);
+}
+
+QByteArray gunzip(const QString& path)
+{
+    QProcess p;
+    p.start("gzip", {"-dc", path});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
 const QStringList Programs = {"merkzug", "zweiblick", "wortwerk"};
 const QStringList Desktop = {"Merkzug", "Zweiblick", "Wortwerk"};
 
@@ -68,10 +89,13 @@ private slots:
                                 "share/" DATA_NAME "/samples/Erdkunde01.fak",
                                 "share/metainfo/" VOKABEL_APP_ID ".metainfo.xml", "share/mime/packages/vokabelsuite.xml",
                                 "share/icons/hicolor/scalable/mimetypes/application-x-vokabelsuite-vkd.svg",
-                                "share/icons/hicolor/scalable/mimetypes/application-x-vokabelsuite-fak.svg"};
+                                "share/icons/hicolor/scalable/mimetypes/application-x-vokabelsuite-fak.svg",
+                                "share/doc/" DATA_NAME "/copyright", "share/doc/" DATA_NAME "/changelog.gz",
+                                "share/man/man1/cardtool.1.gz"};
         for (int i = 0; i < Programs.size(); ++i) {
             expected << "bin/" + Programs[i] << "share/applications/" VOKABEL_APP_ID "." + Desktop[i] + ".desktop"
-                     << "share/icons/hicolor/scalable/apps/" VOKABEL_APP_ID "." + Desktop[i] + ".svg";
+                     << "share/icons/hicolor/scalable/apps/" VOKABEL_APP_ID "." + Desktop[i] + ".svg"
+                     << "share/man/man1/" + Programs[i] + ".1.gz";
         }
         for (const QString& file : expected)
             QVERIFY2(QFile::exists(prefix_ + '/' + file), qPrintable(file));
@@ -100,6 +124,50 @@ private slots:
         QVERIFY(!appstream.isEmpty());
         const Run r = run(appstream, {"validate", "--no-net", prefix_ + "/share/metainfo/" VOKABEL_APP_ID ".metainfo.xml"});
         QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    }
+
+    // Compressed as Debian wants it: gzip without a name or a time, so two
+    // builds give the same bytes; the pages are those tests/manpages checks.
+    void manualPagesAsBuilt_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const QString& program : Programs + QStringList{"cardtool"})
+            QTest::newRow(qPrintable(program)) << program + ".1";
+    }
+    void manualPagesAsBuilt()
+    {
+        QFETCH(QString, page);
+        const QString installed = prefix_ + "/share/man/man1/" + page + ".gz";
+        QVERIFY(plainGzip(installed));
+        QFile built(QStringLiteral(BUILD_DIR "/man/") + page);
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QCOMPARE(gunzip(installed), built.readAll());
+    }
+
+    // The changelog names this version first; the copyright file is in the
+    // machine-readable format and gives each installed font the licence it
+    // came with.
+    void changelogAndCopyright()
+    {
+        const QString doc = prefix_ + "/share/doc/" DATA_NAME;
+        QVERIFY(plainGzip(doc + "/changelog.gz"));
+        QVERIFY(gunzip(doc + "/changelog.gz").startsWith(DATA_NAME " (" VOKABEL_VERSION ") "));
+
+        QFile file(doc + "/copyright");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString copyright = QString::fromUtf8(file.readAll());
+        QVERIFY(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+        const QStringList paragraphs = copyright.split("\n\n");
+        const QStringList fonts = QDir(data_ + "/fonts").entryList({"*.ttf"}, QDir::Files);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString& font : fonts) {
+            const auto own = std::find_if(paragraphs.begin(), paragraphs.end(), [&](const QString& p) {
+                return p.startsWith("Files: ") && p.section('\n', 0, 0).endsWith("/" + font);
+            });
+            QVERIFY2(own != paragraphs.end(), qPrintable(font));
+            QVERIFY2(own->contains("\nLicense: bitstream-vera"), qPrintable(*own));
+        }
+        QVERIFY(copyright.contains("\n\nLicense: bitstream-vera\n Permission is hereby granted"));
     }
 
     // Card files are known by their extension, and by their first line when
