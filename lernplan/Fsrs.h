@@ -23,6 +23,8 @@ inline constexpr double DefaultRetention = 0.9;
 struct MemoryState {
     double stability = 0; // days until recall falls to 90 %
     double difficulty = 0; // 1 .. 10
+
+    bool operator==(const MemoryState&) const = default;
 };
 
 struct Parameters {
