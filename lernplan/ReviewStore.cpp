@@ -193,6 +193,7 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
     }
     const QString connection = uniqueConnectionName();
     std::unique_ptr<ReviewStore> store(new ReviewStore(connection, path, parameters));
+    QSqlError openError;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
@@ -229,8 +230,13 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
                     error = QSqlError(QString(), QStringLiteral("fremdes Datenformat"), QSqlError::StatementError,
                                       QString::number(SqliteNotADatabase));
             }
-            if (!ok && error.type() == QSqlError::NoError)
+            if (!ok && error.type() == QSqlError::NoError) {
                 error = query.lastError();
+                // Our own statements fail on a file only when its tables are not ours.
+                if (codeOf(error) == SqliteError)
+                    error = QSqlError(error.driverText(), error.databaseText(), error.type(),
+                                      QString::number(SqliteNotADatabase));
+            }
             if (!ok)
                 query.exec(QStringLiteral("ROLLBACK"));
         }
@@ -258,11 +264,13 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
         }
         if (ok)
             return {std::move(store), {}, {}};
-        store->m_openedAt = now.isValid() ? now : QDateTime::currentDateTime();
-        store->failed(error);
-        opened.message = store->m_message;
-        opened.movedTo = store->m_movedTo;
+        openError = error;
     }
+    // Out of the block above: no handle on the connection may be left when it closes.
+    store->m_openedAt = now.isValid() ? now : QDateTime::currentDateTime();
+    store->failed(openError);
+    opened.message = store->m_message;
+    opened.movedTo = store->m_movedTo;
     return opened;
 }
 
@@ -285,11 +293,10 @@ bool ReviewStore::failed(const QSqlError& error)
     }
     // Damaged: close it, then move it aside so the next start begins afresh
     // and the old file is still there for whoever wants to rescue it.
+    // The connection itself goes with the store: a caller may still hold a query on it.
     m_queries.reset();
-    if (QSqlDatabase::contains(m_connection)) {
+    if (QSqlDatabase::contains(m_connection))
         QSqlDatabase::database(m_connection, false).close();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
     m_movedTo = moveAside(m_path, m_openedAt.isValid() ? m_openedAt : QDateTime::currentDateTime());
     if (m_movedTo.isEmpty())
         m_message = QStringLiteral("Die Lernplan-Datei „%1“ ist beschädigt oder nicht lesbar und konnte "
@@ -467,67 +474,71 @@ std::optional<KnownSet> ReviewStore::find(const QString& path, const std::vector
     return findSet(path, keys);
 }
 
+bool ReviewStore::writeMissing(KnownSet& set, const QString& path, const std::vector<CardKey>& keys)
+{
+    if (!path.isEmpty() && path != set.path) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        query.prepare(QStringLiteral("UPDATE sets SET path = ? WHERE id = ?"));
+        query.bindValue(0, path);
+        query.bindValue(1, set.id);
+        if (!exec(query))
+            return false;
+        set.path = path;
+    }
+    QSqlQuery& add = m_queries->addCard;
+    for (CardKey key : keys) {
+        if (set.states.count(key))
+            continue;
+        add.bindValue(0, set.id);
+        add.bindValue(1, key);
+        if (!exec(add))
+            return false;
+        set.states.emplace(key, CardState{});
+    }
+    return true;
+}
+
 bool ReviewStore::update(KnownSet& set, const QString& givenPath, const std::vector<CardKey>& keys)
 {
     if (m_broken || set.id == 0)
         return false;
     const QString path = normalPath(givenPath);
-    std::vector<CardKey> missing;
-    for (CardKey key : keys) {
-        if (!set.states.count(key))
-            missing.push_back(key);
-    }
-    std::sort(missing.begin(), missing.end());
-    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
-    const bool moved = !path.isEmpty() && path != set.path;
-    if (missing.empty() && !moved)
+    const bool complete = std::all_of(keys.begin(), keys.end(), [&](CardKey key) { return set.states.count(key); });
+    if (complete && (path.isEmpty() || path == set.path))
         return true;
+    KnownSet changed = set;
     if (!begin())
         return false;
-    if (moved) {
-        QSqlQuery query(QSqlDatabase::database(m_connection, false));
-        query.prepare(QStringLiteral("UPDATE sets SET path = ? WHERE id = ?"));
-        query.bindValue(0, path);
-        query.bindValue(1, set.id);
-        if (!exec(query)) {
-            rollback();
-            return false;
-        }
-    }
-    QSqlQuery& add = m_queries->addCard;
-    for (CardKey key : missing) {
-        add.bindValue(0, set.id);
-        add.bindValue(1, key);
-        if (!exec(add)) {
-            rollback();
-            return false;
-        }
-    }
-    if (!commit())
+    if (!writeMissing(changed, path, keys) || !commit()) {
+        rollback();
         return false;
-    if (moved)
-        set.path = path;
-    for (CardKey key : missing)
-        set.states.emplace(key, CardState{});
+    }
+    set = std::move(changed);
     return true;
 }
 
-std::optional<KnownSet> ReviewStore::remember(const QString& path, const std::vector<CardKey>& keys)
+std::optional<KnownSet> ReviewStore::remember(const QString& givenPath, const std::vector<CardKey>& keys)
 {
-    std::optional<KnownSet> set = findSet(path, keys);
-    if (!set)
+    // One transaction, so two programs that take up the same set make one set of it.
+    if (!begin())
         return std::nullopt;
-    if (set->id == 0) {
+    const QString path = normalPath(givenPath);
+    std::optional<KnownSet> set = findSet(path, keys);
+    bool ok = bool(set);
+    if (ok && set->id == 0) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.prepare(QStringLiteral("INSERT INTO sets(path) VALUES(?)"));
-        query.bindValue(0, normalPath(path));
-        if (!exec(query))
-            return std::nullopt;
+        query.bindValue(0, path);
+        ok = exec(query);
         set->id = query.lastInsertId().toLongLong();
-        set->path = normalPath(path);
+        set->path = path;
     }
-    if (!update(*set, path, keys))
+    if (ok)
+        ok = writeMissing(*set, path, keys) && commit();
+    if (!ok) {
+        rollback();
         return std::nullopt;
+    }
     return set;
 }
 

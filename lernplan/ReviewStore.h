@@ -138,6 +138,7 @@ private:
 
     std::optional<CardStates> loadStates(qint64 setId);
     std::optional<KnownSet> findSet(const QString& path, const std::vector<CardKey>& keys);
+    bool writeMissing(KnownSet& set, const QString& path, const std::vector<CardKey>& keys);
     bool exec(QSqlQuery& query);
     bool exec(const QString& statement);
     bool begin();
