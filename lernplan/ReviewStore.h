@@ -2,8 +2,8 @@
 // Where the learning plan keeps a learner's progress: one SQLite database
 // (Qt SQL) in the user's data folder, write-ahead log on. The review log is
 // the record; the card table only holds what the log gives, so that a set's
-// cards load in one query. Every grade is committed before grade() returns,
-// so a killed program loses at most the card on screen. Several programs may
+// cards load in one query. Every grade is committed into the file before
+// grade() returns, so a killed program loses at most the card on screen. Several programs may
 // use the database at once: writes wait their turn (busy timeout) and each
 // grade reads the card's state inside its own write transaction.
 //
@@ -136,7 +136,7 @@ private:
     QDateTime m_openedAt;
     std::unique_ptr<Queries> m_queries;
 
-    std::optional<CardStates> loadStates(qint64 setId);
+    std::optional<CardStates> loadStates(qint64 setId, std::size_t expected);
     std::optional<KnownSet> findSet(const QString& path, const std::vector<CardKey>& keys);
     bool writeMissing(KnownSet& set, const QString& path, const std::vector<CardKey>& keys);
     bool exec(QSqlQuery& query);

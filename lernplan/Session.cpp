@@ -42,10 +42,10 @@ Session::Session(ReviewStore& store, KnownSet known, std::vector<CardKey> keys, 
     , m_today(today)
     , m_random(std::move(random))
 {
-    const std::vector<std::int16_t> cards = planCards();
+    m_cards = planCards();
     int introducedToday = 0;
     std::vector<std::int16_t> fresh;
-    for (std::int16_t card : cards) {
+    for (std::int16_t card : m_cards) {
         const CardState& state = stateOf(card);
         if (state.isNew())
             fresh.push_back(card);
@@ -63,12 +63,21 @@ Session::Session(ReviewStore& store, KnownSet known, std::vector<CardKey> keys, 
 
 std::vector<std::int16_t> Session::planCards() const
 {
+    // Sorted by key, card number second: the first card of equal words stands for them all.
+    std::vector<std::pair<CardKey, std::int16_t>> byKey;
+    byKey.reserve(m_keys.size());
+    for (std::size_t card = 1; card < m_keys.size(); ++card)
+        byKey.emplace_back(m_keys[card], std::int16_t(card));
+    std::sort(byKey.begin(), byKey.end());
+    std::vector<char> stands(m_keys.size(), 0);
+    for (std::size_t i = 0; i < byKey.size(); ++i) {
+        if (i == 0 || byKey[i].first != byKey[i - 1].first)
+            stands[std::size_t(byKey[i].second)] = 1;
+    }
     std::vector<std::int16_t> cards;
-    cards.reserve(m_keys.size());
-    std::unordered_set<CardKey> seen;
-    seen.reserve(m_keys.size());
+    cards.reserve(byKey.size());
     for (std::size_t card = 1; card < m_keys.size(); ++card) {
-        if (seen.insert(m_keys[card]).second)
+        if (stands[card])
             cards.push_back(std::int16_t(card));
     }
     return cards;
@@ -150,7 +159,7 @@ Graded Session::notKnown(const QDateTime& now)
 QDate Session::nextDue() const
 {
     QDate next;
-    for (std::int16_t card : planCards()) {
+    for (std::int16_t card : m_cards) {
         const CardState& state = stateOf(card);
         if (!state.isNew() && state.due > m_today && (!next.isValid() || state.due < next))
             next = state.due;
@@ -162,12 +171,11 @@ QDate Session::nextDue() const
 
 int Session::newWaiting() const
 {
-    int waiting = 0;
-    for (std::int16_t card : planCards()) {
-        if (stateOf(card).isNew() && std::find(m_new.begin(), m_new.end(), card) == m_new.end())
-            ++waiting;
-    }
-    return waiting;
+    // The session's new cards are all still new: a graded one has left m_new.
+    int fresh = 0;
+    for (std::int16_t card : m_cards)
+        fresh += stateOf(card).isNew() ? 1 : 0;
+    return fresh - int(m_new.size());
 }
 
 QString Session::titleText() const
@@ -189,7 +197,7 @@ QString Session::finishedText() const
 Statistics Session::statistics()
 {
     Statistics stats;
-    for (std::int16_t card : planCards()) {
+    for (std::int16_t card : m_cards) {
         const CardState& state = stateOf(card);
         if (state.isNew()) {
             ++stats.newCards;

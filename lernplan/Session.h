@@ -117,7 +117,8 @@ private:
     QDate m_today;
     std::function<double()> m_random;
 
-    std::vector<Pending> m_due; // most overdue first
+    std::vector<std::int16_t> m_cards; // the cards that stand for a plan card
+    std::vector<Pending> m_due;         // most overdue first
     std::vector<std::int16_t> m_new;
     std::vector<Again> m_again;
     std::unordered_set<CardKey> m_graded;
