@@ -48,6 +48,9 @@ struct Statistics {
     std::optional<double> retention() const;
 };
 
+// How the plan works, in the learner's words, for the help frame.
+QString helpText();
+
 // The key of every card, indexed by card number (element 0 is no card).
 std::vector<CardKey> keysOf(const cards::CardSet& set);
 

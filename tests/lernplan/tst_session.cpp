@@ -20,6 +20,7 @@ private slots:
     void recognisedSet_data();
     void recognisedSet();
     void finishedMessage();
+    void planChoiceStaysWithTheSet();
     void statistics();
 };
 
@@ -212,6 +213,29 @@ void TestSession::finishedMessage()
     QCOMPARE(session.finishedText(),
              QStringLiteral("Für heute ist alles gelernt: 1 Karte wiederholt. Die nächsten Karten sind am "
                             "18.12.2026 dran."));
+}
+
+void TestSession::planChoiceStaysWithTheSet()
+{
+    Plan plan;
+    const cards::CardSet set = numberedSet(3);
+    const auto keys = keysOf(set);
+    const std::vector<CardKey> cards(keys.begin() + 1, keys.end());
+    QCOMPARE(plan.store->find(plan.setPath(), cards)->id, 0); // never chosen: off
+    const KnownSet on = plan.prepare(set, {{1, -2, 3}}, plan.setPath());
+    QVERIFY(on.planOn);
+    const auto off = choosePlan(*plan.store, plan.setPath(), keys, false);
+    QVERIFY(off && !off->planOn && off->id == on.id);
+    // Off keeps the progress for the day it is turned on again.
+    const auto found = plan.store->find(plan.setPath(), cards);
+    QVERIFY(!found->planOn);
+    QCOMPARE(found->states, on.states);
+    // Another set keeps its own choice.
+    cards::CardSet other = numberedSet(3);
+    for (int i = 1; i <= 3; ++i)
+        other.cards[std::size_t(i)].germanWord = QStringLiteral("Satz %1").arg(i).toStdU16String();
+    QVERIFY(plan.prepare(other, {}, plan.setPath(QStringLiteral("andere.vkd"))).planOn);
+    QVERIFY(!plan.store->find(plan.setPath(), cards)->planOn);
 }
 
 void TestSession::statistics()
