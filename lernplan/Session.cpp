@@ -46,6 +46,18 @@ std::optional<KnownSet> choosePlan(ReviewStore& store, const QString& path, cons
     return set;
 }
 
+std::optional<Session> sessionFor(ReviewStore& store, const QString& path, const cards::CardSet& set, QDate today,
+                                  SessionSettings settings, std::function<double()> random)
+{
+    std::vector<CardKey> keys = keysOf(set);
+    const std::vector<CardKey> cards(keys.begin() + 1, keys.end());
+    std::optional<KnownSet> known = store.find(path, cards);
+    if (!known || !known->planOn || !store.update(*known, path, cards))
+        return std::nullopt;
+    return std::optional<Session>(std::in_place, store, std::move(*known), std::move(keys), today, settings,
+                                  std::move(random));
+}
+
 Session::Session(ReviewStore& store, KnownSet known, std::vector<CardKey> keys, QDate today,
                  SessionSettings settings, std::function<double()> random)
     : m_store(store)

@@ -60,6 +60,13 @@ std::vector<CardKey> keysOf(const cards::CardSet& set);
 std::optional<KnownSet> choosePlan(ReviewStore& store, const QString& path, const std::vector<CardKey>& keys,
                                    bool on);
 
+class Session;
+// The day's session for a set just loaded, when the plan is on for it.
+// Nothing when it is off, or when the database failed: then the store is
+// broken() and its lastMessage() says why.
+std::optional<Session> sessionFor(ReviewStore& store, const QString& path, const cards::CardSet& set, QDate today,
+                                  SessionSettings settings = {}, std::function<double()> random = {});
+
 class Session {
 public:
     // How many other cards show before a card not known comes back.

@@ -144,20 +144,17 @@ int main(int argc, char** argv)
             timer.restart();
             cards::ReadCardFile(setPath.toStdString(), false, loaded);
             const double read = msSince(timer);
-            const std::vector<CardKey> keys = keysOf(loaded);
-            const std::vector<CardKey> cards(keys.begin() + 1, keys.end());
-            std::optional<KnownSet> known = store.find(setPath, cards);
-            if (!known || !known->planOn || !store.update(*known, setPath, cards))
+            std::optional<Session> session = sessionFor(store, setPath, loaded, Today);
+            if (!session)
                 return 1;
-            Session session(store, std::move(*known), keys, Today);
-            session.next();
+            session->next();
             const double total = msSince(timer);
             onCpu.push_back(cpuMs() - cpu);
             extraCpu.push_back(onCpu.back() - offCpu.back());
             on.push_back(total);
             planOnly.push_back(total - read);
             extra.push_back(total - off.back());
-            due = session.dueLeft();
+            due = session->dueLeft();
         }
     }
 

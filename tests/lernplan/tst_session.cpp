@@ -121,11 +121,15 @@ void TestSession::gradesReachTheDatabase()
     }
     auto again = ReviewStore::open(plan.dir.path());
     QVERIFY(again.store);
-    auto known = again.store->find(plan.setPath(), {keys.begin() + 1, keys.end()});
-    QVERIFY(known && known->planOn);
-    Session second(*again.store, *known, keys, Today, SessionSettings{20});
-    QCOMPARE(second.newLeft(), 2);
-    QCOMPARE(second.dueLeft(), 0);
+    std::optional<Session> second = sessionFor(*again.store, plan.setPath(), set, Today);
+    QVERIFY(second);
+    QCOMPARE(second->newLeft(), 2);
+    QCOMPARE(second->dueLeft(), 0);
+    QCOMPARE(second->next(), 2);
+    // With the plan off, a load has no session.
+    QVERIFY(choosePlan(*again.store, plan.setPath(), keys, false));
+    QVERIFY(!sessionFor(*again.store, plan.setPath(), set, Today));
+    QVERIFY(!again.store->broken());
 }
 
 enum class Edit { None, Moved, MovedAndEdited, Shrunk, OtherSetSamePath };
