@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace lernplan {
@@ -107,6 +108,83 @@ QString moveAside(const QString& path, const QDateTime& when)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- card states
+
+namespace {
+bool keyLess(const CardStates::value_type& item, CardKey key)
+{
+    return item.first < key;
+}
+} // namespace
+
+CardStates::const_iterator CardStates::find(CardKey key) const
+{
+    const auto found = std::lower_bound(m_items.begin(), m_items.end(), key, keyLess);
+    return found != m_items.end() && found->first == key ? found : m_items.end();
+}
+
+const CardState& CardStates::at(CardKey key) const
+{
+    const auto found = find(key);
+    if (found == end())
+        throw std::out_of_range("lernplan::CardStates::at");
+    return found->second;
+}
+
+CardState& CardStates::operator[](CardKey key)
+{
+    auto found = std::lower_bound(m_items.begin(), m_items.end(), key, keyLess);
+    if (found == m_items.end() || found->first != key)
+        found = m_items.insert(found, {key, CardState{}});
+    return found->second;
+}
+
+void CardStates::addNew(std::vector<CardKey> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const std::size_t before = m_items.size();
+    for (CardKey key : keys) {
+        const auto known = m_items.begin() + std::ptrdiff_t(before);
+        const auto at = std::lower_bound(m_items.begin(), known, key, keyLess);
+        if (at == known || at->first != key)
+            m_items.emplace_back(key, CardState{});
+    }
+    std::inplace_merge(m_items.begin(), m_items.begin() + std::ptrdiff_t(before), m_items.end(),
+                       [](const value_type& a, const value_type& b) { return a.first < b.first; });
+}
+
+std::vector<std::size_t> CardStates::positions(const std::vector<CardKey>& sortedKeys) const
+{
+    std::vector<std::size_t> found(sortedKeys.size(), m_items.size());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < sortedKeys.size(); ++i) {
+        while (at < m_items.size() && m_items[at].first < sortedKeys[i])
+            ++at;
+        if (at < m_items.size() && m_items[at].first == sortedKeys[i])
+            found[i] = at;
+    }
+    return found;
+}
+
+std::vector<CardKey> CardStates::missing(const std::vector<CardKey>& sortedKeys) const
+{
+    std::vector<CardKey> absent;
+    const std::vector<std::size_t> found = positions(sortedKeys);
+    for (std::size_t i = 0; i < sortedKeys.size(); ++i) {
+        if (found[i] == m_items.size())
+            absent.push_back(sortedKeys[i]);
+    }
+    return absent;
+}
+
+void CardStates::finishLoad()
+{
+    auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_items.begin(), m_items.end(), byKey))
+        std::sort(m_items.begin(), m_items.end(), byKey);
+}
 
 // ---------------------------------------------------------------- grading
 
@@ -394,7 +472,7 @@ std::optional<CardStates> ReviewStore::loadStates(qint64 setId, std::size_t expe
         state.firstReview = day(6);
         state.reps = sqlite3_column_int(statement, 7);
         state.lapses = sqlite3_column_int(statement, 8);
-        states.emplace(sqlite3_column_int64(statement, 0), state);
+        states.append(sqlite3_column_int64(statement, 0), state);
     }
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(statement);
@@ -402,6 +480,7 @@ std::optional<CardStates> ReviewStore::loadStates(qint64 setId, std::size_t expe
         failed(QSqlError(QString(), message, QSqlError::StatementError, QString::number(code)));
         return std::nullopt;
     }
+    states.finishLoad();
     return states;
 }
 
@@ -410,8 +489,9 @@ std::optional<KnownSet> ReviewStore::findSet(const QString& givenPath, const std
     if (m_broken)
         return std::nullopt;
     const QString path = normalPath(givenPath);
-    // Cards of equal words count twice here; that is rare enough not to matter.
-    const std::vector<CardKey>& distinct = keys;
+    std::vector<CardKey> distinct(keys);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
 
     // Sets that share at least half of the smaller of the two card lists are the same set.
     auto fits = [&](const CardStates& states) {
@@ -420,9 +500,7 @@ std::optional<KnownSet> ReviewStore::findSet(const QString& givenPath, const std
             return true;
         if (states.empty())
             return false;
-        std::size_t shared = 0;
-        for (CardKey key : distinct)
-            shared += states.count(key);
+        const std::size_t shared = distinct.size() - states.missing(distinct).size();
         return shared > 0 && 2 * shared >= std::min(states.size(), distinct.size());
     };
     auto loadSet = [&](qint64 id, bool plan, const QString& where) -> std::optional<KnownSet> {
@@ -457,9 +535,7 @@ std::optional<KnownSet> ReviewStore::findSet(const QString& givenPath, const std
         return KnownSet{};
 
     // Moved, renamed or edited: the sets that hold a spread sample of its cards.
-    std::vector<CardKey> spread(keys);
-    std::sort(spread.begin(), spread.end());
-    spread.erase(std::unique(spread.begin(), spread.end()), spread.end());
+    const std::vector<CardKey>& spread = distinct;
     const std::size_t sample = std::min<std::size_t>(spread.size(), SampleSize);
     QString placeholders;
     for (std::size_t i = 0; i < sample; ++i)
@@ -511,16 +587,18 @@ bool ReviewStore::writeMissing(KnownSet& set, const QString& path, const std::ve
             return false;
         set.path = path;
     }
+    std::vector<CardKey> sorted(keys);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<CardKey> missing = set.states.missing(sorted);
     QSqlQuery& add = m_queries->addCard;
-    for (CardKey key : keys) {
-        if (set.states.count(key))
-            continue;
+    for (CardKey key : missing) {
         add.bindValue(0, set.id);
         add.bindValue(1, key);
         if (!exec(add))
             return false;
-        set.states.emplace(key, CardState{});
     }
+    set.states.addNew(std::move(missing));
     return true;
 }
 
@@ -529,7 +607,10 @@ bool ReviewStore::update(KnownSet& set, const QString& givenPath, const std::vec
     if (m_broken || set.id == 0)
         return false;
     const QString path = normalPath(givenPath);
-    const bool complete = std::all_of(keys.begin(), keys.end(), [&](CardKey key) { return set.states.count(key); });
+    std::vector<CardKey> sorted(keys);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const bool complete = set.states.missing(sorted).empty();
     if (complete && (path.isEmpty() || path == set.path))
         return true;
     KnownSet changed = set;
@@ -659,7 +740,7 @@ bool ReviewStore::rebuild(qint64 setId)
         rollback();
         return false;
     }
-    CardStates states;
+    std::unordered_map<CardKey, CardState> states;
     while (reviews.next()) {
         CardState& state = states[reviews.value(0).toLongLong()];
         const int grade = std::clamp(reviews.value(2).toInt(), 1, 4);

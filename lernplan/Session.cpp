@@ -85,16 +85,24 @@ Session::Session(ReviewStore& store, KnownSet known, std::vector<CardKey> keys, 
     m_new = std::move(fresh);
 }
 
-std::vector<std::int16_t> Session::planCards() const
+std::vector<std::int16_t> Session::planCards()
 {
-    // Sorted by key, card number second: the first card of equal words stands for them all.
+    // Sorted by key, card number second: the first card of equal words
+    // stands for them all, and one pass along the states finds each card's.
     std::vector<std::pair<CardKey, std::int16_t>> byKey;
     byKey.reserve(m_keys.size());
     for (std::size_t card = 1; card < m_keys.size(); ++card)
         byKey.emplace_back(m_keys[card], std::int16_t(card));
     std::sort(byKey.begin(), byKey.end());
+    std::vector<CardKey> sortedKeys;
+    sortedKeys.reserve(byKey.size());
+    for (const auto& [key, card] : byKey)
+        sortedKeys.push_back(key);
+    const std::vector<std::size_t> found = m_set.states.positions(sortedKeys);
+    m_position.assign(m_keys.size(), m_set.states.size());
     std::vector<char> stands(m_keys.size(), 0);
     for (std::size_t i = 0; i < byKey.size(); ++i) {
+        m_position[std::size_t(byKey[i].second)] = found[i];
         if (i == 0 || byKey[i].first != byKey[i - 1].first)
             stands[std::size_t(byKey[i].second)] = 1;
     }
@@ -110,8 +118,8 @@ std::vector<std::int16_t> Session::planCards() const
 const CardState& Session::stateOf(std::int16_t card) const
 {
     static const CardState fresh;
-    const auto found = m_set.states.find(m_keys[std::size_t(card)]);
-    return found == m_set.states.end() ? fresh : found->second;
+    const std::size_t position = m_position[std::size_t(card)];
+    return position < m_set.states.size() ? m_set.states.item(position) : fresh;
 }
 
 std::size_t Session::draw(std::size_t count)
@@ -158,7 +166,10 @@ Graded Session::gradeCurrent(Grade grade, const QDateTime& now)
     Graded graded = m_store.grade(m_set.id, key, grade, now);
     if (!graded.ok)
         return graded;
+    const std::size_t before = m_set.states.size();
     m_set.states[key] = graded.state;
+    if (m_set.states.size() != before)
+        m_cards = planCards(); // a card the set did not know yet moved the others
     m_graded.insert(key);
     const std::int16_t card = m_current;
     std::erase_if(m_due, [&](const Pending& p) { return p.card == card; });

@@ -127,7 +127,8 @@ private:
     QDate m_today;
     std::function<double()> m_random;
 
-    std::vector<std::int16_t> m_cards; // the cards that stand for a plan card
+    std::vector<std::int16_t> m_cards;      // the cards that stand for a plan card
+    std::vector<std::size_t> m_position;    // by card number: where its state is in m_set.states
     std::vector<Pending> m_due;         // most overdue first
     std::vector<std::int16_t> m_new;
     std::vector<Again> m_again;
@@ -138,8 +139,9 @@ private:
     std::size_t draw(std::size_t count);
     Graded gradeCurrent(Grade grade, const QDateTime& now);
     const CardState& stateOf(std::int16_t card) const;
-    // Card numbers of the set that stand for a plan card (first of equal words).
-    std::vector<std::int16_t> planCards() const;
+    // Card numbers of the set that stand for a plan card (first of equal
+    // words); finds each card's state on the way.
+    std::vector<std::int16_t> planCards();
 };
 
 } // namespace lernplan
