@@ -5,6 +5,7 @@
 #include "cardfiles/SafeSave.h"
 #include "exchange/Exchange.h"
 #include "tools/JsonFormat.h"
+#include "tools/Lernplan.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -53,6 +54,10 @@ const char* const Usage =
     "      oder aus einer Tabelle mit zwei bis fünf Spalten (Tabulator, Semikolon oder\n"
     "      Komma als Trenner): Deutsch, Vokabel, Text für Deutsch, Text für die Vokabel,\n"
     "      Aussprache\n"
+    "  cardtool lernplan DATEI | --replay PROTOKOLL\n"
+    "      neue, heute und an den nächsten 7 Tagen fällige Karten des Lernplans der Kartei;\n"
+    "      --replay: rechnet ein Protokoll (Karte, Datum JJJJ-MM-TT, Note 1 oder 3; Tabulatoren)\n"
+    "      durch und gibt je Wiederholung Stabilität, Schwierigkeit und Abstand in Tagen aus\n"
     "  cardtool --version\n"
     "\n"
     "--date TEXT  Datum für die Kopfdaten (sonst: beim Import das der Tabelle, sonst heute,\n"
@@ -271,6 +276,8 @@ int main(int argc, char** argv)
             return failure("stdout", "Ausgabe fehlgeschlagen.");
         return ExitOk;
     }
+    if (command == "lernplan")
+        return lernplanCommand(argc, argv);
     const bool known = command == "check" || command == "dump" || command == "build" || command == "copy"
                        || command == "export" || command == "import";
     if (!known)

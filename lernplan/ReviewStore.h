@@ -1,0 +1,184 @@
+#pragma once
+// Where the learning plan keeps a learner's progress: one SQLite database
+// (Qt SQL) in the user's data folder, write-ahead log on. The review log is
+// the record; the card table only holds what the log gives, so that a set's
+// cards load in one query. Every grade is committed into the file before
+// grade() returns, so a killed program loses at most the card on screen. Several programs may
+// use the database at once: writes wait their turn (busy timeout) and each
+// grade reads the card's state inside its own write transaction.
+//
+// A damaged or unreadable database is moved aside with the date in its name
+// and reported in German; the caller goes on without a plan. Nothing here
+// throws, and the card files are never touched.
+
+#include "CardKey.h"
+#include "Fsrs.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QSqlError;
+class QSqlQuery;
+
+namespace lernplan {
+
+// A card's state as its reviews leave it. A card never graded is new.
+struct CardState {
+    MemoryState memory;
+    int interval = 0; // days, as the last review scheduled
+    QDate due;        // invalid while new
+    QDate lastReview;
+    QDate firstReview;
+    int reps = 0;
+    int lapses = 0;
+
+    bool isNew() const { return reps == 0; }
+    bool operator==(const CardState&) const = default;
+};
+
+// The states of a set's cards, sorted by key. A set of tens of thousands of
+// cards comes from the database in key order, so it loads without a hash
+// table and its thousands of small allocations.
+class CardStates {
+public:
+    using value_type = std::pair<CardKey, CardState>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+    const_iterator find(CardKey key) const;
+    std::size_t count(CardKey key) const { return find(key) != end() ? 1 : 0; }
+    const CardState& at(CardKey key) const; // std::out_of_range when missing
+    CardState& operator[](CardKey key);     // a new card is added in its place
+    // New cards for these keys, where there are none yet.
+    void addNew(std::vector<CardKey> keys);
+    // Of these keys (sorted, no repeats) the ones not here, in one pass
+    // instead of a search for each.
+    std::vector<CardKey> missing(const std::vector<CardKey>& sortedKeys) const;
+    // The position of each of these keys (sorted) in begin()..end(), or
+    // size() for one not here; the state at a position is item(position).
+    std::vector<std::size_t> positions(const std::vector<CardKey>& sortedKeys) const;
+    const CardState& item(std::size_t position) const { return m_items[position].second; }
+    // For a load: any order, then sorted by finishLoad().
+    void reserve(std::size_t count) { m_items.reserve(count); }
+    void append(CardKey key, const CardState& state) { m_items.emplace_back(key, state); }
+    void finishLoad();
+
+    bool operator==(const CardStates&) const = default;
+
+private:
+    std::vector<value_type> m_items;
+};
+
+// What the database knows of one card set.
+struct KnownSet {
+    qint64 id = 0; // 0: the set is not in the database
+    bool planOn = false;
+    QString path;      // where the set was last loaded from
+    CardStates states; // every card the database holds for the set
+};
+
+// One grade as stored in the review log.
+enum class ReviewKind {
+    First = 0,  // a new card's first grade
+    Review = 1, // a grade on a later day
+    Repeat = 2  // another grade on the day of the last one
+};
+
+// A card's state after one more grade on `day`, as grade() and rebuild() compute it.
+CardState applyGrade(const Fsrs& fsrs, const CardState& before, Grade grade, QDate day);
+ReviewKind reviewKind(const CardState& before, QDate day);
+
+struct Graded {
+    bool ok = false;
+    CardState state;
+    QString message; // German, when not ok
+};
+
+class ReviewStore {
+public:
+    static constexpr int BusyTimeoutMs = 10000;
+
+    // merkzug's data folder (QStandardPaths::AppDataLocation of merkzug),
+    // also when another program such as cardtool asks.
+    static QString defaultFolder();
+    static QString fileName() { return QStringLiteral("lernplan.sqlite"); }
+
+    struct Opened {
+        std::unique_ptr<ReviewStore> store; // empty when the plan cannot be used
+        QString message;                    // German, when there is no store
+        QString movedTo;                    // where a damaged file now lies
+    };
+    // Creates the folder and database when missing. `now` names a damaged
+    // file moved aside (the current time when invalid).
+    static Opened open(const QString& folder, const Parameters& parameters = {},
+                       const QDateTime& now = {});
+
+    ~ReviewStore();
+    ReviewStore(const ReviewStore&) = delete;
+    ReviewStore& operator=(const ReviewStore&) = delete;
+
+    const Fsrs& scheduler() const { return m_fsrs; }
+    QString filePath() const { return m_path; }
+    // Set after a failure that made the store unusable (damage found late).
+    bool broken() const { return m_broken; }
+    QString lastMessage() const { return m_message; }
+
+    // Finds the set these card keys make up (see KnownSet); writes nothing.
+    // A set is the one at `path` when they share enough cards, else the one
+    // that shares the most cards with it, so a moved, renamed or edited set
+    // keeps its progress. An empty result id means no known set fits.
+    std::optional<KnownSet> find(const QString& path, const std::vector<CardKey>& keys);
+    // Makes sure the set is in the database with all these cards, at `path`,
+    // and returns it. Cards the set no longer holds keep their rows, so
+    // their progress comes back with them.
+    std::optional<KnownSet> remember(const QString& path, const std::vector<CardKey>& keys);
+    // The same for a set find() gave: writes only what is missing (new cards,
+    // a new path), so a load of an unchanged set writes nothing.
+    bool update(KnownSet& set, const QString& path, const std::vector<CardKey>& keys);
+    bool setPlanOn(qint64 setId, bool on);
+
+    // Grades one card of a known set and commits the review before it returns.
+    Graded grade(qint64 setId, CardKey card, Grade grade, const QDateTime& now);
+
+    // Recomputes the card table of a set from its review log.
+    bool rebuild(qint64 setId);
+    // Reviews of cards already known (not first grades or same-day repeats)
+    // on the days from..to: how many, and how many of them were known.
+    std::optional<std::pair<int, int>> retention(qint64 setId, QDate from, QDate to);
+    // How many reviews the log holds for a set (0 for all sets).
+    std::optional<qint64> reviewCount(qint64 setId = 0);
+
+private:
+    ReviewStore(QString connection, QString path, const Parameters& parameters);
+    struct Queries;
+
+    QString m_connection;
+    QString m_path;
+    Fsrs m_fsrs;
+    bool m_broken = false;
+    QString m_message;
+    QString m_movedTo;
+    QDateTime m_openedAt;
+    std::unique_ptr<Queries> m_queries;
+
+    std::optional<CardStates> loadStates(qint64 setId, std::size_t expected);
+    std::optional<KnownSet> findSet(const QString& path, const std::vector<CardKey>& keys);
+    bool writeMissing(KnownSet& set, const QString& path, const std::vector<CardKey>& keys);
+    bool exec(QSqlQuery& query);
+    bool exec(const QString& statement);
+    bool begin();
+    bool commit();
+    void rollback();
+    bool failed(const QSqlError& error);
+};
+
+} // namespace lernplan

@@ -1,0 +1,171 @@
+#include "tools/Lernplan.h"
+
+#include "cards/CardFile.h"
+#include "lernplan/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+constexpr int DaysAhead = 7;
+
+int fail(const QString& where, const QString& message)
+{
+    std::fprintf(stderr, "cardtool: %s: %s\n", where.toLocal8Bit().constData(), message.toUtf8().constData());
+    return ExitFailed;
+}
+
+bool print(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size());
+}
+
+int finish(bool printed)
+{
+    if (!printed || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "cardtool: stdout: Ausgabe fehlgeschlagen.\n");
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+// New cards, cards due today (overdue ones included) and on each of the next days.
+int showPlan(const QString& path)
+{
+    cards::CardSet set;
+    const cards::ReadResult read = cards::ReadCardFile(path.toLocal8Bit().toStdString(), false, set);
+    if (read.status != cards::ReadStatus::Valid)
+        return fail(path, read.message.empty() ? QStringLiteral("Keine gültige Sprach- oder Datenlerndatei.")
+                                               : QString::fromStdString(read.message));
+    const std::vector<lernplan::CardKey> keys = lernplan::keysOf(set);
+    const std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
+    lernplan::CardStates states;
+    // Without a database there is no progress to show; the command does not make one.
+    const QString folder = lernplan::ReviewStore::defaultFolder();
+    if (QFileInfo::exists(QDir(folder).filePath(lernplan::ReviewStore::fileName()))) {
+        auto opened = lernplan::ReviewStore::open(folder);
+        if (!opened.store)
+            return fail(QDir::toNativeSeparators(folder), opened.message);
+        std::optional<lernplan::KnownSet> known = opened.store->find(path, cards);
+        if (!known)
+            return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
+        states = std::move(known->states);
+    }
+    const QDate today = QDate::currentDate();
+    int fresh = 0;
+    std::vector<int> due(DaysAhead + 1, 0);
+    std::unordered_set<lernplan::CardKey> seen;
+    for (lernplan::CardKey key : cards) {
+        if (!seen.insert(key).second)
+            continue; // one card for the plan
+        const auto found = states.find(key);
+        if (found == states.end() || found->second.isNew()) {
+            ++fresh;
+            continue;
+        }
+        const qint64 day = std::max<qint64>(today.daysTo(found->second.due), 0);
+        if (day <= DaysAhead)
+            ++due[std::size_t(day)];
+    }
+    QString out = QStringLiteral("neu\t%1\nheute\t%2\n").arg(fresh).arg(due[0]);
+    for (int day = 1; day <= DaysAhead; ++day)
+        out += QStringLiteral("%1\t%2\n").arg(today.addDays(day).toString(Qt::ISODate)).arg(due[std::size_t(day)]);
+    return finish(print(out));
+}
+
+struct LoggedReview {
+    QString card;
+    QDate date;
+    int grade;
+};
+
+// One review a line: card, date (YYYY-MM-DD), grade 1 or 3, separated by tabs, in time order.
+int replay(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(path, QStringLiteral("Die Datei kann nicht gelesen werden."));
+    const QByteArray bytes = file.readAll();
+    std::vector<LoggedReview> reviews;
+    const QList<QByteArray> lines = bytes.split('\n');
+    QDate previous;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QString where = QStringLiteral("%1: Zeile %2").arg(path).arg(i + 1);
+        const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
+        if (fields.size() != 3)
+            return fail(where, QStringLiteral("erwartet drei Spalten (Karte, Datum, Note), durch Tabulatoren getrennt."));
+        const QDate date = QDate::fromString(fields[1].trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            return fail(where, QStringLiteral("„%1“ ist kein Datum der Form JJJJ-MM-TT.").arg(fields[1]));
+        const QString grade = fields[2].trimmed();
+        if (grade != QLatin1String("1") && grade != QLatin1String("3"))
+            return fail(where, QStringLiteral("die Note ist 1 (nicht gewusst) oder 3 (gewusst), nicht „%1“.").arg(fields[2]));
+        if (previous.isValid() && date < previous)
+            return fail(where, QStringLiteral("die Wiederholungen stehen nicht in zeitlicher Reihenfolge."));
+        previous = date;
+        reviews.push_back({fields[0], date, grade.toInt()});
+    }
+
+    const lernplan::Fsrs fsrs;
+    std::unordered_map<QString, lernplan::CardState> cards;
+    QString out;
+    for (const LoggedReview& review : reviews) {
+        lernplan::CardState& state = cards[review.card];
+        state = lernplan::applyGrade(fsrs, state, lernplan::Grade(review.grade), review.date);
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                   .arg(review.card, review.date.toString(Qt::ISODate))
+                   .arg(review.grade)
+                   .arg(state.memory.stability, 0, 'f', 4)
+                   .arg(state.memory.difficulty, 0, 'f', 4)
+                   .arg(state.interval);
+    }
+    return finish(print(out));
+}
+
+} // namespace
+
+int lernplanCommand(int argc, char** argv)
+{
+    // Qt SQL loads its SQLite driver as a plug-in, which takes an application object.
+    QCoreApplication app(argc, argv);
+    bool replayLog = false;
+    bool optionsEnded = false;
+    QStringList positional;
+    for (int i = 2; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (!optionsEnded && argument == QLatin1String("--"))
+            optionsEnded = true;
+        else if (!optionsEnded && argument == QLatin1String("--replay"))
+            replayLog = true;
+        else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            std::fprintf(stderr, "cardtool: unbekannte Option %s\n", argv[i]);
+            return ExitUsage;
+        } else
+            positional << argument;
+    }
+    if (positional.size() != 1) {
+        std::fprintf(stderr, "cardtool: lernplan braucht eine Datei\n");
+        return ExitUsage;
+    }
+    return replayLog ? replay(positional[0]) : showPlan(positional[0]);
+}
