@@ -1,6 +1,6 @@
 #include "tools/Lernplan.h"
 
-#include "cards/CardFile.h"
+#include "cardfiles/CardFiles.h"
 #include "lernplan/Session.h"
 
 #include <QCoreApplication>
@@ -48,10 +48,9 @@ int finish(bool printed)
 int showPlan(const QString& path)
 {
     cards::CardSet set;
-    const cards::ReadResult read = cards::ReadCardFile(path.toLocal8Bit().toStdString(), false, set);
-    if (read.status != cards::ReadStatus::Valid)
-        return fail(path, read.message.empty() ? QStringLiteral("Keine gültige Sprach- oder Datenlerndatei.")
-                                               : QString::fromStdString(read.message));
+    const cardfiles::Result read = cardfiles::readCardFile(path, false, set);
+    if (!read.ok())
+        return fail(path, read.message);
     const std::vector<lernplan::CardKey> keys = lernplan::keysOf(set);
     const std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
     lernplan::CardStates states;
