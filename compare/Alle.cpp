@@ -82,7 +82,7 @@ void Alle::buildMenu()
                                 QStringLiteral("&Info"),      QStringLiteral("&Hilfe"),
                                 QStringLiteral("&Webseite")};
     addFileMenu(bar, captions);
-    shared_ui::addMenu(bar, QStringLiteral("mnu_Lernen"), QStringLiteral("&Lernen"),
+    QMenu* learn = shared_ui::addMenu(bar, QStringLiteral("mnu_Lernen"), QStringLiteral("&Lernen"),
                        QList<shared_ui::MenuRow>{
                            {"mnu_nächste_Vokabel", "&Nächste Vokabel", Qt::Key_F1, [this] { cardCommand(0); }},
                            {"mnu_Vokabel_raus", "&Rausnehmen", Qt::Key_F4, [this] { cardCommand(1); }},
@@ -91,6 +91,7 @@ void Alle::buildMenu()
                        } + stepMenuRows(QStringLiteral("mnu_Stich_Abd"))
                            + QList<shared_ui::MenuRow>{{"mnu_Pausenstrich2", {}}},
                        this);
+    addSpeechEntries(learn);
     shared_ui::addMenu(bar, QStringLiteral("mnu_Abdeckung"), QStringLiteral("&Abdeckung"),
                        {
                            {"mnu_Abdeckung_links", "Links", Qt::Key_F2, [this] { coverCommand(1); }},
@@ -316,16 +317,21 @@ void Alle::spaceUp()
     showCovers();
 }
 
-void Alle::announceFaces()
+QList<learners::FaceInView> Alle::facesInView() const
 {
     // Foreign face left, German face right, as they lie.
-    learners::FaceInView foreign{QStringLiteral("Fremdsprache"), m_vokabelFeld[1]->text(), m_lautschriftFeld->text(),
-                              m_textFeld[1]->text(), !m_abdeckung[0]->isHidden()};
-    learners::FaceInView german{QStringLiteral("Deutsch"), m_vokabelFeld[0]->text(), QString(), m_textFeld[0]->text(),
-                             !m_abdeckung[1]->isHidden()};
+    return {{QStringLiteral("Fremdsprache"), m_vokabelFeld[1]->text(), m_lautschriftFeld->text(),
+             m_textFeld[1]->text(), !m_abdeckung[0]->isHidden()},
+            {QStringLiteral("Deutsch"), m_vokabelFeld[0]->text(), QString(), m_textFeld[0]->text(),
+             !m_abdeckung[1]->isHidden()}};
+}
+
+void Alle::announceFaces()
+{
+    const QList<learners::FaceInView> faces = facesInView();
     // The word field of the first face in view carries it.
-    QLabel* control = foreign.covered ? m_vokabelFeld[0] : m_vokabelFeld[1];
-    learners::announce(control, learners::announcement({foreign, german}));
+    QLabel* control = faces[0].covered ? m_vokabelFeld[0] : m_vokabelFeld[1];
+    learners::announce(control, learners::announcement(faces));
 }
 
 } // namespace compare

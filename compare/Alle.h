@@ -55,6 +55,7 @@ private:
     // LearnerWindow
     void spaceDown() override;
     void spaceUp() override;
+    QList<learners::FaceInView> facesInView() const override;
     void announceFaces() override;
 
     // The covers as the flags say, lifted while Space is held.

@@ -69,7 +69,7 @@ void ALLE::buildMenu()
                                 QStringLiteral("Info"),        QStringLiteral("Hilfe"),
                                 QStringLiteral("Webseiten")};
     addFileMenu(bar, captions);
-    shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
+    QMenu* learn = shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
                        QList<shared_ui::MenuRow>{
                            {"mnu_nächste_Vokabel", "Nächste Vokabel", Qt::Key_F1, [this] { m_learning.nextCard(); }},
                            {"mnu_Vokabel_raus", "Rausnehmen", Qt::Key_F4, [this] { m_learning.remove(); }},
@@ -78,9 +78,10 @@ void ALLE::buildMenu()
                            {"mnu_Strich1", {}},
                        } + stepMenuRows(QStringLiteral("mnu_Stich2")),
                        this);
-    learners::addKeyHints(findChild<QMenu*>(QStringLiteral("mnu_lernen")), QStringLiteral("mnu_Strich_Tastatur"),
+    learners::addKeyHints(learn, QStringLiteral("mnu_Strich_Tastatur"),
                 {{QStringLiteral("mnu_Karte_drehen"), QStringLiteral("Karte drehen"),
                   QStringLiteral("Leertaste halten")}});
+    addSpeechEntries(learn);
     addInfoMenu(bar, captions);
 }
 
@@ -250,14 +251,19 @@ void ALLE::ShowForeignFace()
         ShowCard(ForeignCode, m_learning.currentCard());
 }
 
-void ALLE::announceFaces()
+QList<learners::FaceInView> ALLE::facesInView() const
 {
     learners::FaceInView face;
     face.side = m_faceOnScreen == GermanCode ? German : Foreign;
     face.word = m_vokabelFeld->text();
     face.phonetic = m_lautschriftFeld->text();
     face.text = m_textFeld->text();
-    learners::announce(m_vokabelFeld, learners::announcement({face}));
+    return {face};
+}
+
+void ALLE::announceFaces()
+{
+    learners::announce(m_vokabelFeld, learners::announcement(facesInView()));
 }
 
 // ---------------------------------------------------------------- keyboard

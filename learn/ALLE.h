@@ -48,6 +48,7 @@ private:
     // LearnerWindow
     void spaceDown() override;
     void spaceUp() override;
+    QList<learners::FaceInView> facesInView() const override;
     void announceFaces() override;
 
     void buildMenu();

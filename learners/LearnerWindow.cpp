@@ -8,6 +8,7 @@
 #include "cardfiles/QtCardText.h"
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/CardSpeech.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
@@ -29,8 +30,10 @@ LearnerWindow::LearnerWindow(LearnerState& state, Random& random, Variant varian
     , m_state(state)
     , m_learning(variant, state.set, state.setLoaded, *this, random)
     , m_spaceHold([this] { spaceDown(); }, [this] { spaceUp(); })
-    , m_announcer(this, [this] { announceFaces(); })
+    , m_announcer(this, [this] { facesChanged(); })
 {
+    m_speech = new shared_ui::SpeechCommands(this);
+    connect(m_speech, &shared_ui::SpeechCommands::speakRequested, this, [this] { m_speech->speak(spokenFaces()); });
     m_spaceSettle = new QTimer(this);
     m_spaceSettle->setSingleShot(true);
     // A repeat's press follows its release at once; this is long past that,
@@ -109,6 +112,39 @@ void LearnerWindow::addInfoMenu(QMenuBar* bar, const MenuCaptions& captions)
     addKeyHints(info, QStringLiteral("mnu_Strich_Tasten"), buttonKeyHints());
 }
 
+void LearnerWindow::addSpeechEntries(QMenu* learnMenu)
+{
+    m_speech->addTo(learnMenu);
+}
+
+void LearnerWindow::facesChanged()
+{
+    announceFaces();
+    const std::int16_t card = m_state.setLoaded ? m_learning.currentCard() : std::int16_t(-1);
+    // Turning or covering shows other faces of the same card: not a new card.
+    if (card == m_cardInView)
+        return;
+    m_cardInView = card;
+    if (card > 0)
+        m_speech->cardShown(spokenFaces());
+}
+
+QList<platform::Utterance> LearnerWindow::spokenFaces() const
+{
+    const QString language = cardfiles::toQString(m_state.set.language);
+    const bool factSet = m_state.selectedPath.endsWith(QLatin1String(".fak"), Qt::CaseInsensitive);
+    QList<platform::Utterance> faces;
+    for (const FaceInView& face : facesInView()) {
+        if (face.covered)
+            continue;
+        // The phonetic line is left out: its letters mean nothing outside the phonetic font.
+        faces.append(face.side == QLatin1String("Deutsch")
+                         ? shared_ui::germanFace(face.word, face.text)
+                         : shared_ui::foreignFace(face.word, face.text, language, factSet));
+    }
+    return faces;
+}
+
 void LearnerWindow::setUpHelpFrame(const QString& name, int shownLeft, int shownTop,
                                    const QList<HelpTextRow>& texts)
 {
@@ -170,6 +206,9 @@ void LearnerWindow::fetchCardSet()
         m_state, std::exchange(m_startFile, QString()), [this](const QString& count) { m_maxVokFeld->setText(count); },
         this);
     shared_ui::takeFocusBack(this);
+    m_cardInView = -1;
+    m_speech->setLanguage(cardfiles::toQString(m_state.set.language),
+                          m_state.selectedPath.endsWith(QLatin1String(".fak"), Qt::CaseInsensitive));
 }
 
 void LearnerWindow::addCommonCommands(QList<shared_ui::CommandRow>& rows)

@@ -13,6 +13,7 @@
 #include "learners/LearnerHelp.h"
 #include "learners/LearnerState.h"
 #include "learners/LearningState.h"
+#include "platform/Speech.h"
 #include "shared_ui/ControlTable.h"
 #include "shared_ui/FontModes.h"
 
@@ -23,7 +24,12 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
+
+namespace shared_ui {
+class SpeechCommands;
+}
 
 namespace learners {
 
@@ -86,6 +92,8 @@ protected:
     QList<shared_ui::MenuRow> stepMenuRows(const QString& separatorName);
     // mnu_Info, the last menu of the bar, with the keys of the buttons.
     void addInfoMenu(QMenuBar* bar, const MenuCaptions& captions);
+    // "Vorlesen" and "Jede neue Vokabel vorlesen" at the end of the learn menu.
+    void addSpeechEntries(QMenu* learnMenu);
 
     // The help frame `name` among the controls: where it shows, and its texts.
     void setUpHelpFrame(const QString& name, int shownLeft, int shownTop, const QList<HelpTextRow>& texts);
@@ -116,6 +124,8 @@ protected:
     // Space held while the card area has the keyboard (no button has it).
     virtual void spaceDown() = 0;
     virtual void spaceUp() = 0;
+    // The faces of the card as the window shows them now, in reading order.
+    virtual QList<FaceInView> facesInView() const = 0;
     // Tells screen readers the faces in view; the announcer calls it once the
     // event that changed them is done.
     virtual void announceFaces() = 0;
@@ -149,6 +159,14 @@ protected:
     FaceAnnouncer m_announcer;
 
 private:
+    // The faces in view changed: screen readers hear them, and a new card is
+    // spoken when the learner asked for each one.
+    void facesChanged();
+    // The faces in view that are not covered, in the language each is spoken in.
+    QList<platform::Utterance> spokenFaces() const;
+
+    shared_ui::SpeechCommands* m_speech = nullptr;
+    std::int16_t m_cardInView = -1; // the card last in view, to tell a new card from a turn
     QString m_startFile;
     QStringList m_hintFields;
     int m_helpShownLeft = 0;

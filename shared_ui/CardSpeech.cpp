@@ -104,8 +104,11 @@ SpeechCommands::SpeechCommands(QWidget* window)
 
 void SpeechCommands::addTo(QMenu* menu)
 {
-    QAction* separator = menu->addSeparator();
-    separator->setObjectName(QStringLiteral("mnu_Strich_Vorlesen"));
+    const QList<QAction*> before = menu->actions();
+    if (!before.isEmpty() && !before.last()->isSeparator()) {
+        QAction* separator = menu->addSeparator();
+        separator->setObjectName(QStringLiteral("mnu_Strich_Vorlesen"));
+    }
     menu->addAction(m_speak);
     menu->addAction(m_speakEach);
 }

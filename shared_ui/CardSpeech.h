@@ -40,7 +40,7 @@ class SpeechCommands : public QObject {
 public:
     explicit SpeechCommands(QWidget* window);
 
-    // Appends both entries to `menu` (a separator first).
+    // Appends both entries to `menu`, after a separator line unless it ends in one.
     void addTo(QMenu* menu);
     QAction* speakAction() const { return m_speak; }
     QAction* speakEachAction() const { return m_speakEach; }

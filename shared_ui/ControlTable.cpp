@@ -6,6 +6,9 @@
 #include "shared_ui/SvgPicture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +191,18 @@ QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption, const
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
+    // A menu closed with Escape leaves the bar holding the keyboard, where
+    // the next Space or Enter would open a menu again: the keyboard goes back
+    // where it was, as a second Escape would send it. Moving on to the next
+    // menu of the bar leaves a menu open, and the bar alone.
+    QObject::connect(menu, &QMenu::aboutToHide, bar, [bar] {
+        QTimer::singleShot(0, bar, [bar] {
+            if (bar->hasFocus() && !QApplication::activePopupWidget()) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(bar, &escape);
+            }
+        });
+    });
     for (const MenuRow& row : rows) {
         if (row.caption.isEmpty()) {
             menu->addSeparator()->setObjectName(row.name);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 using testing::TestProgram;
@@ -58,6 +59,7 @@ private slots:
     void enterAndSpacePress_data();
     void enterAndSpacePress();
     void menuKeysFromEveryControl();
+    void escapeFromAMenuGivesTheKeyboardBack();
     void helpNamesTheKeys();
     void screenReaderHearsTheFace();
     void countersAndTitleByNameAndValue();
@@ -310,6 +312,34 @@ void TestKeyboard::menuKeysFromEveryControl()
         QTest::keyClick(w, Qt::Key_H, Qt::ControlModifier);
         QVERIFY2(!p.w("Hifeseite")->isVisible(), qPrintable(place));
     }
+}
+
+void TestKeyboard::escapeFromAMenuGivesTheKeyboardBack()
+{
+    TestProgram p;
+    QVERIFY(p.start(p.loads(makeSet(10))));
+    QVERIFY(QTest::qWaitForWindowActive(p.window.get()));
+    p.key(Qt::Key_F1);
+    QWidget* before = keyboardOwner();
+    QMenuBar* bar = p.window->menuBar();
+    QMenu* learn = p.window->findChild<QMenu*>("mnu_lernen");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(learn->menuAction()).center());
+    QTRY_VERIFY(learn->isVisible());
+    QTest::keyClick(learn, Qt::Key_Escape);
+    QTRY_VERIFY(!learn->isVisible());
+    // The test platform leaves the closed menu the active window, where a
+    // desktop gives the activation back to the window at once.
+    QTest::qWait(20);
+    p.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.window.get()));
+    QTRY_COMPARE(keyboardOwner(), before);
+    // Space turns the card, as before the menu; it opens no menu.
+    const int card = p.currentCard();
+    press(Qt::Key_Space);
+    QCOMPARE(p.face(), TestProgram::foreignFace(card));
+    QVERIFY(!learn->isVisible());
+    release(Qt::Key_Space);
+    QCOMPARE(p.face(), TestProgram::germanFace(card));
 }
 
 void TestKeyboard::helpNamesTheKeys()
