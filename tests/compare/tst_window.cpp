@@ -534,7 +534,9 @@ private slots:
                                                    "mnu_Stich_Abd|-|",
                                                    "mnu_Erste|Erste Vokabel|F8",
                                                    "mnu_Letzte|Letzte Vokabel|F9",
-                                                   "mnu_Pausenstrich2|-|"};
+                                                   "mnu_Pausenstrich2|-|",
+                                                   "mnu_Vorlesen|Vorlesen|Ctrl+Shift+V",
+                                                   "mnu_Jede_Vorlesen|Jede neue Vokabel vorlesen|"};
         QTest::newRow("mnu_Abdeckung") << "mnu_Abdeckung|&Abdeckung"
                                        << QStringList{"mnu_Abdeckung_links|Links|F2",
                                                       "mnu_Abdeckung_rechts|Rechts|F3", "mnu_Strich_Tastatur|-|",
