@@ -8,6 +8,7 @@
 #include "cardfiles/QtCardText.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
+#include "shared_ui/CardSpeech.h"
 #include "shared_ui/FontModes.h"
 #include "shared_ui/WebLinks.h"
 
@@ -242,6 +243,23 @@ void EditorCommands::clearFields()
     for (int k = 0; k < 5; ++k)
         m_view.setFieldText(k, QString());
     ActivateField(0);
+}
+
+platform::Utterance EditorCommands::spokenField(int k) const
+{
+    const QString language = m_view.boxText(HeaderBox::Language);
+    const bool facts = m_state.fileKind == FileKind::Facts;
+    switch (k) {
+    case 0:
+    case 1:
+        return shared_ui::foreignFace(m_view.fieldText(0), QString(), language, facts);
+    case 2:
+        return shared_ui::germanFace(m_view.fieldText(2), QString());
+    case 3:
+        return shared_ui::foreignFace(QString(), m_view.fieldText(3), language, facts);
+    default:
+        return shared_ui::germanFace(QString(), m_view.fieldText(4));
+    }
 }
 
 void EditorCommands::factsMode()

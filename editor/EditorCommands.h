@@ -6,6 +6,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/EditorView.h"
+#include "platform/Speech.h"
 
 #include <Qt>
 #include <QString>
@@ -57,6 +58,11 @@ public:
     void jumpToLast();        // WeiterEnde
     void clearFields();       // Leeren_Taste
     void factsMode();         // Taste_Fakten
+    // What the speech key says for field k: its text, in German for the
+    // German fields and in the language box's language for the foreign ones
+    // (German in facts mode). The pronunciation field says the foreign word
+    // it belongs to: its own letters only mean something in the phonetic font.
+    platform::Utterance spokenField(int k) const;
 
     // ---- header boxes
     // The box's text changed, by the user or by the program.
@@ -94,6 +100,7 @@ public:
     void setInfo(const QString& text);
 
     EditorState& state() { return m_state; }
+    const EditorState& state() const { return m_state; }
 
 private:
     EditorState& m_state;

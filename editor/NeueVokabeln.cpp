@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "shared_ui/CardSpeech.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
@@ -137,6 +138,15 @@ void NeueVokabeln::buildControls()
         m_sonderzeichen[j]->setAccessibleName(QStringLiteral("Sonderzeichen %1, leer").arg(j + 1));
 }
 
+int NeueVokabeln::typedField() const
+{
+    for (int k = 0; k < 5; ++k) {
+        if (field(k)->hasFocus())
+            return k;
+    }
+    return m_commands.state().currentField;
+}
+
 void NeueVokabeln::connectCommands()
 {
     using shared_ui::indexedName;
@@ -154,6 +164,13 @@ void NeueVokabeln::connectCommands()
     click(QStringLiteral("loescheVokabelsatz"), [&c] { c.deleteSet(); });
     click(QStringLiteral("Verlassen_Taste"), [&c] { c.leave(); });
     click(QStringLiteral("MyWeb"), [&c] { c.openWebPage(); });
+    // The speech key says the field being typed, so a typo in a word is heard.
+    m_speech = new shared_ui::SpeechCommands(this);
+    addAction(m_speech->speakAction());
+    connect(m_speech, &shared_ui::SpeechCommands::speakRequested, this, [this, &c] {
+        m_speech->setLanguage(boxText(HeaderBox::Language), c.state().fileKind == FileKind::Facts);
+        m_speech->speak({c.spokenField(typedField())});
+    });
     click(QStringLiteral("DateiÖffnen"), [this, &c] {
         c.openCommand([this] {
             showOpenDialog(m_commands.state(), *this, this);

@@ -19,6 +19,10 @@ class QLineEdit;
 class QPushButton;
 class QSessionManager;
 
+namespace shared_ui {
+class SpeechCommands;
+}
+
 namespace editor {
 
 class NeueVokabeln : public QMainWindow, private EditorView {
@@ -77,7 +81,11 @@ private:
     QLineEdit* box(HeaderBox which) const { return m_boxes[int(which)]; }
     void commitData(QSessionManager& manager);
 
+    // The field being typed in (the keyboard's), else the one last activated.
+    int typedField() const;
+
     EditorCommands m_commands;
+    shared_ui::SpeechCommands* m_speech = nullptr;
     QWidget* m_client = nullptr;
     shared_ui::Controls m_controls;
 
