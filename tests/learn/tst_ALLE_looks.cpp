@@ -66,7 +66,6 @@ private slots:
     void fontCodesOfLoadedSets();
     void hintFieldsOffAndOn();
     void helpFrameOnAndOff();
-    void renderPictures();
 };
 
 void TestAlleLooks::windowAndPlaces()
@@ -375,28 +374,6 @@ void TestAlleLooks::helpFrameOnAndOff()
     QVERIFY(!frame->isVisible());
 }
 
-void TestAlleLooks::renderPictures()
-{
-    cards::CardSet set = makeSet(3, "Englisch – Im Haus");
-    cards::Card& c = set.cards[1];
-    c.germanWord = u"das Fenster";
-    c.germanText = u"Mach bitte das Fenster zu.@Es zieht!";
-    c.foreignWord = u"the window";
-    c.foreignText = u"Please close the window.@There is a draught!";
-    c.phonetic = u"D@ wIndoU";
-    TestProgram p;
-    QVERIFY(p.start(p.loads(set)));
-    p.key(Qt::Key_F8);
-    QTest::mouseMove(p.w("Taste"));
-    const QString dir = QCoreApplication::applicationDirPath();
-    QVERIFY(p.window->grab().save(dir + "/alle_deutsch.png"));
-    QTest::mousePress(p.w("DrehTaste"), Qt::LeftButton);
-    QVERIFY(p.window->grab().save(dir + "/alle_gedreht.png"));
-    QTest::mouseRelease(p.w("DrehTaste"), Qt::LeftButton);
-    p.click("HilfeTaste");
-    QVERIFY(p.window->grab().save(dir + "/alle_hilfe.png"));
-    qInfo("pictures in %s", qPrintable(dir));
-}
 
 QTEST_MAIN(TestAlleLooks)
 #include "tst_ALLE_looks.moc"

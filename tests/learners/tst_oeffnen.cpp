@@ -721,36 +721,6 @@ private slots:
         }
         QVERIFY(someLineBreak);
     }
-
-    // Pictures for a person to look at (saved when VOKABEL_SHOT_DIR names a folder):
-    // the dialog as it opens, and with a preview. It opens on the sample sets, so
-    // that two runs show the same folder and give the same pictures.
-    void renderPreview_data()
-    {
-        QTest::addColumn<LearnerProgram>("program");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("merkzug") << LearnerProgram::Merkzug << "oeffnen";
-        QTest::newRow("zweiblick") << LearnerProgram::Zweiblick << "oeffnen_zweiblick";
-    }
-    void renderPreview()
-    {
-        QFETCH(LearnerProgram, program);
-        QFETCH(QString, name);
-        const QString dir = QString::fromLocal8Bit(qgetenv("VOKABEL_SHOT_DIR"));
-        LearnerState s(program);
-        s.startFolder = QStringLiteral(VOKABEL_SOURCE_DIR "/samples");
-        oeffnen d(s, {});
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        const QPixmap start = d.grab();
-        QVERIFY(clickFile(&d, "Englisch01.vkd"));
-        const QPixmap shot = d.grab();
-        QVERIFY(!shot.isNull());
-        if (!dir.isEmpty()) {
-            QVERIFY(start.save(dir + QStringLiteral("/%1_start.png").arg(name)));
-            QVERIFY(shot.save(dir + QStringLiteral("/%1_preview.png").arg(name)));
-        }
-    }
 };
 
 QTEST_MAIN(TestOeffnen)

@@ -67,7 +67,6 @@ private slots:
     void unreadableFolderIsIgnored();
     void drivesListVolumesAndHome();
     void linkedListsFollowEachOther();
-    void renderForLooking();
 
 private:
     QTemporaryDir m_tmp;
@@ -332,35 +331,6 @@ void TestFileLists::linkedListsFollowEachOther()
     QCOMPARE(files->path(), m_root);
 }
 
-// The three lists side by side, in the colours the open dialog gives them, saved as a
-// picture to be looked at when VOKABEL_SHOTS names a folder.
-void TestFileLists::renderForLooking()
-{
-    const QString dir = qEnvironmentVariable("VOKABEL_SHOTS");
-    if (dir.isEmpty())
-        QSKIP("set VOKABEL_SHOTS to a folder to render the lists");
-    QWidget window;
-    window.resize(520, 330);
-    auto* drives = new DriveList(&window);
-    auto* folders = new FolderList(&window);
-    auto* files = new FileList(&window);
-    drives->setGeometry(8, 8, 249, 24);
-    folders->setGeometry(8, 36, 249, 286);
-    files->setGeometry(264, 8, 249, 314);
-    QPalette blue = window.palette();
-    blue.setColor(QPalette::Base, QColor(69, 125, 201));
-    blue.setColor(QPalette::Button, QColor(69, 125, 201));
-    blue.setColor(QPalette::Text, Qt::white);
-    blue.setColor(QPalette::ButtonText, Qt::white);
-    for (QWidget* w : { static_cast<QWidget*>(drives), static_cast<QWidget*>(folders), static_cast<QWidget*>(files) })
-        w->setPalette(blue);
-    files->setPattern("*.*");
-    LinkedFileLists linked(drives, folders, files);
-    QVERIFY(linked.setFolder(m_root + "/sub1"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.grab().save(dir + "/filelists.png"));
-}
 
 QTEST_MAIN(TestFileLists)
 #include "tst_filelists.moc"

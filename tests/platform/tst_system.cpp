@@ -1,3 +1,4 @@
+#include "common/RenderToPng.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/WindowStyle.h"
@@ -114,9 +115,7 @@ void TestSystem::realMessageBoxShowsTheGivenBox()
         for (QAbstractButton* b : box->buttons())
             buttonTexts << b->text();
         defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
-        const QString shots = qEnvironmentVariable("VOKABEL_SHOTS");
-        if (!shots.isEmpty())
-            box->grab().save(shots + "/messagebox.png");
+        testutil::renderToPng(box, QStringLiteral("messagebox"));
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
     const QString text = QStringLiteral("<b>kein</b> HTML & so");
