@@ -6,6 +6,7 @@
 //   lernplanbench [RUNS] [GRADES]
 
 #include "common/BenchData.h"
+#include "common/Timing.h"
 
 #include "cards/CardFile.h"
 #include "lernplan/Session.h"
@@ -30,15 +31,6 @@ const QDate Today(2026, 12, 17);
 double msSince(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// CPU time of this thread: what the work itself costs while other programs
-// share the cores.
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Fills the database as a year of learning would: every card reviewed 20
@@ -131,16 +123,16 @@ int main(int argc, char** argv)
         // Off: the read the window does in any case.
         {
             cards::CardSet loaded;
-            const double cpu = cpuMs();
+            const double cpu = bench::threadCpuMs();
             timer.restart();
             cards::ReadCardFile(setPath.toStdString(), false, loaded);
             off.push_back(msSince(timer));
-            offCpu.push_back(cpuMs() - cpu);
+            offCpu.push_back(bench::threadCpuMs() - cpu);
         }
         // On: the same read, then the set's cards found in the database and the day's session built.
         {
             cards::CardSet loaded;
-            const double cpu = cpuMs();
+            const double cpu = bench::threadCpuMs();
             timer.restart();
             cards::ReadCardFile(setPath.toStdString(), false, loaded);
             const double read = msSince(timer);
@@ -149,7 +141,7 @@ int main(int argc, char** argv)
                 return 1;
             session->next();
             const double total = msSince(timer);
-            onCpu.push_back(cpuMs() - cpu);
+            onCpu.push_back(bench::threadCpuMs() - cpu);
             extraCpu.push_back(onCpu.back() - offCpu.back());
             on.push_back(total);
             planOnly.push_back(total - read);

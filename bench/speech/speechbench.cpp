@@ -5,6 +5,7 @@
 //
 //   speechbench [ROUNDS]      (default 200; prints medians in microseconds)
 
+#include "common/Timing.h"
 #include "platform/Speech.h"
 #include "shared_ui/CardSpeech.h"
 
@@ -17,23 +18,6 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
-
-namespace {
-
-double cpuMicroseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,11 +38,11 @@ int main(int argc, char** argv)
     tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         QElapsedTimer timer;
-        const double c0 = cpuMicroseconds();
+        const double c0 = 1e3 * bench::threadCpuMs();
         timer.start();
         platform::speech::say(faces);
         const double w = timer.nsecsElapsed() / 1e3;
-        const double c = cpuMicroseconds() - c0;
+        const double c = 1e3 * bench::threadCpuMs() - c0;
         if (round == 0) {
             firstWall = w;
             firstCpu = c;
@@ -75,7 +59,7 @@ int main(int argc, char** argv)
     tick.start();
     app.exec();
     std::printf("first say (starts the speech thread): %.1f us wall, %.1f us CPU\n", firstWall, firstCpu);
-    std::printf("say, median of %d: %.1f us wall, %.1f us CPU; problems reported: %d\n", rounds, median(wall),
-                median(cpu), problems);
+    std::printf("say, median of %d: %.1f us wall, %.1f us CPU; problems reported: %d\n", rounds, bench::median(wall),
+                bench::median(cpu), problems);
     return 0;
 }

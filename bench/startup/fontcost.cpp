@@ -17,22 +17,7 @@
 #include <ctime>
 #include <vector>
 
-namespace {
-
-double cpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-} // namespace
+#include "common/Timing.h"
 
 int main(int argc, char** argv)
 {
@@ -55,27 +40,27 @@ int main(int argc, char** argv)
             font.setBold(bold);
             QElapsedTimer t;
             t.start();
-            double cpu = cpuMs();
+            double cpu = bench::threadCpuMs();
             {
                 QPainter p(&image);
                 p.setFont(font);
                 p.drawText(4, 60, text);
             }
             fresh.push_back(double(t.nsecsElapsed()) / 1e6);
-            freshCpu.push_back(cpuMs() - cpu);
+            freshCpu.push_back(bench::threadCpuMs() - cpu);
             t.restart();
-            cpu = cpuMs();
+            cpu = bench::threadCpuMs();
             {
                 QPainter p(&image);
                 p.setFont(known);
                 p.drawText(4, 60, text);
             }
             again.push_back(double(t.nsecsElapsed()) / 1e6);
-            againCpu.push_back(cpuMs() - cpu);
+            againCpu.push_back(bench::threadCpuMs() - cpu);
         }
     }
     std::printf("%s, %zu sizes and weights, medians in ms:  wall     CPU\n", qPrintable(family), fresh.size());
-    std::printf("  text in a font not yet used                  %.3f   %.3f\n", median(fresh), median(freshCpu));
-    std::printf("  the same text in a font in use               %.3f   %.3f\n", median(again), median(againCpu));
+    std::printf("  text in a font not yet used                  %.3f   %.3f\n", bench::median(fresh), bench::median(freshCpu));
+    std::printf("  the same text in a font in use               %.3f   %.3f\n", bench::median(again), bench::median(againCpu));
     return 0;
 }
