@@ -140,7 +140,8 @@ void TestAlleLooks::menuBar_data()
                                             "mnu_Strich1==", "mnu_eineRauf=Eine Vokabel rauf=F6",
                                             "mnu_eineRunter=Eine Vokabel runter=F7", "mnu_Stich2==",
                                             "mnu_Erste=Erste Vokabel=F8", "mnu_Letzte=Letzte Vokabel=F9",
-                                            "mnu_Strich_Tastatur==", "mnu_Karte_drehen=Karte drehen\tLeertaste halten="});
+                                            "mnu_Strich_Lernplan==", "mnu_Lernplan=Lernplan=Ctrl+P",
+                                            "mnu_Lernstatistik=Lernstatistik …=", "mnu_Strich_Tastatur==", "mnu_Karte_drehen=Karte drehen\tLeertaste halten="});
     QTest::newRow("Info") << "mnu_Info=Info"
                           << QStringList({"mnu_Hilfe=Hilfe=Ctrl+H", "mnu_Web=Webseiten=Ctrl+W", "mnu_Strich_Tasten==",
                                           "mnu_Taste_waehlen=Nächste Taste wählen\tTab=",
