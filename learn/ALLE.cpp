@@ -189,7 +189,7 @@ void ALLE::windowStart()
     centreAndLoad();
     m_leadingSide = German;
     m_sideCode = GermanCode;
-    setTitleText(title());
+    setTitleText(m_plan.running() ? m_planTitle : title());
 }
 
 void ALLE::loadReset()
@@ -354,6 +354,7 @@ void ALLE::planRestText(const QString& text)
 
 void ALLE::planTitleText(const QString& text)
 {
+    m_planTitle = text;
     setTitleText(text);
 }
 

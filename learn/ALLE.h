@@ -81,6 +81,7 @@ private:
     platform::ImageButton* m_heldBySpace = nullptr;
     PlanLearning m_plan;
     std::int16_t m_shownCard = 0; // the card the plan or the window put on screen last
+    QString m_planTitle;          // the session's title line
 
     // Controls, found by name after the table has built them.
     QLabel* m_vokabelFeld = nullptr;

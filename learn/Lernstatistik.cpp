@@ -6,7 +6,6 @@
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -74,24 +73,29 @@ QChartView* dueChart(QWidget* parent, const std::optional<lernplan::Statistics>&
     QChart* chart = plainChart(QStringLiteral("Fällige Wiederholungen der nächsten 30 Tage"));
     auto* set = new QBarSet(QStringLiteral("fällig"));
     set->setColor(LearningColour);
-    QStringList days;
     int most = 0;
     for (int day = 0; day < lernplan::StatisticsDays; ++day) {
         const int due = stats ? stats->duePerDay[std::size_t(day)] : 0;
         *set << due;
         most = std::max(most, due);
-        // Every fifth day named, so the labels stay readable.
-        days << (day == 0 ? QStringLiteral("heute")
-                          : day % 5 == 0 ? today.addDays(day).toString(QStringLiteral("d.M.")) : QString(day, QChar(0x200B)));
     }
     auto* series = new QBarSeries;
     series->append(set);
     series->setBarWidth(0.8);
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(days);
+    // Days counted from today: thirty named days would not fit under the bars.
+    auto* x = new QValueAxis;
+    x->setRange(-0.5, lernplan::StatisticsDays - 0.5);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(5);
+    x->setLabelFormat(QStringLiteral("%d"));
     x->setLabelsFont(smallFont());
     x->setGridLineVisible(false);
+    x->setTitleText(QStringLiteral("Tage ab heute (0 = heute, %1 = %2)")
+                        .arg(lernplan::StatisticsDays - 1)
+                        .arg(today.addDays(lernplan::StatisticsDays - 1).toString(QStringLiteral("dd.MM."))));
+    x->setTitleFont(smallFont());
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%d"));
     y->setRange(0, std::max(most, 4));
