@@ -189,7 +189,7 @@ void ALLE::windowStart()
     centreAndLoad();
     m_leadingSide = German;
     m_sideCode = GermanCode;
-    setTitleText(m_plan.running() ? m_planTitle : title());
+    setTitleText(title());
 }
 
 void ALLE::loadReset()
@@ -293,6 +293,13 @@ void ALLE::spaceUp()
     if (m_heldBySpace)
         m_heldBySpace->releaseByKey();
     m_heldBySpace = nullptr;
+}
+
+void ALLE::setTitleText(const QString& text)
+{
+    // While the plan's session runs, its line stands where the set's title
+    // would come back (after a load, a hint, a step).
+    LearnerWindow::setTitleText(m_plan.running() && text == title() ? m_planTitle : text);
 }
 
 void ALLE::setRestText(const QString& t)

@@ -52,6 +52,7 @@ protected:
 
 private:
     // LearningView
+    void setTitleText(const QString& text) override;
     void setRestText(const QString& text) override;
     void setStepText(const QString& text) override;
     void showCard(std::int16_t card) override;

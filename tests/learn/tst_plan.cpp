@@ -70,6 +70,10 @@ void TestPlan::keysGrade()
     QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 2 neu");
     QCOMPARE(p.text("MaxLernFeld"), "2");
     QVERIFY(p.face() != first);
+    // Moving over the card puts the title line back: the plan's line.
+    QTest::mouseMove(p.w("VokabelFeld"));
+    QTest::mouseMove(p.w("VokabelFeld"), QPoint(5, 5));
+    QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 2 neu");
     const QString notKnown = p.face();
 
     p.key(Qt::Key_F1); // not known: it stays in the session
