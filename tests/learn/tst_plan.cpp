@@ -64,6 +64,7 @@ void TestPlan::keysGrade()
     QVERIFY(planTicked(p));
     QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 3 neu");
     QCOMPARE(p.text("MaxLernFeld"), "3");
+    testutil::renderToPng(p.window.get(), "merkzug_lernplan");
     QString first = p.face();
 
     p.key(Qt::Key_F4); // known
