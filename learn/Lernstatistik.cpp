@@ -251,11 +251,15 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
     summary->setAccessibleName(QStringLiteral("Zusammenfassung der Lernstatistik"));
     // The text box keeps Tab for moving on: a keyboard user reads it and leaves it.
     summary->setTabChangesFocus(true);
+    // The pictures tell screen readers their numbers: the summary's lines.
+    const QStringList lines = statisticsSummary(stats, today).split(QLatin1Char('\n'));
     auto* due = controls.get<QChartView>(QStringLiteral("FaelligChart"));
     due->setAccessibleName(QStringLiteral("Fällige Wiederholungen der nächsten 30 Tage"));
+    due->setAccessibleDescription(lines.mid(1, 2).join(QLatin1Char(' ')));
     due->setFocusPolicy(Qt::NoFocus);
     auto* state = controls.get<QChartView>(QStringLiteral("StandChart"));
     state->setAccessibleName(QStringLiteral("Karten nach Stand"));
+    state->setAccessibleDescription(lines.value(0));
     state->setFocusPolicy(Qt::NoFocus);
     auto* newPerDay = controls.get<QSpinBox>(QStringLiteral("NeueProTag"));
     newPerDay->setAccessibleName(QStringLiteral("Neue Karten pro Tag"));

@@ -77,7 +77,7 @@ void TestPlan::keysGrade()
     QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 2 neu");
     const QString notKnown = p.face();
 
-    p.key(Qt::Key_F1); // not known: it stays in the session
+    p.click("Taste"); // "nächste": not known, it stays in the session
     QCOMPARE(p.text("TitelText"), "Lernplan: 1 fällig, 1 neu");
     QCOMPARE(p.text("MaxLernFeld"), "2");
     p.key(Qt::Key_F4);

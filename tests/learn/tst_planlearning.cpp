@@ -2,6 +2,7 @@
 // recording view: what the window adds to the day's session (counters,
 // title, the question at the end, grades only for the card on screen).
 
+#include "learn/Lernstatistik.h"
 #include "learn/PlanLearning.h"
 #include "lernplan/PlanFixture.h"
 
@@ -58,6 +59,8 @@ private slots:
     void steppedAwayCardIsNotGraded();
     void damagedDatabase();
     void settingsStayInTheDatabase();
+    void summary_data();
+    void summary();
 };
 
 void TestPlanLearning::sessions_data()
@@ -258,6 +261,49 @@ void TestPlanLearning::settingsStayInTheDatabase()
     // Out of range values come back in range.
     QVERIFY(learning.setSettings({-3, 0.2}));
     QCOMPARE(learning.settings(), (lernplan::PlanSettings{0, lernplan::PlanSettings::MinRetention}));
+}
+
+void TestPlanLearning::summary_data()
+{
+    QTest::addColumn<QList<int>>("due"); // day, count
+    QTest::addColumn<int>("reviews");
+    QTest::addColumn<int>("known");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing learnt yet")
+        << QList<int>{} << 0 << 0 << "–"
+        << "Karten nach Stand: 4 neu, 2 im Lernen, 1 gekonnt.\n"
+           "Fällig heute: 0 Karten. Morgen: 0 Karten. In den nächsten 7 Tagen: 0 Karten. "
+           "In den nächsten 30 Tagen: 0 Karten.\n"
+           "Behalten in den letzten 30 Tagen: noch keine Wiederholungen.";
+    QTest::newRow("due and retention")
+        << QList<int>{0, 3, 1, 1, 6, 2, 29, 5} << 52 << 45 << "87 %"
+        << "Karten nach Stand: 4 neu, 2 im Lernen, 1 gekonnt.\n"
+           "Fällig heute: 3 Karten. Morgen: 1 Karte. In den nächsten 7 Tagen: 6 Karten. "
+           "In den nächsten 30 Tagen: 11 Karten.\n"
+           "Fällig je Tag: heute: 3, 18.12.: 1, 23.12.: 2, 15.01.: 5.\n"
+           "Behalten in den letzten 30 Tagen: 87 % (45 von 52 Wiederholungen gewusst).";
+}
+
+void TestPlanLearning::summary()
+{
+    QFETCH(QList<int>, due);
+    QFETCH(int, reviews);
+    QFETCH(int, known);
+    QFETCH(QString, figure);
+    QFETCH(QString, text);
+    lernplan::Statistics stats;
+    stats.newCards = 4;
+    stats.learning = 2;
+    stats.known = 1;
+    for (qsizetype i = 0; i + 1 < due.size(); i += 2)
+        stats.duePerDay[std::size_t(due[i])] = due[i + 1];
+    stats.reviewsLast30 = reviews;
+    stats.knownLast30 = known;
+    QCOMPARE(learn::retentionFigure(stats), figure);
+    QCOMPARE(learn::statisticsSummary(stats, Today), text);
+    QCOMPARE(learn::statisticsSummary(std::nullopt, Today),
+             "Keine Kartei geladen: der Lernplan hat nichts zu zeigen.");
 }
 
 QTEST_GUILESS_MAIN(TestPlanLearning)
