@@ -1,10 +1,13 @@
 #include "learn/ALLE.h"
 
 #include "learn/ALLETable.h"
+#include "learn/Lernstatistik.h"
+#include "lernplan/ReviewStore.h"
 #include "learners/CardText.h"
 #include "learners/LearnerHelp.h"
 #include "cardfiles/QtCardText.h"
 #include "platform/ImageButton.h"
+#include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/TaskBar.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -41,6 +44,7 @@ shared_ui::ButtonImageStore& store()
 
 ALLE::ALLE(learners::LearnerState& state, learners::Random& random, QWidget* parent)
     : learners::LearnerWindow(state, random, learners::Variant::Learn, parent)
+    , m_plan(*this, lernplan::ReviewStore::defaultFolder(), [&random] { return random.next(); })
 {
     setObjectName(QStringLiteral("ALLE"));
     setWindowTitle(QStringLiteral("LERNEN (Eine Kartenseite sehen) – merkzug, Vokabelsuite"));
@@ -71,13 +75,22 @@ void ALLE::buildMenu()
     addFileMenu(bar, captions);
     QMenu* learn = shared_ui::addMenu(bar, QStringLiteral("mnu_lernen"), QStringLiteral("Lernen"),
                        QList<shared_ui::MenuRow>{
-                           {"mnu_nächste_Vokabel", "Nächste Vokabel", Qt::Key_F1, [this] { m_learning.nextCard(); }},
-                           {"mnu_Vokabel_raus", "Rausnehmen", Qt::Key_F4, [this] { m_learning.remove(); }},
+                           {"mnu_nächste_Vokabel", "Nächste Vokabel", Qt::Key_F1, [this] { nextCard(); }},
+                           {"mnu_Vokabel_raus", "Rausnehmen", Qt::Key_F4, [this] { removeCard(); }},
                            {"mnu_Stich_vorAlle", {}},
                            {"mnu_Alle_Vokabeln", "Alle Vokabeln", Qt::Key_F5, [this] { m_learning.readmitAll(); }},
                            {"mnu_Strich1", {}},
-                       } + stepMenuRows(QStringLiteral("mnu_Stich2")),
+                       } + stepMenuRows(QStringLiteral("mnu_Stich2"))
+                           + QList<shared_ui::MenuRow>{
+                               {"mnu_Strich_Lernplan", {}},
+                               {"mnu_Lernplan", "Lernplan", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                               {"mnu_Lernstatistik", "Lernstatistik …", {}, [this] { showStatistics(); }, true},
+                           },
                        this);
+    // Checkable: the tick says whether the plan is on for the set in memory.
+    auto* planEntry = findChild<QAction*>(QStringLiteral("mnu_Lernplan"));
+    planEntry->setCheckable(true);
+    connect(planEntry, &QAction::triggered, this, [this](bool on) { togglePlan(on); });
     learners::addKeyHints(learn, QStringLiteral("mnu_Strich_Tastatur"),
                 {{QStringLiteral("mnu_Karte_drehen"), QStringLiteral("Karte drehen"),
                   QStringLiteral("Leertaste halten")}});
@@ -133,8 +146,8 @@ void ALLE::buildControls()
 void ALLE::connectCommands()
 {
     QList<shared_ui::CommandRow> rows = {
-        {QStringLiteral("Taste"), [this] { m_learning.nextCard(); }},
-        {QStringLiteral("RAUS_Taste"), [this] { m_learning.remove(); }},
+        {QStringLiteral("Taste"), [this] { nextCard(); }},
+        {QStringLiteral("RAUS_Taste"), [this] { removeCard(); }},
         {QStringLiteral("Neu_mischen_Taste"), [this] { m_learning.readmitAll(); }},
         {QStringLiteral("Sprachumschaltung"), [this] { sideSwitch(); }},
         {QStringLiteral("HoleVokabeln_Button"), [this] { loadReset(); }},
@@ -202,6 +215,8 @@ void ALLE::loadReset()
     m_learning.readmitAll();
     m_learning.stepDown();
     m_learning.nextCard();
+    // With the plan on for the set, its session takes over from here.
+    m_plan.loaded(m_state.selectedPath, m_state.set, m_state.setLoaded);
 }
 
 // ---------------------------------------------------------------- card display
@@ -242,13 +257,13 @@ void ALLE::ShowCard(const QString& sideCode, std::int16_t card)
 void ALLE::ShowGermanFace()
 {
     if (m_state.setLoaded)
-        ShowCard(GermanCode, m_learning.currentCard());
+        ShowCard(GermanCode, m_plan.running() ? m_shownCard : m_learning.currentCard());
 }
 
 void ALLE::ShowForeignFace()
 {
     if (m_state.setLoaded)
-        ShowCard(ForeignCode, m_learning.currentCard());
+        ShowCard(ForeignCode, m_plan.running() ? m_shownCard : m_learning.currentCard());
 }
 
 QList<learners::FaceInView> ALLE::facesInView() const
@@ -286,6 +301,13 @@ void ALLE::spaceUp()
     m_heldBySpace = nullptr;
 }
 
+void ALLE::setTitleText(const QString& text)
+{
+    // While the plan's session runs, its line stands where the set's title
+    // would come back (after a load, a hint, a step).
+    LearnerWindow::setTitleText(m_plan.running() && text == title() ? m_planTitle : text);
+}
+
 void ALLE::setRestText(const QString& t)
 {
     m_maxLernFeld->setText(t);
@@ -298,7 +320,81 @@ void ALLE::setStepText(const QString& t)
 
 void ALLE::showCard(std::int16_t card)
 {
+    m_shownCard = card;
+    if (m_plan.running())
+        m_plan.windowShowed(card);
     ShowCard(m_sideCode, card);
+}
+
+// ---------------------------------------------------------------- learning plan
+
+void ALLE::nextCard()
+{
+    if (m_plan.running())
+        m_plan.notKnown();
+    else
+        m_learning.nextCard();
+}
+
+void ALLE::removeCard()
+{
+    if (m_plan.running())
+        m_plan.known();
+    else
+        m_learning.remove();
+}
+
+void ALLE::togglePlan(bool on)
+{
+    m_plan.setPlanOn(on);
+}
+
+void ALLE::showStatistics()
+{
+    showLernstatistik(this, m_plan, title());
+}
+
+void ALLE::planShowCard(std::int16_t card)
+{
+    m_shownCard = card;
+    ShowCard(m_sideCode, card);
+}
+
+void ALLE::planRestText(const QString& text)
+{
+    m_maxLernFeld->setText(text);
+}
+
+void ALLE::planTitleText(const QString& text)
+{
+    m_planTitle = text;
+    setTitleText(text);
+}
+
+bool ALLE::planAskLearnFreely(const QString& text)
+{
+    return platform::messageBox(this, text, platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                QStringLiteral("Lernplan"))
+           == platform::MsgAnswer::Yes;
+}
+
+void ALLE::planMessage(const QString& text)
+{
+    platform::messageBox(this, text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                         QStringLiteral("Lernplan"));
+}
+
+void ALLE::planChecked(bool on)
+{
+    findChild<QAction*>(QStringLiteral("mnu_Lernplan"))->setChecked(on);
+}
+
+void ALLE::planLearnFreely()
+{
+    // A new pass on the whole set, as after a load.
+    setTitleText(title());
+    m_learning.readmitAll();
+    m_learning.nextCard();
 }
 
 // ---------------------------------------------------------------- sides
@@ -322,7 +418,11 @@ void ALLE::sideSwitch()
     } else {
         return;
     }
-    m_learning.nextCard();
+    // With the plan, the session's card turns to the new side, ungraded.
+    if (m_plan.running())
+        m_plan.showAgain();
+    else
+        m_learning.nextCard();
 }
 
 } // namespace learn

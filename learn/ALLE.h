@@ -3,6 +3,7 @@
 // buttons and the side switch. What zweiblick's window has too (fonts, hints,
 // help frame, exit and web windows) comes from the learner window base.
 
+#include "learn/PlanLearning.h"
 #include "learners/LearnerWindow.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ namespace platform { class ImageButton; }
 
 namespace learn {
 
-class ALLE : public learners::LearnerWindow {
+class ALLE : public learners::LearnerWindow, private PlanView {
     Q_OBJECT
 public:
     ALLE(learners::LearnerState& state, learners::Random& random, QWidget* parent = nullptr);
@@ -33,6 +34,16 @@ public:
     // Commands, as the controls and the menu reach them.
     void sideSwitch();            // Sprachumschaltung
 
+    // "nächste" and "raus": the plan's grades while its session runs.
+    void nextCard();
+    void removeCard();
+    // The menu entry "Lernplan" and the statistics window.
+    void togglePlan(bool on);
+    void showStatistics();
+    // Where the plan keeps its database (tests give a temporary folder).
+    void setPlanFolder(const QString& folder) { m_plan.setFolder(folder); }
+    PlanLearning& plan() { return m_plan; }
+
     QString leadingSide() const { return m_leadingSide; }
     QString sideCode() const { return m_sideCode; }
 
@@ -41,9 +52,19 @@ protected:
 
 private:
     // LearningView
+    void setTitleText(const QString& text) override;
     void setRestText(const QString& text) override;
     void setStepText(const QString& text) override;
     void showCard(std::int16_t card) override;
+
+    // PlanView
+    void planShowCard(std::int16_t card) override;
+    void planRestText(const QString& text) override;
+    void planTitleText(const QString& text) override;
+    bool planAskLearnFreely(const QString& text) override;
+    void planMessage(const QString& text) override;
+    void planChecked(bool on) override;
+    void planLearnFreely() override;
 
     // LearnerWindow
     void spaceDown() override;
@@ -60,6 +81,9 @@ private:
     QString m_sideCode;
     QString m_faceOnScreen; // "D" or "F": the face ShowCard put on screen last
     platform::ImageButton* m_heldBySpace = nullptr;
+    PlanLearning m_plan;
+    std::int16_t m_shownCard = 0; // the card the plan or the window put on screen last
+    QString m_planTitle;          // the session's title line
 
     // Controls, found by name after the table has built them.
     QLabel* m_vokabelFeld = nullptr;

@@ -660,6 +660,29 @@ bool ReviewStore::setPlanOn(qint64 setId, bool on)
     return exec(query);
 }
 
+std::optional<QVariant> ReviewStore::setting(const QString& key)
+{
+    if (m_broken)
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
+    query.bindValue(0, QStringLiteral("setting.") + key);
+    if (!exec(query) || !query.next())
+        return std::nullopt;
+    return query.value(0);
+}
+
+bool ReviewStore::setSetting(const QString& key, const QVariant& value)
+{
+    if (m_broken)
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)"));
+    query.bindValue(0, QStringLiteral("setting.") + key);
+    query.bindValue(1, value);
+    return exec(query);
+}
+
 Graded ReviewStore::grade(qint64 setId, CardKey card, Grade grade, const QDateTime& now)
 {
     Graded graded;

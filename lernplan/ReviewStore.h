@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -145,6 +146,14 @@ public:
     // a new path), so a load of an unchanged set writes nothing.
     bool update(KnownSet& set, const QString& path, const std::vector<CardKey>& keys);
     bool setPlanOn(qint64 setId, bool on);
+
+    // The learner's settings of the plan live beside his progress, so they
+    // move with the database. Nothing when the key was never set or the
+    // database failed.
+    std::optional<QVariant> setting(const QString& key);
+    bool setSetting(const QString& key, const QVariant& value);
+    // Grades from now on use these parameters (a changed desired retention).
+    void setParameters(const Parameters& parameters) { m_fsrs = Fsrs(parameters); }
 
     // Grades one card of a known set and commits the review before it returns.
     Graded grade(qint64 setId, CardKey card, Grade grade, const QDateTime& now);

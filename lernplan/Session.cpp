@@ -14,16 +14,17 @@ std::optional<double> Statistics::retention() const
     return double(knownLast30) / double(reviewsLast30);
 }
 
-QString helpText()
+QString helpText(int newPerDay)
 {
     return QStringLiteral(
         "Lernplan: merkzug merkt sich für jede Kartei, welche Karten du kannst, und fragt sie "
         "wieder ab, kurz bevor du sie vergessen würdest. Eine Karte, die du mit „raus“ (F4) "
         "herausnimmst, hast du gewusst: sie kommt erst nach Tagen, später nach Wochen und Monaten "
-        "wieder. Gehst du mit „nächste“ weiter, nachdem sie gezeigt wurde, hast du sie nicht "
+        "wieder. Gehst du mit „nächste“ (F1) weiter, nachdem sie gezeigt wurde, hast du sie nicht "
         "gewusst: sie kommt in derselben Sitzung nach ein paar anderen Karten noch einmal. Jeden "
-        "Tag kommen die fälligen Karten und bis zu 20 neue. Sind alle gelernt, kannst du frei "
-        "weiterlernen wie ohne Lernplan.");
+        "Tag kommen die fälligen Karten und bis zu %1 neue. Sind alle gelernt, kannst du frei "
+        "weiterlernen wie ohne Lernplan.")
+        .arg(newPerDay);
 }
 
 std::vector<CardKey> keysOf(const cards::CardSet& set)

@@ -49,7 +49,7 @@ struct Statistics {
 };
 
 // How the plan works, in the learner's words, for the help frame.
-QString helpText();
+QString helpText(int newPerDay = SessionSettings::DefaultNewPerDay);
 
 // The key of every card, indexed by card number (element 0 is no card).
 std::vector<CardKey> keysOf(const cards::CardSet& set);

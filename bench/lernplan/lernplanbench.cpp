@@ -9,6 +9,7 @@
 #include "common/Timing.h"
 
 #include "cards/CardFile.h"
+#include "lernplan/PlanSettings.h"
 #include "lernplan/Session.h"
 
 #include <QCoreApplication>
@@ -136,7 +137,8 @@ int main(int argc, char** argv)
             timer.restart();
             cards::ReadCardFile(setPath.toStdString(), false, loaded);
             const double read = msSince(timer);
-            std::optional<Session> session = sessionFor(store, setPath, loaded, Today);
+            // As merkzug's load: the learner's settings, then the session.
+            std::optional<Session> session = sessionFor(store, setPath, loaded, Today, loadSettings(store).session());
             if (!session)
                 return 1;
             session->next();

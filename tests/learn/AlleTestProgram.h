@@ -8,6 +8,7 @@
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace testing {
@@ -38,11 +39,26 @@ inline QPixmap stored(const QString& name)
 
 struct TestProgram : testutil::LearnerTestProgram<learn::ALLE> {
     int ended = 0;
+    // The learning plan's folder: never the user's.
+    QTemporaryDir planDir;
 
-    TestProgram() : LearnerTestProgram(learners::LearnerProgram::Merkzug)
+    explicit TestProgram(const QString& planFolder = {}) : LearnerTestProgram(learners::LearnerProgram::Merkzug)
     {
         platform::setEndProcessHandler([this] { ++ended; });
         window = std::make_unique<learn::ALLE>(state, random);
+        window->setPlanFolder(planFolder.isEmpty() ? planDir.path() : planFolder);
+    }
+
+    // The dialog loads `set` from the file `path`, as a good load leaves the state.
+    Driver loadsFrom(const cards::CardSet& set, const QString& path)
+    {
+        return [this, set, path](QDialog* d) {
+            state.selectedPath = path;
+            state.setLoaded = false;
+            state.set = set;
+            state.setLoaded = true;
+            d->accept();
+        };
     }
 
     // The dialog rejected the chosen file: the set stays, SetLoaded is false.

@@ -139,7 +139,9 @@ void TestAlleLooks::menuBar_data()
                                             "mnu_Strich1==", "mnu_eineRauf=Eine Vokabel rauf=F6",
                                             "mnu_eineRunter=Eine Vokabel runter=F7", "mnu_Stich2==",
                                             "mnu_Erste=Erste Vokabel=F8", "mnu_Letzte=Letzte Vokabel=F9",
-                                            "mnu_Strich_Tastatur==", "mnu_Karte_drehen=Karte drehen\tLeertaste halten=",
+                                            "mnu_Strich_Lernplan==", "mnu_Lernplan=Lernplan=Ctrl+P",
+                                            "mnu_Lernstatistik=Lernstatistik …=", "mnu_Strich_Tastatur==",
+                                            "mnu_Karte_drehen=Karte drehen	Leertaste halten=",
                                             "mnu_Strich_Vorlesen==", "mnu_Vorlesen=Vorlesen=Ctrl+Shift+V",
                                             "mnu_Jede_Vorlesen=Jede neue Vokabel vorlesen="});
     QTest::newRow("Info") << "mnu_Info=Info"
