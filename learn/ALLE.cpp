@@ -276,6 +276,11 @@ QList<learners::FaceInView> ALLE::facesInView() const
     return {face};
 }
 
+std::int16_t ALLE::cardInView() const
+{
+    return m_plan.running() ? m_shownCard : m_learning.currentCard();
+}
+
 void ALLE::announceFaces()
 {
     learners::announce(m_vokabelFeld, learners::announcement(facesInView()));

@@ -70,6 +70,7 @@ private:
     void spaceDown() override;
     void spaceUp() override;
     QList<learners::FaceInView> facesInView() const override;
+    std::int16_t cardInView() const override;
     void announceFaces() override;
 
     void buildMenu();

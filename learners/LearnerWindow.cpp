@@ -120,7 +120,7 @@ void LearnerWindow::addSpeechEntries(QMenu* learnMenu)
 void LearnerWindow::facesChanged()
 {
     announceFaces();
-    const std::int16_t card = m_state.setLoaded ? m_learning.currentCard() : std::int16_t(-1);
+    const std::int16_t card = m_state.setLoaded ? cardInView() : std::int16_t(-1);
     // Turning or covering shows other faces of the same card: not a new card.
     if (card == m_cardInView)
         return;

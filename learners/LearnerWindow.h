@@ -126,6 +126,8 @@ protected:
     virtual void spaceUp() = 0;
     // The faces of the card as the window shows them now, in reading order.
     virtual QList<FaceInView> facesInView() const = 0;
+    // The card those faces belong to (0: none).
+    virtual std::int16_t cardInView() const { return m_learning.currentCard(); }
     // Tells screen readers the faces in view; the announcer calls it once the
     // event that changed them is done.
     virtual void announceFaces() = 0;

@@ -8,6 +8,7 @@
 #include "common/RenderToPng.h"
 #include "learn/Lernstatistik.h"
 #include "lernplan/ReviewStore.h"
+#include "platform/Speech.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,6 +42,7 @@ private slots:
     void choiceStaysWithTheSet();
     void damagedDatabaseAtStart();
     void statisticsWindow();
+    void eachCardOfThePlanSpoken();
 };
 
 void TestPlan::offUntilTurnedOn()
@@ -185,6 +187,27 @@ void TestPlan::statisticsWindow()
              qPrintable(summary));
     QVERIFY(summary.contains("Behalten in den letzten 30 Tagen: noch keine Wiederholungen."));
     QCOMPARE(p.window->plan().settings().newPerDay, 7);
+}
+
+// "Jede neue Vokabel vorlesen" follows the plan's cards, not the set's pass.
+void TestPlan::eachCardOfThePlanSpoken()
+{
+    platform::SpeechTest::enable();
+    TestProgram p;
+    QVERIFY(p.start(p.loadsFrom(makeSet(3), p.planDir.filePath("lektion.vkd"))));
+    p.window->findChild<QAction*>("mnu_Jede_Vorlesen")->trigger();
+    p.key(Qt::Key_P, Qt::ControlModifier);
+    QTest::qWait(0);
+    const QString first = p.face().section(" | ", 0, 0);
+    p.key(Qt::Key_F4);
+    QTest::qWait(0);
+    const QString second = p.face().section(" | ", 0, 0);
+    QVERIFY(first != second);
+    const auto spoken = platform::SpeechTest::spoken();
+    platform::SpeechTest::reset();
+    QVERIFY(spoken.size() >= 2);
+    QVERIFY2(spoken[spoken.size() - 2].text.startsWith(first + "."), qPrintable(spoken[spoken.size() - 2].text));
+    QVERIFY2(spoken.last().text.startsWith(second + "."), qPrintable(spoken.last().text));
 }
 
 QTEST_MAIN(TestPlan)
