@@ -133,8 +133,10 @@ void SaveFile::save()
     m_state.fullFilePath = m_view.filePath(fullName);
     if (forbiddenFileName(fullName)) {
         // A pattern or a character a file name cannot hold: refused, nothing written.
-        m_view.ask(QString::fromUtf8(cardfiles::WriteFailedMessage), platform::MsgButtons::Ok,
-                   platform::MsgIcon::Exclamation, QString(), 1);
+        m_view.ask(QString::fromUtf8(cardfiles::WriteFailedMessage) + QLatin1Char('\n')
+                       + QString::fromUtf8("Kein gültiger Dateiname: „%1“ (nicht erlaubt sind \\ / : * ? \" < > |)")
+                             .arg(fullName),
+                   platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
         m_view.close();
         return;
     }
