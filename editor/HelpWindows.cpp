@@ -227,7 +227,7 @@ void Hilfe3::setPair(int k, const QString& character)
     auto* sign = m_controls.get<QPushButton>(QStringLiteral("Zeichen_Lautschrift"), k);
     key->setText(character);
     sign->setText(character);
-    if (character.isEmpty()) {
+    if (character.trimmed().isEmpty()) {
         key->setAccessibleName(QStringLiteral("Taste %1, leer").arg(k + 1));
         sign->setAccessibleName(QStringLiteral("Lautzeichen %1, leer").arg(k + 1));
     } else {
