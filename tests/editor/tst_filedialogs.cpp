@@ -5,6 +5,7 @@
 #include "EditorTestProgram.h"
 
 #include "cards/CardFile.h"
+#include "editor/SaveBack.h"
 #include "editor/SaveName.h"
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
@@ -877,6 +878,31 @@ void TestFileDialogs::renders()
         press(d, "OKTaste");
     });
     p.click("SichereDatei");
+
+    // The boxes of a failed save and of characters a file cannot hold, as the user sees them.
+    cards::CardSet set = testutil::makeCardSet(2, {"Wort %1", {}, "word %1"});
+    set.cards[1].foreignWord = u"Łódź 猫";
+    set.title = u"Polnisch – Ü";
+    const struct {
+        QString text;
+        platform::MsgButtons buttons;
+        const char* name;
+    } boxes[] = {
+        {QString::fromUtf8(cardfiles::WriteFailedMessage) + '\n'
+             + cardfiles::writeFaultText(cardfiles::WriteFault::FolderReadOnly,
+                                         folder.path("lektionen/Englisch_Lektion1.vkd")),
+         platform::MsgButtons::Ok, "wortwerk_save_failed"},
+        {editor::unencodableQuestion(editor::findUnencodable(set)), platform::MsgButtons::YesNo,
+         "wortwerk_save_characters"},
+    };
+    platform::MessageBoxTest::reset(); // the real boxes
+    for (const auto& b : boxes) {
+        platform::ModalTest::queueDriver([&](QDialog* d) {
+            QVERIFY(!testutil::renderToPng(d, b.name).isEmpty());
+            d->reject();
+        });
+        platform::messageBox(p.window.get(), b.text, b.buttons, platform::MsgIcon::Exclamation, {}, 1);
+    }
 }
 
 QTEST_MAIN(TestFileDialogs)
