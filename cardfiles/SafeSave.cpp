@@ -28,7 +28,7 @@ WriteFault faultOfErrno(int error)
     case EFBIG:
         return WriteFault::FileTooLarge;
     case EROFS:
-        return WriteFault::FolderReadOnly;
+        return WriteFault::MediumReadOnly;
     case ENOENT:
     case ENOTDIR:
         return WriteFault::FolderMissing;
@@ -48,7 +48,7 @@ WriteFault faultOfPlace(const QString& path, int error)
     if (!folderInfo.exists() || !folderInfo.isDir())
         return WriteFault::FolderMissing;
     if (::access(encoded(folder).constData(), W_OK) != 0)
-        return WriteFault::FolderReadOnly;
+        return errno == EROFS ? WriteFault::MediumReadOnly : WriteFault::FolderReadOnly;
     if (target.exists() && ::access(encoded(path).constData(), W_OK) != 0)
         return WriteFault::FileReadOnly;
     return faultOfErrno(error);
@@ -149,6 +149,8 @@ QString writeFaultText(WriteFault fault, const QString& path)
         return QStringLiteral("Den Ordner gibt es nicht: ") + folder;
     case WriteFault::FolderReadOnly:
         return QStringLiteral("Keine Schreibrechte im Ordner ") + folder;
+    case WriteFault::MediumReadOnly:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt: ") + folder;
     case WriteFault::FileReadOnly:
         return QStringLiteral("Die Datei ist schreibgeschützt: ") + shown;
     case WriteFault::DiskFull:

@@ -21,7 +21,8 @@ enum class WriteFault {
     None,
     NotAFile,       // a folder, a device or a pipe stands at the path
     FolderMissing,  // the folder does not exist, or a file stands where it should
-    FolderReadOnly, // no permission to create a file in the folder, or a read-only medium
+    FolderReadOnly, // no permission to create a file in the folder
+    MediumReadOnly, // the folder lies on a medium mounted read-only
     FileReadOnly,   // the file itself is write-protected
     DiskFull,       // no space left on the medium, or the user's quota is used up
     FileTooLarge,   // the file would grow beyond what the system lets a file have

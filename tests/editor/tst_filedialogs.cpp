@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 using platform::MsgAnswer;
@@ -794,7 +795,44 @@ void TestFileDialogs::failedSaveSaysWhy_data()
                                                                      "werden lässt: %1/Englisch_Lektion1.vkd");
     QTest::newRow("folder replaced by a file") << "folder-is-file" << "Den Ordner gibt es nicht: %1";
     QTest::newRow("read-only folder") << "read-only" << "Keine Schreibrechte im Ordner %1";
+    QTest::newRow("full disk") << "full" << QString::fromUtf8("Der Datenträger ist voll: %1");
+    QTest::newRow("read-only medium") << "read-only-medium" << QString::fromUtf8("Der Datenträger ist schreibgeschützt: %1");
 }
+
+namespace {
+
+// A small disk of its own mounted on a folder, for the causes only a disk gives.
+struct SmallDisk {
+    QString at;
+    bool mounted = false;
+    explicit SmallDisk(const QString& folder) : at(folder)
+    {
+        mounted = ::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+    }
+    bool readOnly() const
+    {
+        return ::mount(nullptr, QFile::encodeName(at).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // Writes a filler until the disk takes no more.
+    void fill() const
+    {
+        QFile filler(at + "/fuellung");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+} // namespace
 
 void TestFileDialogs::failedSaveSaysWhy()
 {
@@ -805,16 +843,30 @@ void TestFileDialogs::failedSaveSaysWhy()
     const QString path = folder + "/Englisch_Lektion1.vkd";
     if (cause == "read-only" && ::geteuid() == 0)
         QSKIP("folder permissions do not stop root; the other rows are causes root meets too");
+    std::optional<SmallDisk> disk;
+    if (cause == "full" || cause == "read-only-medium") {
+        disk.emplace(folder);
+        if (!disk->mounted)
+            QSKIP("mounting a small disk needs the right to mount (CAP_SYS_ADMIN)");
+        lessons.write("lektionen/Englisch_Lektion1.vkd",
+                      testutil::makeCardSet(3, {"Wort %1", {}, "word %1"}, "Englisch 1", "LA", "Englisch"));
+        lessons.write("lektionen/Geschichte.fak", testutil::makeCardSet(2, {"Jahr %1", {}, "Ereignis %1"}, "Geschichte"));
+    }
     EditorTestProgram p;
     p.window->openFile(path);
     addCard(p, "new");
-    if (cause == "folder-is-file") {
+    if (cause == "full") {
+        disk->fill();
+    } else if (cause == "read-only-medium") {
+        QVERIFY(disk->readOnly());
+    } else if (cause == "folder-is-file") {
         QVERIFY(QDir(folder).removeRecursively());
         lessons.raw("lektionen", "now a file");
     } else if (cause == "read-only") {
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     const QByteArray old = bytesOf(path);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     {
         std::optional<testutil::FileSizeLimit> limit;
         if (cause == "limit")
@@ -831,7 +883,7 @@ void TestFileDialogs::failedSaveSaysWhy()
     QCOMPARE(p.stored(4, F::ForeignWord), "new");
     if (cause != "folder-is-file") {
         QCOMPARE(bytesOf(path), old);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"Englisch_Lektion1.vkd", "Geschichte.fak"}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), entries); // no temporary file left
     }
 }
 
