@@ -21,12 +21,20 @@ namespace {
 
 Result done()
 {
-    return {Status::Done, Reason::None, {}, {}};
+    return {Status::Done, Reason::None, {}, WriteFault::None, {}};
 }
 
 Result failed(Reason reason, const QString& message)
 {
-    return {Status::Failed, reason, message, {}};
+    return {Status::Failed, reason, message, WriteFault::None, {}};
+}
+
+Result cannotWrite(WriteFault fault, const QString& path)
+{
+    Result r = failed(Reason::CannotWrite,
+                      QString::fromUtf8(WriteFailedMessage) + QLatin1Char('\n') + writeFaultText(fault, path));
+    r.fault = fault;
+    return r;
 }
 
 } // namespace
@@ -53,17 +61,17 @@ Result readCardFile(const QString& path, bool headerOnly, cards::CardSet& set)
 Result writeCardFile(const QString& path, cards::CardSet& set, const QString& date,
                      const std::function<bool()>& confirmOverwrite)
 {
-    const QString cannotWrite = QString::fromUtf8(WriteFailedMessage);
     if (!isReplaceable(path))
-        return failed(Reason::CannotWrite, cannotWrite);
+        return cannotWrite(path.isEmpty() ? WriteFault::FolderMissing : WriteFault::NotAFile, path);
     if (QFileInfo::exists(path) && (!confirmOverwrite || !confirmOverwrite()))
-        return {Status::Declined, Reason::Declined, {}, {}};
+        return {Status::Declined, Reason::Declined, {}, WriteFault::None, {}};
 
     const cards::EncodedCardSet encoded = cards::EncodeCardSet(set, date.toStdU16String());
     if (!encoded.ok)
         return failed(Reason::Unencodable, QString::fromStdString(encoded.message));
-    if (!saveFileSafely(path, QByteArrayView(encoded.bytes.data(), qsizetype(encoded.bytes.size()))))
-        return failed(Reason::CannotWrite, cannotWrite);
+    WriteFault fault = WriteFault::None;
+    if (!saveFileSafely(path, QByteArrayView(encoded.bytes.data(), qsizetype(encoded.bytes.size())), fault))
+        return cannotWrite(fault, path);
     cards::ApplySaveChanges(set, encoded.changes);
     return done();
 }

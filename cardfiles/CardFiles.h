@@ -5,6 +5,7 @@
 
 #include "cards/CardFile.h"
 #include "cards/CardSet.h"
+#include "cardfiles/SafeSave.h"
 
 #include <QString>
 
@@ -30,12 +31,14 @@ struct Result {
     Status status = Status::Failed;
     Reason reason = Reason::CannotWrite;
     QString message;          // German, for cardtool or a box; empty when done or declined
+    WriteFault fault = WriteFault::None; // CannotWrite: what the system said
     cards::CardHeader header; // a load's header, as far as it was read
 
     bool ok() const { return status == Status::Done; }
 };
 
-// The message a save gives when the file cannot be created or written.
+// The message a save gives when the file cannot be created or written; the
+// reason (writeFaultText) follows it on a line of its own.
 extern const char* const WriteFailedMessage;
 // The question to ask before a file already there is overwritten.
 extern const char* const OverwriteQuestion;

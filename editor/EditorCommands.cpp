@@ -4,6 +4,8 @@
 #include "editor/EditorCommands.h"
 
 #include "editor/Languages.h"
+#include "editor/SaveBack.h"
+#include "cardfiles/CardFiles.h"
 #include "editor/TextCleanup.h"
 #include "cardfiles/QtCardText.h"
 #include "platform/Fonts.h"
@@ -12,6 +14,10 @@
 #include "shared_ui/FontModes.h"
 #include "shared_ui/WebLinks.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <limits>
 
 namespace editor {
@@ -241,7 +247,7 @@ void EditorCommands::jumpToLast()
 void EditorCommands::clearFields()
 {
     for (int k = 0; k < 5; ++k)
-        m_view.setFieldText(k, QString());
+        m_view.editFieldText(k, QString());
     ActivateField(0);
 }
 
@@ -379,7 +385,7 @@ void EditorCommands::InsertCharacter(const QString& caption)
     platform::setClipboardText(caption);
     const QString character = platform::clipboardText();
     const int k = m_state.currentField;
-    m_view.setFieldText(k, m_view.fieldText(k) + character);
+    m_view.editFieldText(k, m_view.fieldText(k) + character);
     m_view.focusField(k, true);
 }
 
@@ -450,7 +456,7 @@ void EditorCommands::openCommand(const std::function<void()>& showDialog)
         m_state.set.fontCode = u"alt"; // the box keeps the long text
 }
 
-void EditorCommands::saveCommand(const std::function<void()>& showDialog)
+void EditorCommands::prepareSave()
 {
     stepForwardButton();
     jumpToLast();
@@ -458,7 +464,89 @@ void EditorCommands::saveCommand(const std::function<void()>& showDialog)
     m_state.set.language = cardfiles::toCardText(m_view.boxText(HeaderBox::Language));
     m_state.set.source = cardfiles::toCardText(m_view.boxText(HeaderBox::Source));
     m_state.set.fontCode = cardfiles::toCardText(m_view.boxText(HeaderBox::FontCode));
+}
+
+void EditorCommands::showStoredCard()
+{
+    const auto pos = std::size_t(m_state.currentCard);
+    if (pos >= m_state.set.cards.size())
+        return;
+    for (int k = 0; k < 5; ++k)
+        if (m_view.fieldText(k) != cardfiles::toQString(cards::field(m_state.set.cards[pos], FieldOf[k]))) {
+            LoadCard();
+            return;
+        }
+}
+
+void EditorCommands::saveCommand(const std::function<void()>& showDialog)
+{
+    prepareSave();
     showDialog();
+    showStoredCard();
+}
+
+void EditorCommands::saveBack(const std::function<void()>& showDialog)
+{
+    if (!m_state.savedFile) {
+        saveCommand(showDialog);
+        return;
+    }
+    prepareSave();
+    const QString path = *m_state.savedFile;
+    auto ask = [this](const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon, const QString& title,
+                      int defaultButton) { return m_view.ask(text, buttons, icon, title, defaultButton); };
+    if (!settleUnencodable(m_state.set, ask))
+        return;
+    showStoredCard();
+    // Someone else's changes to the file are not overwritten unasked.
+    const bool changed = savedFileChangedOnDisk(m_state);
+    const cardfiles::Result r = cardfiles::writeCardFile(path, m_state.set, cardfiles::today(), [&] {
+        return !changed
+               || ask(QStringLiteral("Die Datei %1 wurde seit dem Laden geändert. Trotzdem überschreiben?")
+                          .arg(QDir::toNativeSeparators(path)),
+                      platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Datei geändert"), 2)
+                      == platform::MsgAnswer::Yes;
+    });
+    if (r.status == cardfiles::Status::Done) {
+        m_state.setLoaded = true;
+        m_state.unsavedChanges = false;
+        m_state.fullFilePath = QDir::toNativeSeparators(path);
+        rememberSavedFile(m_state, path);
+        setInfo(QStringLiteral("Gespeichert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
+    } else if (r.status == cardfiles::Status::Failed) {
+        ask(r.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
+    } else {
+        setInfo(QStringLiteral("Nicht gespeichert."));
+    }
+}
+
+void EditorCommands::deleteCurrentCard()
+{
+    const int pos = m_state.currentCard;
+    const bool stored = pos >= 1 && pos <= m_state.set.cardCount;
+    bool empty = true;
+    for (int k = 0; k < 5; ++k)
+        empty = empty && m_view.fieldText(k).isEmpty();
+    if (!stored && empty)
+        return; // the slot of the next card: nothing there to delete
+    if (m_view.ask(QStringLiteral("Die angezeigte Vokabel löschen?"), platform::MsgButtons::YesNo,
+                   platform::MsgIcon::Question, QStringLiteral("Vokabel löschen"), 2)
+        != platform::MsgAnswer::Yes)
+        return;
+    m_state.unsavedChanges = true;
+    if (stored) {
+        cards::CardSet& set = m_state.set;
+        set.cards.erase(set.cards.begin() + pos);
+        set.cardCount = std::int16_t(set.cardCount - 1);
+        ResizeCardSet();
+        for (std::size_t i = 0; i < set.cardOrder.size(); ++i)
+            set.cardOrder[i] = std::int16_t(i);
+        m_state.currentCard = std::int16_t(std::clamp<int>(pos, 1, std::max<int>(set.cardCount, 1)));
+    }
+    LoadCard();
+    setPositionText();
+    ActivateField(0);
+    m_view.setInfo(QStringLiteral("Vokabel gelöscht"));
 }
 
 // ---------------------------------------------------------------- start, a new set, leaving, and the web page
@@ -476,6 +564,7 @@ void EditorCommands::InitEditor()
     for (int k = 1; k < 5; ++k)
         m_view.setFieldWhite(k, false);
     m_state.loadedFilePath.reset();
+    m_state.savedFile.reset();
     m_state.currentFileName = QStringLiteral("Lektion01");
     m_state.fileKind = FileKind::Unknown;
     platform::ScreenPointer::normal();

@@ -86,6 +86,11 @@ public:
     // ---- open and save: `showDialog` shows the dialog modally and returns when it is gone
     void openCommand(const std::function<void()>& showDialog);  // DateiÖffnen
     void saveCommand(const std::function<void()>& showDialog);  // SichereDatei
+    // Ctrl+S: the save command's steps, then back into the file the set came
+    // from without the dialog; a fresh set gets the dialog.
+    void saveBack(const std::function<void()>& showDialog);
+    // Ctrl+Entf: deletes the shown card after a question.
+    void deleteCurrentCard();
 
     // ---- start, new set, leave
     void windowLoad();
@@ -111,6 +116,10 @@ private:
     // keeps the shown card, counted, so that it reaches the file.
     bool refuseStepPastEnd();
     bool askLeave();
+    // The save command's forward step, jump and header.
+    void prepareSave();
+    // The shown card again when a save changed it (characters replaced).
+    void showStoredCard();
 };
 
 } // namespace editor

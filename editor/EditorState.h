@@ -25,6 +25,13 @@ struct EditorState {
     // The file last picked in the open dialog; none until the first pick.
     std::optional<QString> loadedFilePath;
     QString rememberedFolder;
+    // The card file the set was read from or last saved to: the save dialog
+    // starts there and Ctrl+S writes back to it. None for a fresh set.
+    std::optional<QString> savedFile;
+    // That file's size and time as the set last met it; a file changed since
+    // is not overwritten without asking.
+    qint64 savedFileSize = -1;
+    qint64 savedFileTime = -1;
     FileKind fileKind = FileKind::Unknown;
     QString infoText = QStringLiteral("Fremdsprache");
     QString specialChars;

@@ -25,6 +25,9 @@ public:
     // them: a line break is carriage return and line feed.
     virtual QString fieldText(int k) const = 0;
     virtual void setFieldText(int k, const QString& text) = 0;
+    // The same as an edit of the shown card that Ctrl+Z takes back;
+    // setFieldText shows another card and starts the field's undo afresh.
+    virtual void editFieldText(int k, const QString& text) { setFieldText(k, text); }
     // FeldFläche(k) and VokabelInput(k) together: white, or the pale blue.
     virtual void setFieldWhite(int k, bool white) = 0;
     virtual void setArrowShown(int k, bool shown) = 0; // Arrow(k)

@@ -212,6 +212,7 @@ Hilfe3::Hilfe3(QWidget* parent)
         connect(flag, &QAbstractButton::clicked, this, [this, i] { showExample(i); });
     }
     for (int k = 0; k < PairCount; ++k) {
+        setPair(k, m_controls.get<QPushButton>(QStringLiteral("Zeichen_normal"), k)->text());
         connect(m_controls.get<QAbstractButton>(QStringLiteral("Zeichen_normal"), k), &QAbstractButton::clicked,
                 this, [this, k] { clickPair(k, false); });
         connect(m_controls.get<QAbstractButton>(QStringLiteral("Zeichen_Lautschrift"), k),
@@ -219,18 +220,30 @@ Hilfe3::Hilfe3(QWidget* parent)
     }
 }
 
+void Hilfe3::setPair(int k, const QString& character)
+{
+    // A screen reader hears what the button shows, not its control name.
+    auto* key = m_controls.get<QPushButton>(QStringLiteral("Zeichen_normal"), k);
+    auto* sign = m_controls.get<QPushButton>(QStringLiteral("Zeichen_Lautschrift"), k);
+    key->setText(character);
+    sign->setText(character);
+    if (character.trimmed().isEmpty()) {
+        key->setAccessibleName(QStringLiteral("Taste %1, leer").arg(k + 1));
+        sign->setAccessibleName(QStringLiteral("Lautzeichen %1, leer").arg(k + 1));
+    } else {
+        key->setAccessibleName(QString::fromUtf8("Taste „%1“").arg(character));
+        sign->setAccessibleName(QString::fromUtf8("Lautzeichen der Taste „%1“").arg(character));
+    }
+}
+
 void Hilfe3::showExample(int index)
 {
-    for (int k = 0; k < PairCount; ++k) {
-        m_controls.get<QPushButton>(QStringLiteral("Zeichen_normal"), k)->setText(QString());
-        m_controls.get<QPushButton>(QStringLiteral("Zeichen_Lautschrift"), k)->setText(QString());
-    }
+    for (int k = 0; k < PairCount; ++k)
+        setPair(k, QString());
     // The same key stands in both rows; their fonts make the difference.
     const QString example = hilfe3Examples().value(index);
-    for (int k = 0; k < example.size() && k < PairCount; ++k) {
-        m_controls.get<QPushButton>(QStringLiteral("Zeichen_normal"), k)->setText(example.at(k));
-        m_controls.get<QPushButton>(QStringLiteral("Zeichen_Lautschrift"), k)->setText(example.at(k));
-    }
+    for (int k = 0; k < example.size() && k < PairCount; ++k)
+        setPair(k, example.at(k));
 }
 
 void Hilfe3::clickPair(int index, bool signRow)

@@ -59,6 +59,9 @@ public:
 
 private:
     shared_ui::Controls m_controls;
+
+    // Both buttons of pair k show `character`, and say so to a screen reader.
+    void setPair(int k, const QString& character);
 };
 
 } // namespace editor

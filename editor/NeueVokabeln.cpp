@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QTextCursor>
 
 namespace editor {
@@ -191,6 +192,16 @@ void NeueVokabeln::connectCommands()
             shared_ui::takeFocusBack(this);
         });
     });
+    // What users of every editor expect: save back, delete the shown card.
+    auto* saveBack = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(saveBack, &QShortcut::activated, this, [this, &c] {
+        c.saveBack([this] {
+            showSaveDialog(m_commands.state(), this);
+            shared_ui::takeFocusBack(this);
+        });
+    });
+    auto* deleteCard = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this);
+    connect(deleteCard, &QShortcut::activated, this, [&c] { c.deleteCurrentCard(); });
     for (int i = 0; i < languages().size(); ++i)
         click(indexedName(QStringLiteral("Taste_Sprachen"), i), [&c, i] { c.chooseLanguage(i); });
     for (int i = 0; i < 4; ++i) {
@@ -225,7 +236,12 @@ void NeueVokabeln::connectCommands()
 
 bool NeueVokabeln::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A text field takes Ctrl+Entf for deleting a word; here it deletes the card.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier)
+            return true;
+    } else if (event->type() == QEvent::KeyPress) {
         for (int k = 0; k < 5; ++k) {
             if (watched != field(k))
                 continue;
@@ -290,6 +306,24 @@ void NeueVokabeln::setFieldText(int k, const QString& text)
         area->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else
         static_cast<QLineEdit*>(w)->setText(text);
+}
+
+void NeueVokabeln::editFieldText(int k, const QString& text)
+{
+    QWidget* w = field(k);
+    if (fieldText(k) == text)
+        return;
+    // As an edit, so that the field's own undo takes it back.
+    const QSignalBlocker quiet(w);
+    if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor all(area->document());
+        all.select(QTextCursor::Document);
+        all.insertText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else {
+        auto* line = static_cast<QLineEdit*>(w);
+        line->selectAll();
+        line->insert(text);
+    }
 }
 
 void NeueVokabeln::setFieldWhite(int k, bool white)

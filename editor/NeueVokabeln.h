@@ -48,6 +48,7 @@ private:
     // EditorView
     QString fieldText(int k) const override;
     void setFieldText(int k, const QString& text) override;
+    void editFieldText(int k, const QString& text) override;
     void setFieldWhite(int k, bool white) override;
     void setArrowShown(int k, bool shown) override;
     void focusField(int k, bool caretAtEnd) override;

@@ -1,6 +1,7 @@
 #include "editor/OpenFile.h"
 
 #include "cardfiles/CardFiles.h"
+#include "editor/SaveBack.h"
 #include "editor/SaveName.h"
 #include "cardfiles/QtCardText.h"
 #include "platform/Files.h"
@@ -64,6 +65,7 @@ bool openNamedFile(EditorState& state, EditorView& editorWindow, const QString& 
         return false;
     }
     takeLoadedSet(state, editorWindow);
+    rememberSavedFile(state, state.fullFilePath);
     return true;
 }
 
@@ -179,6 +181,7 @@ void OpenFile::open()
         return; // a file that cannot be read leaves the dialog open to pick another
     }
     takeLoadedSet(m_state, m_editor);
+    rememberSavedFile(m_state, m_state.fullFilePath);
     m_view.close();
 }
 

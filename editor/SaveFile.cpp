@@ -2,10 +2,13 @@
 
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/QtCardText.h"
+#include "editor/SaveBack.h"
 #include "editor/SaveName.h"
 #include "platform/FileLists.h"
 #include "platform/Files.h"
 #include "platform/System.h"
+
+#include <QFileInfo>
 
 namespace editor {
 
@@ -40,9 +43,16 @@ void SaveFile::load()
                                                    : QStringLiteral("Neu Datei zu sichern."));
     if (m_state.rememberedFolder.isEmpty())
         m_view.setListFolder(platform::currentFolder());
+    // A set read from a file goes back to it: its folder, its name, its kind.
+    const QFileInfo savedFile(m_state.savedFile.value_or(QString()));
+    if (m_state.savedFile && savedFile.absoluteDir().exists())
+        m_view.setListFolder(savedFile.absolutePath());
     m_view.setText(QStringLiteral("Verzeichis_Feld_Save"), m_view.listFolder());
     platform::ScreenPointer::normal();
-    chooseKind(0);
+    const QString suffix = savedFile.suffix().toLower();
+    chooseKind(!m_state.savedFile || suffix == QLatin1String("vkd") ? 0 : suffix == QLatin1String("fak") ? 1 : 2);
+    if (m_state.savedFile && cutAtLastDot(savedFile.fileName()) == m_view.text(NameField))
+        m_view.setText(FullName, savedFile.fileName()); // an extension of its own stays
 }
 
 void SaveFile::BuildFullName()
@@ -123,8 +133,17 @@ void SaveFile::save()
     m_state.fullFilePath = m_view.filePath(fullName);
     if (forbiddenFileName(fullName)) {
         // A pattern or a character a file name cannot hold: refused, nothing written.
-        m_view.ask(QString::fromUtf8(cardfiles::WriteFailedMessage), platform::MsgButtons::Ok,
-                   platform::MsgIcon::Exclamation, QString(), 1);
+        m_view.ask(QString::fromUtf8(cardfiles::WriteFailedMessage) + QLatin1Char('\n')
+                       + QString::fromUtf8("Kein gültiger Dateiname: „%1“ (nicht erlaubt sind \\ / : * ? \" < > |)")
+                             .arg(fullName),
+                   platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
+        m_view.close();
+        return;
+    }
+    if (!settleUnencodable(m_state.set, [this](const QString& text, platform::MsgButtons buttons,
+                                               platform::MsgIcon icon, const QString& title, int defaultButton) {
+            return m_view.ask(text, buttons, icon, title, defaultButton);
+        })) {
         m_view.close();
         return;
     }
@@ -137,6 +156,7 @@ void SaveFile::save()
     if (r.status == cardfiles::Status::Done) {
         m_state.setLoaded = true;
         m_state.unsavedChanges = false;
+        rememberSavedFile(m_state, m_state.fullFilePath);
     } else if (r.status == cardfiles::Status::Failed) {
         m_view.ask(r.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
     }

@@ -3,6 +3,7 @@
 #include "platform/ImageButton.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
+#include "platform/AccessibleName.h"
 #include "shared_ui/SvgPicture.h"
 
 #include <QAction>
@@ -55,6 +56,9 @@ QWidget* makeControl(QWidget* parent, const ControlRow& row)
     }
     case ControlKind::Picture: {
         QLabel* l = makePicture(parent, row.name, row.place);
+        l->setToolTip(row.toolTip);
+        if (!row.toolTip.trimmed().isEmpty())
+            platform::nameByToolTip(l); // a picture has no text of its own to read
         if (!row.picture.isEmpty())
             l->setPixmap(drawPicture(row.picture));
         return l;

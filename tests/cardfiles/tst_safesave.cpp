@@ -112,13 +112,21 @@ void TestSafeSave::replacesWholeAndLeavesNothingBehind()
 void TestSafeSave::unwritableTargets_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("inside a regular file") << "file-as-folder";
-    QTest::newRow("folder as target") << "folder";
-    QTest::newRow("pipe as target") << "pipe";
-    QTest::newRow("missing folder") << "missing-folder";
-    QTest::newRow("empty path") << "empty";
-    QTest::newRow("folder without write permission") << "read-only-folder";
-    QTest::newRow("write-protected file") << "read-only-file";
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("reason"); // the start of the line after the message
+    QTest::newRow("inside a regular file") << "file-as-folder" << int(WriteFault::FolderMissing)
+                                           << "Den Ordner gibt es nicht: ";
+    QTest::newRow("folder as target") << "folder" << int(WriteFault::NotAFile)
+                                      << "Unter diesem Namen steht schon etwas, das keine Datei ist";
+    QTest::newRow("pipe as target") << "pipe" << int(WriteFault::NotAFile)
+                                    << "Unter diesem Namen steht schon etwas, das keine Datei ist";
+    QTest::newRow("missing folder") << "missing-folder" << int(WriteFault::FolderMissing)
+                                    << "Den Ordner gibt es nicht: ";
+    QTest::newRow("empty path") << "empty" << int(WriteFault::FolderMissing) << "Es ist kein Dateiname angegeben.";
+    QTest::newRow("folder without write permission") << "read-only-folder" << int(WriteFault::FolderReadOnly)
+                                                     << "Keine Schreibrechte im Ordner ";
+    QTest::newRow("write-protected file") << "read-only-file" << int(WriteFault::FileReadOnly)
+                                          << QString::fromUtf8("Die Datei ist schreibgeschützt: ");
 }
 
 void TestSafeSave::unwritableTargets()
@@ -174,7 +182,12 @@ void TestSafeSave::unwritableTargets()
     const Result result = writeCardFile(target, set, Today, [&] { ++asked; return true; });
     QCOMPARE(int(result.status), int(Status::Failed));
     QCOMPARE(int(result.reason), int(Reason::CannotWrite));
-    QCOMPARE(result.message, QString::fromUtf8(WriteFailedMessage));
+    QFETCH(int, fault);
+    QFETCH(QString, reason);
+    QCOMPARE(int(result.fault), fault);
+    // The old message word for word, the system's reason on the next line.
+    QVERIFY2(result.message.startsWith(QString::fromUtf8(WriteFailedMessage) + QLatin1Char('\n') + reason),
+             qPrintable(result.message));
     QVERIFY(set == before2);
     if (kind == "folder" || kind == "pipe")
         QCOMPARE(asked, 0);
@@ -338,7 +351,10 @@ void TestSafeSave::failedCardSaveLeavesSetAlone()
     }
     QCOMPARE(int(result.status), int(Status::Failed));
     QCOMPARE(int(result.reason), int(Reason::CannotWrite));
-    QCOMPARE(result.message, QString::fromUtf8(WriteFailedMessage));
+    QCOMPARE(int(result.fault), int(WriteFault::FileTooLarge));
+    QCOMPARE(result.message, QString::fromUtf8(WriteFailedMessage) + QLatin1Char('\n')
+                                 + QString::fromUtf8("Die Datei wird größer, als das System eine Datei werden lässt: ")
+                                 + QDir::toNativeSeparators(target));
     QVERIFY(set == before);
     QCOMPARE(readBytes(target), old);
     QCOMPARE(folderEntries(dir_->path()), QStringList{"alt.vkd"});

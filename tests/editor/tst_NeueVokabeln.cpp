@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using platform::MsgAnswer;
 using testutil::EditorTestProgram;
@@ -25,9 +27,28 @@ private slots:
     void headerBoxesAndFacts();
     void deleteWithYesAndNo();
     void leaveAndCloseBox();
+    void deleteShownCardWithCtrlEntf();
+    void undoWithCtrlZ_data();
+    void undoWithCtrlZ();
+    void picturesCarryTheirTooltips_data();
+    void picturesCarryTheirTooltips();
     void everyControlHasAName();
     void renders();
 };
+
+namespace {
+
+// Types a card into the shown fields and steps on, as the keyboard user does.
+void typeCard(EditorTestProgram& p, const QString& word, const QString& german)
+{
+    p.type(word);
+    p.key(Qt::Key_Return);
+    p.key(Qt::Key_Return);
+    p.type(german);
+    p.key(Qt::Key_Return, Qt::ShiftModifier);
+}
+
+} // namespace
 
 void TestNeueVokabeln::startState()
 {
@@ -315,6 +336,103 @@ void TestNeueVokabeln::leaveAndCloseBox()
     QCOMPARE(platform::MessageBoxTest::shown().size(), 2);
     platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
     QVERIFY(p.window->close());
+}
+
+void TestNeueVokabeln::deleteShownCardWithCtrlEntf()
+{
+    EditorTestProgram p;
+    typeCard(p, "dog", "Hund");
+    typeCard(p, "cat", "Katze");
+    typeCard(p, "cow", "Kuh");
+    QCOMPARE(p.state.set.cardCount, 3);
+
+    // The empty slot after the last card: nothing to delete, nothing asked.
+    p.key(Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(platform::MessageBoxTest::shown().isEmpty());
+
+    p.click("An_den_Anfang_Taste");
+    p.key(Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(p.text("Bezeichnung2"), " 2 von  3");
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    p.key(Qt::Key_Delete, Qt::ControlModifier);
+    const auto box = platform::MessageBoxTest::shown().last();
+    QCOMPARE(box.text, QString::fromUtf8("Die angezeigte Vokabel löschen?"));
+    QCOMPARE(box.buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(box.defaultButton, 2);
+    QCOMPARE(p.fieldText(0), "cat");
+    QCOMPARE(p.state.set.cardCount, 3);
+
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    p.key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(p.text("Bezeichnung2"), " 2 von  2"); // the position text follows
+    QCOMPARE(p.fieldText(0), "cow");
+    QCOMPARE(p.fieldText(2), "Kuh");
+    QCOMPARE(p.stored(1, F::ForeignWord), "dog");
+    QCOMPARE(p.stored(2, F::ForeignWord), "cow");
+    QCOMPARE(p.text("InfoFeld"), QString::fromUtf8("Vokabel gelöscht"));
+    QCOMPARE(QApplication::focusWidget(), p.field(0));
+
+    // The last card goes: the one before it is shown.
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    p.key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(p.text("Bezeichnung2"), " 1 von  1");
+    QCOMPARE(p.fieldText(0), "dog");
+    QVERIFY(p.state.unsavedChanges);
+}
+
+void TestNeueVokabeln::undoWithCtrlZ_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("special character") << "character" << "Stra" << QString::fromUtf8("Straß");
+    QTest::newRow("fields cleared") << "clear" << "Stra" << "";
+}
+
+void TestNeueVokabeln::undoWithCtrlZ()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    EditorTestProgram p;
+    p.click("Taste_Sprachen(8)"); // the German characters
+    p.key(Qt::Key_Return);
+    p.key(Qt::Key_Return);
+    p.type("Stra");
+    if (change == "character")
+        p.click("SonderzeichenD(6)");
+    else
+        p.click("Leeren_Taste");
+    QCOMPARE(p.fieldText(2), after);
+    p.field(2)->setFocus();
+    p.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.fieldText(2), before);
+}
+
+void TestNeueVokabeln::picturesCarryTheirTooltips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("Image1") << "Image1" << "Umbruch im Textfeld";
+    QTest::newRow("Image2") << "Image2" << "Ein Feld weiter mit Eingabe";
+    QTest::newRow("Arrow(0)") << "Arrow(0)" << QString::fromUtf8("Hinweis auf aktive Fläche");
+    QTest::newRow("RotLicht(0)") << "RotLicht(0)" << QString(" Gelb: Fremdsprache / Grün: Deutsch ");
+    QTest::newRow("RotLicht(1)") << "RotLicht(1)" << " Rot: Lautschrift / Doppelt: Textfeld der Sprache ";
+}
+
+void TestNeueVokabeln::picturesCarryTheirTooltips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    EditorTestProgram p;
+    QWidget* picture = p.get<QWidget>(name);
+    QCOMPARE(picture->toolTip(), tip);
+    // The pointer resting on the picture shows it, as on any control.
+    QHelpEvent hover(QEvent::ToolTip, picture->rect().center(), picture->mapToGlobal(picture->rect().center()));
+    QApplication::sendEvent(picture, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
 }
 
 void TestNeueVokabeln::everyControlHasAName()

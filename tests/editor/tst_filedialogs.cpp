@@ -1,9 +1,11 @@
 // The editor's open and save dialogs as a user meets them: lists, kinds,
 // preview, load, delete, remember, names, save, and the faults mended there.
+#include "../common/FileSizeLimit.h"
 #include "../common/TestCardSets.h"
 #include "EditorTestProgram.h"
 
 #include "cards/CardFile.h"
+#include "editor/SaveBack.h"
 #include "editor/SaveName.h"
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
@@ -16,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using platform::MsgAnswer;
 using testutil::EditorTestProgram;
@@ -134,7 +139,15 @@ private slots:
     void savedEmptySet();
     void refusedNamesAndClosing();
     void failedSaveKeepsUnsaved();
+    void characterTheFileCannotHold_data();
     void characterTheFileCannotHold();
+    void saveDialogStartsAtTheOpenedFile_data();
+    void saveDialogStartsAtTheOpenedFile();
+    void ctrlSSavesBack();
+    void ctrlSOnAFreshSetOpensTheDialog();
+    void ctrlSRespectsChangesOnDisk();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
     void unreadableDrive();
     void renders();
 };
@@ -513,7 +526,9 @@ void TestFileDialogs::refusedNamesAndClosing()
         press(d, "cmdSave");
     });
     p.click("SichereDatei");
-    QCOMPARE(platform::MessageBoxTest::shown().last().text, QString::fromUtf8(cardfiles::WriteFailedMessage));
+    QCOMPARE(platform::MessageBoxTest::shown().last().text,
+             QString::fromUtf8(cardfiles::WriteFailedMessage)
+                 + QString::fromUtf8("\nKein gültiger Dateiname: „*.vkd“ (nicht erlaubt sind \\ / : * ? \" < > |)"));
     QVERIFY(QDir(folder.path("unter")).entryList(QDir::Files).isEmpty());
     QVERIFY(p.state.unsavedChanges);
 
@@ -550,11 +565,20 @@ void TestFileDialogs::failedSaveKeepsUnsaved()
     QCOMPARE(p.ended, 0); // the leave question still protects the cards
 }
 
+void TestFileDialogs::characterTheFileCannotHold_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("back to editing") << false;
+    QTest::newRow("replaced by the stand-ins") << true;
+}
+
 void TestFileDialogs::characterTheFileCannotHold()
 {
+    QFETCH(bool, replace);
     Folder folder;
     EditorTestProgram p;
-    p.type("dog");
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"Łódź"));
+    p.key(Qt::Key_V, Qt::ControlModifier);
     p.key(Qt::Key_Return, Qt::ShiftModifier);
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"猫"));
     p.key(Qt::Key_V, Qt::ControlModifier); // pasted: typing goes on as usual
@@ -562,13 +586,305 @@ void TestFileDialogs::characterTheFileCannotHold()
     p.key(Qt::Key_Return);
     p.type("Katze");
     QCOMPARE(p.fieldText(0), QString::fromUtf16(u"猫"));
+    platform::MessageBoxTest::queueAnswer(replace ? MsgAnswer::Yes : MsgAnswer::No);
     platform::ModalTest::queueDriver([&](QDialog* dlg) { press(as<editor::frmSave>(dlg), "cmdSave"); });
     p.click("SichereDatei");
-    const QString message = platform::MessageBoxTest::shown().last().text;
-    QVERIFY2(message.contains("Karte 2") && message.contains(QString::fromUtf16(u"„Vokabel“")), qPrintable(message));
-    QVERIFY(!QFile::exists(folder.path("Lektion01.vkd")));
+    // All of them at once, each with its place, code point and stand-in.
+    const auto box = platform::MessageBoxTest::shown().last();
+    QCOMPARE(box.buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(box.defaultButton, 2);
+    QVERIFY2(box.text.contains(QString::fromUtf8("Karte 1, Feld „Vokabel“: „Ł“ (U+0141), Ersatz „L“"))
+                 && box.text.contains(QString::fromUtf8("Karte 1, Feld „Vokabel“: „ź“ (U+017A), Ersatz „z“"))
+                 && box.text.contains(QString::fromUtf8("Karte 2, Feld „Vokabel“: „猫“ (U+732B), Ersatz „?“")),
+             qPrintable(box.text));
+    QVERIFY(!box.text.contains(QString::fromUtf8("„ó“"))); // the code page has that one
+    if (!replace) {
+        QVERIFY(!QFile::exists(folder.path("Lektion01.vkd")));
+        QVERIFY(p.state.unsavedChanges);
+        QCOMPARE(p.stored(2, F::ForeignWord), QString::fromUtf16(u"猫")); // kept until the user mends it
+        return;
+    }
+    QVERIFY(!p.state.unsavedChanges);
+    const cards::CardSet saved = readBack(folder.path("Lektion01.vkd"));
+    QCOMPARE(QString::fromStdU16String(saved.cards[1].foreignWord), QString::fromUtf16(u"Lódz"));
+    QCOMPARE(QString::fromStdU16String(saved.cards[2].foreignWord), "?");
+    QCOMPARE(p.fieldText(0), "?"); // the shown card as it was saved
+}
+
+namespace {
+
+// The learner's tree: a lesson in a folder below the one the program starts in.
+struct Lessons : Folder {
+    Lessons()
+    {
+        QDir().mkpath(path("lektionen"));
+        write("lektionen/Englisch_Lektion1.vkd",
+              testutil::makeCardSet(3, {"Wort %1", {}, "word %1"}, "Englisch 1", "LA", "Englisch"));
+        write("lektionen/Geschichte.fak", testutil::makeCardSet(2, {"Jahr %1", {}, "Ereignis %1"}, "Geschichte"));
+    }
+};
+
+void openThroughTheDialog(EditorTestProgram& p, const Lessons& lessons, const QString& name)
+{
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::oeffnen>(dlg);
+        QVERIFY(d->panel()->setFolder(lessons.path("lektionen")));
+        if (name.endsWith(".fak"))
+            press(d, "Taste_Sprachen(1)");
+        clickFile(d, name, true);
+    });
+    p.click(QString::fromUtf8("DateiÖffnen"));
+}
+
+// Types a card into the shown fields: the word, past the pronunciation, its German.
+void typeCard(EditorTestProgram& p, const QString& word)
+{
+    p.type(word);
+    p.key(Qt::Key_Return);
+    p.key(Qt::Key_Return);
+    p.type("Deutsch");
+}
+
+// Adds one card at the end, as a user does: to the end, one step on, type it.
+void addCard(EditorTestProgram& p, const QString& word)
+{
+    p.click("WeiterEnde");
+    p.key(Qt::Key_Return, Qt::ShiftModifier);
+    typeCard(p, word);
+}
+
+// Appends to the foreign word of the shown card.
+void appendToWord(EditorTestProgram& p, const QString& keys)
+{
+    p.field(0)->setFocus();
+    p.key(Qt::Key_End);
+    p.type(keys);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestFileDialogs::saveDialogStartsAtTheOpenedFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("commandLine");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("language cards, open dialog") << "Englisch_Lektion1.vkd" << false << "*.vkd";
+    QTest::newRow("language cards, command line") << "Englisch_Lektion1.vkd" << true << "*.vkd";
+    QTest::newRow("fact cards, open dialog") << "Geschichte.fak" << false << "*.fak";
+}
+
+void TestFileDialogs::saveDialogStartsAtTheOpenedFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, commandLine);
+    QFETCH(QString, pattern);
+    Lessons lessons;
+    EditorTestProgram p;
+    if (commandLine)
+        p.window->openFile(QStringLiteral("lektionen/") + file);
+    else
+        openThroughTheDialog(p, lessons, file);
+    QVERIFY(p.state.setLoaded);
+    const int before = p.state.set.cardCount;
+    addCard(p, "neu");
+
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes); // the overwrite question still comes
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::frmSave>(dlg);
+        QCOMPARE(d->panel()->files()->path(), QDir(lessons.path("lektionen")).canonicalPath());
+        QCOMPARE(text(d, "DateiNamen_Feld"), QFileInfo(file).completeBaseName());
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), file);
+        QCOMPARE(text(d, "Kennungsfeld(0)"), pattern);
+        press(d, "cmdSave");
+    });
+    p.click("SichereDatei");
+    QCOMPARE(platform::MessageBoxTest::shown().last().text, "Datei schon da. Soll ich sie überschreiben?");
+    QVERIFY(!p.state.unsavedChanges);
+    const cards::CardSet saved = readBack(lessons.path("lektionen/" + file));
+    QCOMPARE(int(saved.cardCount), before + 1);
+    QCOMPARE(QString::fromStdU16String(saved.cards[std::size_t(before + 1)].foreignWord), "neu");
+    QVERIFY(!QFile::exists(lessons.path(file))); // no copy in the start folder
+}
+
+void TestFileDialogs::ctrlSSavesBack()
+{
+    Lessons lessons;
+    EditorTestProgram p;
+    openThroughTheDialog(p, lessons, "Englisch_Lektion1.vkd");
+    addCard(p, "new");
+    const int dialogs = platform::ModalTest::shownCount();
+    const int boxes = int(platform::MessageBoxTest::shown().size());
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(platform::ModalTest::shownCount(), dialogs); // no dialog
+    QCOMPARE(int(platform::MessageBoxTest::shown().size()), boxes); // and no question
+    QCOMPARE(p.text("InfoFeld"), "Gespeichert: Englisch_Lektion1.vkd, 4 Vokabeln");
+    QVERIFY(!p.state.unsavedChanges);
+    const cards::CardSet saved = readBack(lessons.path("lektionen/Englisch_Lektion1.vkd"));
+    QCOMPARE(saved.cardCount, 4);
+    QCOMPARE(QString::fromStdU16String(saved.cards[4].foreignWord), "new");
+    QCOMPARE(QString::fromStdU16String(saved.title), "Englisch 1");
+
+    // Once more after a change: the file just written is no stranger's.
+    p.click("WeiterEnde");
+    appendToWord(p, "s");
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(int(platform::MessageBoxTest::shown().size()), boxes);
+    QCOMPARE(QString::fromStdU16String(readBack(lessons.path("lektionen/Englisch_Lektion1.vkd")).cards[4].foreignWord),
+             "news");
+}
+
+void TestFileDialogs::ctrlSOnAFreshSetOpensTheDialog()
+{
+    Folder folder;
+    EditorTestProgram p;
+    typeCard(p, "dog");
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = as<editor::frmSave>(dlg);
+        QCOMPARE(text(d, "Datei_NamensFeld_Save"), "Lektion01.vkd"); // the usual start
+        press(d, "cmdSave");
+    });
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(platform::ModalTest::shownCount(), 1);
+    QCOMPARE(readBack(folder.path("Lektion01.vkd")).cardCount, 1);
+    // Saved once, the set has its file: the next Ctrl+S goes there directly.
+    p.click("WeiterEnde");
+    appendToWord(p, "s");
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(platform::ModalTest::shownCount(), 1);
+    QCOMPARE(QString::fromStdU16String(readBack(folder.path("Lektion01.vkd")).cards[1].foreignWord), "dogs");
+}
+
+void TestFileDialogs::ctrlSRespectsChangesOnDisk()
+{
+    Lessons lessons;
+    EditorTestProgram p;
+    p.window->openFile(lessons.path("lektionen/Englisch_Lektion1.vkd"));
+    addCard(p, "mine");
+    // Someone else saves the file meanwhile.
+    const QString path = lessons.path("lektionen/Englisch_Lektion1.vkd");
+    lessons.raw("lektionen/Englisch_Lektion1.vkd", "\"Tovaleksystem V.3\"\r\n0\r\n");
+    const QByteArray theirs = bytesOf(path);
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    const auto box = platform::MessageBoxTest::shown().last();
+    QCOMPARE(box.text, QString::fromUtf8("Die Datei %1 wurde seit dem Laden geändert. Trotzdem überschreiben?")
+                           .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(box.defaultButton, 2);
     QVERIFY(p.state.unsavedChanges);
-    QCOMPARE(p.stored(2, F::ForeignWord), QString::fromUtf16(u"猫")); // kept until the user mends it
+    QCOMPARE(bytesOf(path), theirs);
+
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!p.state.unsavedChanges);
+    QCOMPARE(readBack(path).cardCount, 4);
+}
+
+void TestFileDialogs::failedSaveSaysWhy_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file-size limit") << "limit" << QString::fromUtf8("Die Datei wird größer, als das System eine Datei "
+                                                                     "werden lässt: %1/Englisch_Lektion1.vkd");
+    QTest::newRow("folder replaced by a file") << "folder-is-file" << "Den Ordner gibt es nicht: %1";
+    QTest::newRow("read-only folder") << "read-only" << "Keine Schreibrechte im Ordner %1";
+    QTest::newRow("full disk") << "full" << QString::fromUtf8("Der Datenträger ist voll: %1");
+    QTest::newRow("read-only medium") << "read-only-medium" << QString::fromUtf8("Der Datenträger ist schreibgeschützt: %1");
+}
+
+namespace {
+
+// A small disk of its own mounted on a folder, for the causes only a disk gives.
+struct SmallDisk {
+    QString at;
+    bool mounted = false;
+    explicit SmallDisk(const QString& folder) : at(folder)
+    {
+        mounted = ::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+    }
+    bool readOnly() const
+    {
+        return ::mount(nullptr, QFile::encodeName(at).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // Writes a filler until the disk takes no more.
+    void fill() const
+    {
+        QFile filler(at + "/fuellung");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+} // namespace
+
+void TestFileDialogs::failedSaveSaysWhy()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    Lessons lessons;
+    const QString folder = lessons.path("lektionen");
+    const QString path = folder + "/Englisch_Lektion1.vkd";
+    if (cause == "read-only" && ::geteuid() == 0)
+        QSKIP("folder permissions do not stop root; the other rows are causes root meets too");
+    std::optional<SmallDisk> disk;
+    if (cause == "full" || cause == "read-only-medium") {
+        disk.emplace(folder);
+        if (!disk->mounted)
+            QSKIP("mounting a small disk needs the right to mount (CAP_SYS_ADMIN)");
+        lessons.write("lektionen/Englisch_Lektion1.vkd",
+                      testutil::makeCardSet(3, {"Wort %1", {}, "word %1"}, "Englisch 1", "LA", "Englisch"));
+        lessons.write("lektionen/Geschichte.fak", testutil::makeCardSet(2, {"Jahr %1", {}, "Ereignis %1"}, "Geschichte"));
+    }
+    EditorTestProgram p;
+    p.window->openFile(path);
+    addCard(p, "new");
+    if (cause == "full") {
+        disk->fill();
+    } else if (cause == "read-only-medium") {
+        QVERIFY(disk->readOnly());
+    } else if (cause == "folder-is-file") {
+        QVERIFY(QDir(folder).removeRecursively());
+        lessons.raw("lektionen", "now a file");
+    } else if (cause == "read-only") {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray old = bytesOf(path);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    {
+        std::optional<testutil::FileSizeLimit> limit;
+        if (cause == "limit")
+            limit.emplace(40);
+        p.key(Qt::Key_S, Qt::ControlModifier);
+    }
+    if (cause == "read-only")
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto box = platform::MessageBoxTest::shown().last();
+    QCOMPARE(box.text, QString::fromUtf8(cardfiles::WriteFailedMessage) + '\n' + reason.arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(box.icon, platform::MsgIcon::Exclamation);
+    QVERIFY(p.state.unsavedChanges);
+    QVERIFY(p.state.set.cardCount >= 4); // the cards stay
+    QCOMPARE(p.stored(4, F::ForeignWord), "new");
+    if (cause != "folder-is-file") {
+        QCOMPARE(bytesOf(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), entries); // no temporary file left
+    }
 }
 
 void TestFileDialogs::unreadableDrive()
@@ -614,6 +930,31 @@ void TestFileDialogs::renders()
         press(d, "OKTaste");
     });
     p.click("SichereDatei");
+
+    // The boxes of a failed save and of characters a file cannot hold, as the user sees them.
+    cards::CardSet set = testutil::makeCardSet(2, {"Wort %1", {}, "word %1"});
+    set.cards[1].foreignWord = u"Łódź 猫";
+    set.title = u"Polnisch – Ü";
+    const struct {
+        QString text;
+        platform::MsgButtons buttons;
+        const char* name;
+    } boxes[] = {
+        {QString::fromUtf8(cardfiles::WriteFailedMessage) + '\n'
+             + cardfiles::writeFaultText(cardfiles::WriteFault::FolderReadOnly,
+                                         folder.path("lektionen/Englisch_Lektion1.vkd")),
+         platform::MsgButtons::Ok, "wortwerk_save_failed"},
+        {editor::unencodableQuestion(editor::findUnencodable(set)), platform::MsgButtons::YesNo,
+         "wortwerk_save_characters"},
+    };
+    platform::MessageBoxTest::reset(); // the real boxes
+    for (const auto& b : boxes) {
+        platform::ModalTest::queueDriver([&](QDialog* d) {
+            QVERIFY(!testutil::renderToPng(d, b.name).isEmpty());
+            d->reject();
+        });
+        platform::messageBox(p.window.get(), b.text, b.buttons, platform::MsgIcon::Exclamation, {}, 1);
+    }
 }
 
 QTEST_MAIN(TestFileDialogs)

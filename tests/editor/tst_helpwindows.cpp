@@ -9,11 +9,13 @@
 #include "platform/System.h"
 #include "platform/WindowStyle.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace editor;
@@ -281,6 +283,7 @@ void TestHelpWindows::hilfe3ExamplesFillBothRows()
         QVERIFY(h3->isModal());
         QCOMPARE(h3->windowTitle(), QStringLiteral("Hilfe zum Gebrauch von Lautschriftzeichen"));
         // No example yet: white buttons with one blank each.
+        QCOMPARE(pairButton(h3, 0, 0)->accessibleName(), QStringLiteral("Taste 1, leer"));
         for (int k = 0; k < PairCount; ++k)
             for (int row : {0, 1}) {
                 QCOMPARE(pairButton(h3, row, k)->text(), QStringLiteral(" "));
@@ -294,6 +297,14 @@ void TestHelpWindows::hilfe3ExamplesFillBothRows()
             for (int row : {0, 1})
                 QCOMPARE(pairButton(h3, row, k)->text(), k < english.size() ? QString(english.at(k)) : QString());
 
+        // A screen reader hears what the buttons show, as it changes.
+        const auto nameOf = [&](int row, int k) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(pairButton(h3, row, k));
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(nameOf(0, 0), QStringLiteral("Taste „A“"));
+        QCOMPARE(nameOf(1, 0), QStringLiteral("Lautzeichen der Taste „A“"));
+
         click(h3->controls().get<QWidget>("Beispiel", 3));
         for (int row : {0, 1}) {
             QString shown;
@@ -302,6 +313,10 @@ void TestHelpWindows::hilfe3ExamplesFillBothRows()
             QCOMPARE(shown, QStringLiteral("LOGS"));
             QCOMPARE(pairButton(h3, row, 4)->text(), QString());
         }
+        QCOMPARE(nameOf(0, 0), QStringLiteral("Taste „L“"));
+        QCOMPARE(nameOf(1, 3), QStringLiteral("Lautzeichen der Taste „S“"));
+        QCOMPARE(nameOf(0, 4), QStringLiteral("Taste 5, leer"));
+        QCOMPARE(nameOf(1, 4), QStringLiteral("Lautzeichen 5, leer"));
 
         click(h3->controls().get<QWidget>("Beispiel", 6));
         QCOMPARE(pairButton(h3, 0, 2)->text(), QStringLiteral("-"));
