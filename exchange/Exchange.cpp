@@ -6,6 +6,7 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -260,6 +261,23 @@ std::string lineText(std::size_t line)
     return "Zeile " + std::to_string(line) + ": ";
 }
 
+// The lines of several offsets (ascending) in one pass, counted as Reader::lineAt does.
+std::vector<std::size_t> linesAt(std::string_view bytes, const std::vector<std::size_t>& offsets)
+{
+    std::vector<std::size_t> lines;
+    lines.reserve(offsets.size());
+    std::size_t line = 1;
+    std::size_t i = 0;
+    for (std::size_t offset : offsets) {
+        for (; i < offset && i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            line += c == '\n' || (c == '\r' && !(i + 1 < bytes.size() && bytes[i + 1] == '\n'));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 std::string lower(std::string_view s)
 {
     std::string out(s);
@@ -510,32 +528,125 @@ char* toCp1252(std::string_view utf8, char* out)
     return out;
 }
 
-// What Anki's own export with HTML leaves in a field, made plain text: a
-// line break for <br> and for a <div> that starts a new line, other tags
-// dropped, character references resolved.
-std::u16string fromHtml(const std::u16string& html)
+// The named character references a field may hold: the six of XML and every
+// character of Windows-1252, which is what a card file can hold anyway.
+const std::map<std::u16string, char16_t, std::less<>>& namedReferences()
 {
-    static const std::map<std::u16string, char16_t> named = {
-        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '}};
+    static const std::map<std::u16string, char16_t, std::less<>> named = [] {
+        std::map<std::u16string, char16_t, std::less<>> m = {
+            {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''},
+            {u"euro", u'\u20AC'}, {u"sbquo", u'\u201A'}, {u"fnof", u'\u0192'}, {u"bdquo", u'\u201E'},
+            {u"hellip", u'\u2026'}, {u"dagger", u'\u2020'}, {u"Dagger", u'\u2021'}, {u"circ", u'\u02C6'},
+            {u"permil", u'\u2030'}, {u"Scaron", u'\u0160'}, {u"lsaquo", u'\u2039'}, {u"OElig", u'\u0152'},
+            {u"lsquo", u'\u2018'}, {u"rsquo", u'\u2019'}, {u"ldquo", u'\u201C'}, {u"rdquo", u'\u201D'},
+            {u"bull", u'\u2022'}, {u"ndash", u'\u2013'}, {u"mdash", u'\u2014'}, {u"tilde", u'\u02DC'},
+            {u"trade", u'\u2122'}, {u"scaron", u'\u0161'}, {u"rsaquo", u'\u203A'}, {u"oelig", u'\u0153'},
+            {u"Yuml", u'\u0178'}, {u"zwnj", u'\u200C'}, {u"zwj", u'\u200D'}};
+        // U+00A0 to U+00FF in their order; a non-breaking space is read as a space.
+        static const char16_t* const latin1[] = {
+            u"nbsp", u"iexcl", u"cent", u"pound", u"curren", u"yen", u"brvbar", u"sect", u"uml", u"copy",
+            u"ordf", u"laquo", u"not", u"shy", u"reg", u"macr", u"deg", u"plusmn", u"sup2", u"sup3",
+            u"acute", u"micro", u"para", u"middot", u"cedil", u"sup1", u"ordm", u"raquo", u"frac14",
+            u"frac12", u"frac34", u"iquest", u"Agrave", u"Aacute", u"Acirc", u"Atilde", u"Auml", u"Aring",
+            u"AElig", u"Ccedil", u"Egrave", u"Eacute", u"Ecirc", u"Euml", u"Igrave", u"Iacute", u"Icirc",
+            u"Iuml", u"ETH", u"Ntilde", u"Ograve", u"Oacute", u"Ocirc", u"Otilde", u"Ouml", u"times",
+            u"Oslash", u"Ugrave", u"Uacute", u"Ucirc", u"Uuml", u"Yacute", u"THORN", u"szlig", u"agrave",
+            u"aacute", u"acirc", u"atilde", u"auml", u"aring", u"aelig", u"ccedil", u"egrave", u"eacute",
+            u"ecirc", u"euml", u"igrave", u"iacute", u"icirc", u"iuml", u"eth", u"ntilde", u"ograve",
+            u"oacute", u"ocirc", u"otilde", u"ouml", u"divide", u"oslash", u"ugrave", u"uacute", u"ucirc",
+            u"uuml", u"yacute", u"thorn", u"yuml"};
+        for (std::size_t k = 0; k < std::size(latin1); ++k)
+            m[latin1[k]] = char16_t(0xA0 + k);
+        m[u"nbsp"] = u' ';
+        return m;
+    }();
+    return named;
+}
+
+// The longest reference looked for after "&": a "&" without a ";" soon after
+// is text, and the search for the ";" must not run to the field's end each time.
+constexpr std::size_t LongestReference = 10;
+
+// The value of a tag's attribute, as far as a line break or picture needs it.
+std::u16string attribute(std::u16string_view tag, std::u16string_view name)
+{
+    for (std::size_t at = tag.find(name); at != std::u16string_view::npos; at = tag.find(name, at + 1)) {
+        std::size_t k = at + name.size();
+        if (at == 0 || (tag[at - 1] != u' ' && tag[at - 1] != u'\t' && tag[at - 1] != u'\n'))
+            continue;
+        while (k < tag.size() && tag[k] == u' ')
+            ++k;
+        if (k >= tag.size() || tag[k] != u'=')
+            continue;
+        ++k;
+        while (k < tag.size() && tag[k] == u' ')
+            ++k;
+        if (k < tag.size() && (tag[k] == u'"' || tag[k] == u'\'')) {
+            const std::size_t close = tag.find(tag[k], k + 1);
+            return std::u16string(tag.substr(k + 1, close == std::u16string_view::npos ? close : close - k - 1));
+        }
+        std::size_t e = k;
+        while (e < tag.size() && tag[e] != u' ' && tag[e] != u'/')
+            ++e;
+        return std::u16string(tag.substr(k, e - k));
+    }
+    return {};
+}
+
+// What a field with HTML (ours, or Anki's own export) holds, made plain text:
+// a line break for <br>, and between the blocks <div> and <p> make, so that
+// Anki's empty line <div><br></div> is one empty line; other tags dropped,
+// character references resolved. Our own line breaks carry which one they
+// were in a class: "at" for the "@" of a card's text, "cr" and "lf" for a
+// carriage return or line feed alone. The pictures' names go to `pictures`.
+std::u16string fromHtml(std::u16string_view html, std::vector<std::u16string>& pictures)
+{
+    const auto& named = namedReferences();
     std::u16string out;
     out.reserve(html.size());
+    bool lineHasText = false; // since the last line break
+    bool pendingBreak = false; // a block ended or began after text: a break before what follows
+    const auto text = [&](std::u16string_view piece) {
+        if (pendingBreak)
+            out += u"\r\n";
+        pendingBreak = false;
+        out += piece;
+        lineHasText = true;
+    };
     for (std::size_t i = 0; i < html.size(); ++i) {
         const char16_t c = html[i];
         if (c == u'<') {
             const std::size_t end = html.find(u'>', i);
-            if (end == std::u16string::npos) {
-                out.append(html, i);
+            if (end == std::u16string_view::npos) {
+                text(html.substr(i));
                 break;
             }
+            const std::u16string_view inside = html.substr(i + 1, end - i - 1);
             std::u16string tag;
-            for (std::size_t k = i + 1; k < end && html[k] != u' ' && html[k] != u'/'; ++k)
-                tag += char16_t(html[k] < 0x80 ? std::tolower(html[k]) : html[k]);
-            if (tag == u"br" || (tag == u"div" && !out.empty()))
-                out += u"\r\n";
+            for (std::size_t k = inside[0] == u'/' ? 1 : 0; k < inside.size() && inside[k] != u' ' && inside[k] != u'/'
+                                                           && inside[k] != u'\t' && inside[k] != u'\n';
+                 ++k)
+                tag += char16_t(inside[k] < 0x80 ? std::tolower(inside[k]) : inside[k]);
+            if (tag == u"br") {
+                const std::u16string kind = attribute(inside, u"class");
+                const char16_t* const line = kind == u"at" ? u"@" : kind == u"cr" ? u"\r" : kind == u"lf" ? u"\n" : u"\r\n";
+                if (pendingBreak)
+                    out += u"\r\n";
+                pendingBreak = false;
+                out += line;
+                lineHasText = false;
+            } else if (tag == u"div" || tag == u"p") {
+                pendingBreak = pendingBreak || lineHasText;
+                lineHasText = false;
+            } else if (tag == u"img") {
+                pictures.push_back(attribute(inside, u"src"));
+            }
             i = end;
         } else if (c == u'&') {
-            const std::size_t end = html.find(u';', i);
-            const std::u16string name = end == std::u16string::npos ? std::u16string() : html.substr(i + 1, end - i - 1);
+            const std::u16string_view window = html.substr(i + 1, LongestReference);
+            const std::size_t semicolon = window.find(u';');
+            const std::u16string_view name = semicolon == std::u16string_view::npos ? std::u16string_view()
+                                                                                     : window.substr(0, semicolon);
             char32_t cp = 0;
             bool known = false;
             if (name.size() > 1 && name[0] == u'#') {
@@ -552,23 +663,30 @@ std::u16string fromHtml(const std::u16string& html)
                     cp = cp * (hex ? 16 : 10) + char32_t(std::max(v, 0));
                 }
                 known = known && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-            } else if (const auto it = named.find(name); it != named.end()) {
+            } else if (const auto it = named.find(name); !name.empty() && it != named.end()) {
                 cp = it->second;
                 known = true;
             }
             if (!known) {
-                out += c;
+                text(std::u16string_view(&html[i], 1));
                 continue;
             }
             if (cp >= 0x10000) {
-                out += char16_t(0xD800 + ((cp - 0x10000) >> 10));
-                out += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                const char16_t pair[2] = {char16_t(0xD800 + ((cp - 0x10000) >> 10)),
+                                          char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+                text(std::u16string_view(pair, 2));
             } else {
-                out += char16_t(cp);
+                const char16_t one = char16_t(cp);
+                text(std::u16string_view(&one, 1));
             }
-            i = end;
+            i += name.size() + 1;
         } else {
-            out += c;
+            // A run of plain text at once.
+            std::size_t e = i + 1;
+            while (e < html.size() && html[e] != u'<' && html[e] != u'&')
+                ++e;
+            text(html.substr(i, e - i));
+            i = e - 1;
         }
     }
     return out;
@@ -764,8 +882,15 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
     for (bool first = true; !reader.atEnd(); first = false) {
         Reader ahead = reader;
         const std::string_view next = ahead.takeLine();
-        // "tags:" on the first line is an old way of Anki's to tag all notes.
-        if (next.empty() || (next[0] != '#' && !(first && next.substr(0, 5) == "tags:")))
+        // A blank line does not end the head: a later #html:true still counts.
+        if (next.empty() && !ahead.atEnd()) {
+            reader.takeLine();
+            continue;
+        }
+        // "tags:" alone on the first line is an old way of Anki's to tag all
+        // notes; with a separator on it, it is a card.
+        const bool tagLine = first && next.substr(0, 5) == "tags:" && next.find_first_of("\t;,") == std::string_view::npos;
+        if (next.empty() || (next[0] != '#' && !tagLine))
             break;
         const std::size_t start = reader.at();
         const auto line = [&reader, start] { return reader.lineAt(start); };
@@ -879,7 +1004,7 @@ Table exportTable(const cards::CardSet& set)
     return table;
 }
 
-ImportResult importTable(std::string_view bytes)
+ImportResult importTable(std::string_view bytes, const ImportOptions& options)
 {
     ImportResult result;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -926,6 +1051,11 @@ ImportResult importTable(std::string_view bytes)
             }
             fields.emplace_back(*known);
         }
+        if (std::none_of(fields.begin(), fields.end(), [](const auto& f) { return f.has_value(); })) {
+            result.message = lineText(reader.lineAt(head.columns->first)) + "#columns nennt keine Spalte einer Karte; bekannt sind "
+                             + columnList() + ".";
+            return result;
+        }
         columnCount = fields.size();
         countStart = head.columns->first;
     }
@@ -937,6 +1067,10 @@ ImportResult importTable(std::string_view bytes)
     std::vector<cards::Card> cardsRead;
     cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
+    std::vector<std::size_t> cardStarts; // where each card's line starts, for the notes
+    cardStarts.reserve(cardsRead.capacity());
+    std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
+    std::vector<std::u16string> fieldPictures;
     Record record;
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
@@ -981,6 +1115,7 @@ ImportResult importTable(std::string_view bytes)
             return result;
         }
         cards::Card& card = cardsRead.emplace_back();
+        cardStarts.push_back(record.start);
         for (std::size_t c = 0; c < columnCount; ++c) {
             const std::string_view field = record.fields[c];
             const bool deck = !fields[c] && head.deckColumn && c + 1 == *head.deckColumn && !firstDeck;
@@ -1005,11 +1140,103 @@ ImportResult importTable(std::string_view bytes)
                 result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
                 return result;
             }
-            if (fields[c])
-                cards::field(card, *fields[c]) = head.html ? fromHtml(text) : text;
+            if (fields[c] && head.html) {
+                fieldPictures.clear();
+                cards::field(card, *fields[c]) = fromHtml(text, fieldPictures);
+                for (std::u16string& name : fieldPictures)
+                    pictures.emplace_back(record.start, std::move(name));
+            } else if (fields[c]) {
+                cards::field(card, *fields[c]) = text;
+            }
             else if (deck)
                 firstDeck = std::move(text);
         }
+    }
+
+    // A table without cards is a fault, but for one of ours from an empty set.
+    if (cardsRead.empty() && head.own.empty()) {
+        result.message = "Die Tabelle enthält keine Karte.";
+        return result;
+    }
+    // Every character a card file cannot hold, in one list; or each put
+    // into the stand-in the user chose.
+    std::string unencodable;
+    std::size_t replaced = 0;
+    std::vector<std::size_t> unencodableAt;
+    struct Place { std::size_t card; cards::Field field; char32_t cp; };
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+        for (cards::Field f : ColumnOrder) {
+            cards::Text& text = cards::field(cardsRead[i], f);
+            if (text.heldAsBytes())
+                continue;
+            std::u16string units = text.toU16String();
+            bool changed = false;
+            for (std::size_t k = 0; k < units.size(); ++k) {
+                unsigned char byte = 0;
+                if (cards::unicodeToCp1252(units[k], byte))
+                    continue;
+                const bool pair = units[k] >= 0xD800 && units[k] <= 0xDBFF && k + 1 < units.size()
+                                  && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF;
+                const char32_t cp = pair ? 0x10000 + ((char32_t(units[k]) - 0xD800) << 10) + (units[k + 1] - 0xDC00)
+                                         : char32_t(units[k]);
+                if (options.standIn) {
+                    units.replace(k, pair ? 2 : 1, 1, *options.standIn);
+                    changed = true;
+                    ++replaced;
+                    continue;
+                }
+                places.push_back({i, f, cp});
+                unencodableAt.push_back(cardStarts[i]);
+                k += pair;
+            }
+            if (changed)
+                text = cards::Text(units);
+        }
+    }
+    if (!places.empty()) {
+        const std::vector<std::size_t> lines = linesAt(bytes, unencodableAt);
+        std::string list;
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(places[k].cp));
+            const char16_t units[2] = {char16_t(places[k].cp < 0x10000 ? places[k].cp : 0xD800 + ((places[k].cp - 0x10000) >> 10)),
+                                       char16_t(0xDC00 + ((places[k].cp - 0x10000) & 0x3FF))};
+            list += "\n  Zeile " + std::to_string(lines[k]) + ", Karte " + std::to_string(places[k].card + 1) + ", Feld „"
+                    + cards::fieldDisplayName(places[k].field) + "“: „"
+                    + cards::toUtf8(cards::Text(std::u16string_view(units, places[k].cp < 0x10000 ? 1 : 2))) + "“ (" + code + ")";
+        }
+        result.message = std::to_string(places.size())
+                         + (places.size() == 1 ? " Zeichen kann" : " Zeichen können")
+                         + " eine Kartendatei nicht fassen (sie kennt nur Windows-1252):" + list;
+        result.unencodable = true;
+        return result;
+    }
+    if (replaced)
+        result.notes.push_back(std::to_string(replaced) + (replaced == 1 ? " Zeichen, das" : " Zeichen, die")
+                               + " eine Kartendatei nicht fassen kann, durch „"
+                               + cards::toUtf8(cards::Text(std::u16string(1, *options.standIn))) + "“ ersetzt.");
+    if (!pictures.empty()) {
+        std::vector<std::size_t> at;
+        for (const auto& picture : pictures)
+            at.push_back(picture.first);
+        const std::vector<std::size_t> lines = linesAt(bytes, at);
+        for (std::size_t k = 0; k < pictures.size(); ++k)
+            result.notes.push_back(lineText(lines[k]) + "Bild „" + cards::toUtf8(cards::Text(pictures[k].second))
+                                   + "“ übergangen; Bilder nimmt eine Kartendatei nicht auf.");
+    }
+    // A card file ends with its last card that has a German word: say which cards the save leaves out.
+    std::size_t kept = cardsRead.size();
+    while (kept > 0 && cardsRead[kept - 1].germanWord.empty())
+        --kept;
+    if (kept < cardsRead.size()) {
+        const std::vector<std::size_t> lines = linesAt(bytes, {cardStarts[kept], cardStarts.back()});
+        const std::size_t dropped = cardsRead.size() - kept;
+        result.notes.push_back((dropped == 1 ? lineText(lines[0]) + "die letzte Karte hat kein deutsches Wort und fällt"
+                                             : "Zeile " + std::to_string(lines[0]) + " bis " + std::to_string(lines[1])
+                                                   + ": die letzten " + std::to_string(dropped)
+                                                   + " Karten haben kein deutsches Wort und fallen")
+                               + " beim Speichern weg; eine Kartendatei endet mit der letzten Karte, die eines hat.");
     }
 
     cards::CardSet& set = result.set;

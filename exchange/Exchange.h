@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exchange {
 
@@ -33,15 +34,23 @@ struct Table {
 };
 Table exportTable(const cards::CardSet& set);
 
+struct ImportOptions {
+    // Put for every character a card file cannot hold; without it they are a
+    // fault, listed all at once.
+    std::optional<char16_t> standIn;
+};
+
 struct ImportResult {
     bool ok = false;
     std::string message; // German, UTF-8, naming the line, when not ok
+    std::vector<std::string> notes; // German: what was taken otherwise than it stood, or left out
+    bool unencodable = false; // the fault is the list of characters a card file cannot hold
     cards::CardSet set;
     std::optional<cards::Text> date; // the set's date, when the table carries one
 };
 
 // Reads a table as exportTable writes it, as Anki exports notes, or a plain
 // table. Nothing of a table with a fault is taken.
-ImportResult importTable(std::string_view bytes);
+ImportResult importTable(std::string_view bytes, const ImportOptions& options = {});
 
 } // namespace exchange

@@ -153,15 +153,16 @@ private slots:
                                  "a1\tBasic\tEnglisch::Lektion 1\tdas Haus<br>die H&auml;user<div>x</div>"
                                  "\thouse &amp; <b>home</b>&#33;&#x263A;\tmarked\n"
                                  "a2\tBasic\tEnglisch::Lektion 1\t\"zwei\tW\xC3\xB6rter\"\ttwo&nbsp;words\t\n";
-        exchange::ImportResult withSmile = imported(table);
-        QVERIFY(withSmile.ok); // the ☺ is read, and the save names it
-        QVERIFY(saved(withSmile, "1.2.2003").startsWith("<"));
+        const exchange::ImportResult withSmile = imported(table);
+        QVERIFY(!withSmile.ok); // the ☺ is read, and named with its line
+        QVERIFY2(QString::fromStdString(withSmile.message).contains(QString::fromUtf8("Zeile 7, Karte 1, Feld „Vokabel“: „☺“ (U+263A)")),
+                 withSmile.message.c_str());
         const exchange::ImportResult result = imported(QByteArray(table).replace("&#x263A;", "&#xE4;"));
         QVERIFY2(result.ok, result.message.c_str());
         QCOMPARE(qs(result.set.title), QString("Englisch::Lektion 1"));
         QCOMPARE(qs(result.set.fontCode), QString("LA"));
         QVERIFY(!result.date);
-        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus\r\ndie H&auml;user\r\nx"),
+        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus\r\ndie Häuser\r\nx"),
                                                          QString::fromUtf8("house & home!ä"), "", "", ""}));
         QCOMPARE(cardFields(result.set, 2), (QStringList{QString::fromUtf8("zwei\tWörter"), "two words", "", "", ""}));
         exchange::ImportResult copy = result;
@@ -251,16 +252,16 @@ private slots:
         QTest::newRow("too many cards") << QByteArray("#separator:tab\n" + QByteArray("a\tb\n").repeated(32768))
                                         << "Zeile 32769: mehr als 32767 Karten";
         QTest::newRow("a character Windows-1252 has not")
-            << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "In Karte 2, Feld „Vokabel“";
+            << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "Zeile 2, Karte 2, Feld „Vokabel“: „😀“ (U+1F600)";
         QTest::newRow("a sign Windows-1252 has not, after a long ASCII run")
-            << QByteArray("a\tb\nabcdefghijk\xE2\x98\xBA\tc\n") << "In Karte 2, Feld „Deutsch“";
+            << QByteArray("a\tb\nabcdefghijk\xE2\x98\xBA\tc\n") << "Zeile 2, Karte 2, Feld „Deutsch“: „☺“ (U+263A)";
         QTest::newRow("a letter Windows-1252 has not, deep in a long text")
             << QByteArray("a\t") + QByteArray(100, 'c') + "\xC4\x80" + QByteArray(100, 'd') + "\n"
-            << "In Karte 1, Feld „Vokabel“";
+            << "Zeile 1, Karte 1, Feld „Vokabel“: „Ā“ (U+0100)";
         QTest::newRow("a continuation byte alone in a long text")
             << QByteArray("a\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
         QTest::newRow("U+0080, a C1 control Windows-1252 has no byte for")
-            << QByteArray("a\t\xC2\x80\n") << "In Karte 1, Feld „Vokabel“";
+            << QByteArray("a\t\xC2\x80\n") << "Zeile 1, Karte 1, Feld „Vokabel“";
         QTest::newRow("a surrogate written as UTF-8") << QByteArray("a\tb\nc\tdefghijkl\xED\xA0\x80\n")
                                                      << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("three bytes cut off after a long ASCII run")
@@ -269,6 +270,18 @@ private slots:
                                                          << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("no UTF-8 in a column only checked") << QByteArray("#tags column:3\na\tb\tt\xE4g\n")
                                                           << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("every character a card file cannot hold, in one list")
+            << QByteArray("a\tb\n\xE2\x98\xBA\t\xC4\x80x\xC4\x81\n")
+            << "3 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
+               "  Zeile 2, Karte 2, Feld „Deutsch“: „☺“ (U+263A)\n"
+               "  Zeile 2, Karte 2, Feld „Vokabel“: „Ā“ (U+0100)\n"
+               "  Zeile 2, Karte 2, Feld „Vokabel“: „ā“ (U+0101)";
+        QTest::newRow("an empty table") << QByteArray() << "Die Tabelle enthält keine Karte.";
+        QTest::newRow("a table of header lines only") << QByteArray("#separator:tab\n#html:true\n\n")
+                                                      << "Die Tabelle enthält keine Karte.";
+        QTest::newRow("columns that name no field of a card")
+            << QByteArray("#tags column:1\n#deck column:2\n#columns:Schlagwort\tStapel\nx\ty\n")
+            << "Zeile 3: #columns nennt keine Spalte einer Karte";
         QTest::newRow("lines counted across every kind of break in quotes")
             << QByteArray("\"a\r\nb\rc\nd\"\tx\ny\tz\tw\n") << "Zeile 5: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
     }
@@ -281,6 +294,82 @@ private slots:
         QVERIFY2(said.contains(message), qPrintable(said));
         if (!result.ok)
             QCOMPARE(int(result.set.cardCount), 0); // nothing of a table with a fault is taken
+    }
+
+    // Anki's HTML as the text a card shows: line breaks where Anki shows them,
+    // every character reference a card file can hold.
+    void htmlBecomesText_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a line break") << QByteArray("a<br>b<BR />c") << "a\r\nb\r\nc";
+        QTest::newRow("blocks") << QByteArray("<div>a</div><div>b</div>") << "a\r\nb";
+        QTest::newRow("an empty line in Anki's way") << QByteArray("a<div><br></div><div>b</div>") << "a\r\n\r\nb";
+        QTest::newRow("a break at a block's end") << QByteArray("<div>a<br></div><div>b</div>") << "a\r\nb";
+        QTest::newRow("paragraphs") << QByteArray("<p>a</p><p>b</p>") << "a\r\nb";
+        QTest::newRow("named references") << QByteArray("H&auml;user &euro;5 &bdquo;x&ldquo; &szlig;&hellip;")
+                                          << QString::fromUtf8("Häuser €5 „x“ ß…");
+        QTest::newRow("references that are none") << QByteArray("a & b &nosuch; &amp c&#;")
+                                                   << "a & b &nosuch; &amp c&#;";
+        QTest::newRow("a lone angle bracket") << QByteArray("a < b") << "a < b";
+    }
+    void htmlBecomesText()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, text);
+        const exchange::ImportResult result = imported("#html:true\nx\t\"" + html + "\"\n");
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1)[1], text);
+    }
+
+    // What the head says counts wherever it stands in it; a plain table's first row is a card.
+    void headerAndFirstRow_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("first");
+        QTest::newRow("#html:true after a blank line") << QByteArray("#separator:tab\n\n#html:true\na&amp;b\tc\n")
+                                                       << QStringList{"a&b", "c", "", "", ""};
+        QTest::newRow("a first row starting with tags:") << QByteArray("tags:x\tSchlagwort\n")
+                                                         << QStringList{"tags:x", "Schlagwort", "", "", ""};
+        QTest::newRow("Anki's old tag line") << QByteArray("tags:a b\nHaus\thouse\n")
+                                             << QStringList{"Haus", "house", "", "", ""};
+    }
+    void headerAndFirstRow()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, first);
+        const exchange::ImportResult result = imported(table);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1), first);
+    }
+
+    // What the card file cannot keep is said, by line.
+    void importNotesWhatItLeavesOut()
+    {
+        const exchange::ImportResult result =
+            imported("#html:true\nHaus\thouse<img src=\"haus.jpg\">\n\n\"\"\tto go\n\tto be\n");
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(int(result.set.cardCount), 3);
+        QCOMPARE(int(result.notes.size()), 2);
+        QCOMPARE(QString::fromStdString(result.notes[0]),
+                 QString::fromUtf8("Zeile 2: Bild „haus.jpg“ übergangen; Bilder nimmt eine Kartendatei nicht auf."));
+        QVERIFY2(QString::fromStdString(result.notes[1]).startsWith(QString::fromUtf8(
+                     "Zeile 4 bis 5: die letzten 2 Karten haben kein deutsches Wort und fallen beim Speichern weg")),
+                 result.notes[1].c_str());
+    }
+
+    // A stand-in chosen for what the card file cannot hold, said once.
+    void standInReplacesWhatTheFileCannotHold()
+    {
+        exchange::ImportOptions options;
+        options.standIn = u'?';
+        const QByteArray table("\xE2\x98\xBA Haus\t\xC4\x80\xC4\x81\n");
+        const exchange::ImportResult result =
+            exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1), (QStringList{"? Haus", "??", "", "", ""}));
+        QCOMPARE(int(result.notes.size()), 1);
+        QVERIFY(QString::fromStdString(result.notes[0]).startsWith(QString::fromUtf8("3 Zeichen")));
     }
 
     // The table's own date goes with the set.
