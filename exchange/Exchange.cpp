@@ -1,6 +1,7 @@
 #include "exchange/Exchange.h"
 
 #include "cards/Cp1252.h"
+#include "exchange/Pronunciation.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,6 +28,10 @@ constexpr HeaderKey OwnHeader[] = {
     {"sprache", &cards::CardSet::language}, {"quelle", &cards::CardSet::source},
     {"schriftcode", &cards::CardSet::fontCode},
 };
+
+// The keys of a card's pronunciation that IPA would not give back:
+// "#tasten:CARD:KEYS".
+constexpr char KeysHeader[] = "#tasten";
 
 // Eight bytes at a time for the long runs a card's text is made of.
 constexpr std::uint64_t Ones = 0x0101010101010101ULL;
@@ -197,23 +202,86 @@ char* writeUtf8(char* p, std::string_view bytes, unsigned& needsQuotes)
 
 constexpr std::size_t WriteSlack = sizeof(PairBytes);
 
-// The most bytes a text takes as a field of the table: three for each byte or
-// UTF-16 unit (a quote takes two, a surrogate pair four), two quotes around.
-std::size_t mostFieldBytes(const cards::Text& text)
+// The most bytes a text takes as a field of the table: for each byte or
+// UTF-16 unit at most a line break's tag, two quotes around.
+constexpr std::size_t MostBytesPerUnit = 16;
+std::size_t mostFieldBytes(std::size_t units)
 {
-    return 3 * text.size() + 2;
+    return MostBytesPerUnit * units + 2;
+}
+
+// A line break of a card's text, written so that Anki shows one and the way
+// back knows which it was: CR LF is Anki's own <br>; the "@" of a text
+// field, a carriage return and a line feed alone carry a class.
+constexpr char16_t AtBreak[] = u"<br class=at>";
+constexpr char16_t CrBreak[] = u"<br class=cr>";
+constexpr char16_t LfBreak[] = u"<br class=lf>";
+static_assert(std::size(AtBreak) - 1 <= MostBytesPerUnit);
+
+// Whether a field's bytes need no change to be HTML: no &, <, > and no line
+// break, nor "@" in a card's text.
+bool plainForHtml(std::string_view bytes, bool atBreaks)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const unsigned char at = atBreaks ? '@' : '&';
+    while (end - p >= 8) {
+        const std::uint64_t w = eightAt(p);
+        if (holds(w, '&') | holds(w, '<') | holds(w, '>') | holds(w, '\r') | holds(w, '\n') | holds(w, at))
+            return false;
+        p += 8;
+    }
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c == '&' || c == '<' || c == '>' || c == '\r' || c == '\n' || (atBreaks && c == '@'))
+            return false;
+    }
+    return true;
+}
+
+std::u16string toHtml(std::u16string_view text, bool atBreaks)
+{
+    std::u16string html;
+    html.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'&')
+            html += u"&amp;";
+        else if (c == u'<')
+            html += u"&lt;";
+        else if (c == u'>')
+            html += u"&gt;";
+        else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            html += u"<br>";
+            ++i;
+        } else if (c == u'\r')
+            html += CrBreak;
+        else if (c == u'\n')
+            html += LfBreak;
+        else if (c == u'@' && atBreaks)
+            html += AtBreak;
+        else
+            html += c;
+    }
+    return html;
 }
 
 // A card's field in the table at p, in quotes when it holds what would end it
 // or the line, or a quote, and a card's first field also when it starts like
 // a comment line. Returns the end.
-char* writeField(char* p, const cards::Text& text, bool first)
+char* writeUtf16Field(char* p, std::u16string_view text, bool first)
 {
-    if (!text.heldAsBytes()) { // some character has no byte in the code page
-        bool quoted = false;
-        utf8Length(text.utf16(), first, quoted);
-        return writeUtf8(p, text.utf16(), quoted);
-    }
+    bool quoted = false;
+    utf8Length(text, first, quoted);
+    return writeUtf8(p, text, quoted);
+}
+
+char* writeField(char* p, const cards::Text& text, bool first, bool atBreaks)
+{
+    if (!text.heldAsBytes()) // some character has no byte in the code page
+        return writeUtf16Field(p, toHtml(text.utf16(), atBreaks), first);
+    if (!plainForHtml(text.cp1252(), atBreaks))
+        return writeUtf16Field(p, toHtml(text.toU16String(), atBreaks), first);
     // Whether the field needs quotes is known once it is written: it goes one
     // byte in, where the opening quote belongs, and moves back without one.
     const std::string_view bytes = text.cp1252();
@@ -855,6 +923,7 @@ struct Head {
     std::optional<std::size_t> deckColumn;
     std::optional<cards::Text> deck;
     std::map<std::string, cards::Text> own;
+    std::map<std::size_t, std::u16string> keys; // a card's pronunciation as typed, by card number
 };
 
 bool unescapeHeader(std::string_view value, std::u16string& out)
@@ -945,6 +1014,20 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
             head.metaColumns.push_back(column);
             if (key == "deck column")
                 head.deckColumn = column;
+        } else if (key == KeysHeader + 1) {
+            const std::size_t second = value.find(':');
+            std::size_t card = 0;
+            std::u16string typed;
+            const std::string_view number = value.substr(0, second);
+            const bool digits = !number.empty() && number.size() < 6
+                                && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+            for (char c : digits ? number : std::string_view())
+                card = card * 10 + std::size_t(c - '0');
+            if (second == std::string_view::npos || !digits || !unescapeHeader(value.substr(second + 1), typed)) {
+                problem = lineText(line()) + "#tasten braucht eine Kartennummer, einen Doppelpunkt und die Tasten.";
+                return false;
+            }
+            head.keys[card] = std::move(typed);
         } else {
             for (const HeaderKey& own : OwnHeader) {
                 if (key != own.key)
@@ -966,7 +1049,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
 Table exportTable(const cards::CardSet& set)
 {
     std::string head;
-    head += "#separator:tab\n#html:false\n#notetype:";
+    head += "#separator:tab\n#html:true\n#notetype:";
     head += NoteTypeName;
     head += '\n';
     if (const std::string deck = deckName(set.title); !deck.empty())
@@ -981,22 +1064,42 @@ Table exportTable(const cards::CardSet& set)
     for (const HeaderKey& own : OwnHeader)
         head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
 
+    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
+    // The pronunciations as IPA; where the way back would give other keys
+    // (the table draws some signs from two keys), the keys go in the head.
+    std::vector<std::u16string> ipa(count + 1);
+    for (std::size_t i = 1; i <= count; ++i) {
+        const cards::Text& keys = set.cards[i].phonetic;
+        if (keys.empty())
+            continue;
+        const std::u16string typed = keys.toU16String();
+        ipa[i] = toHtml(keysToIpa(typed), false);
+        if (ipaToKeys(keysToIpa(typed)) != typed)
+            head += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(keys) + '\n';
+    }
+
     // The cards in one pass into one buffer with room for the most they can
     // take. Their UTF-8 is seldom much longer than their bytes; the room they
     // leave is never written, and the system gives memory to a page only
     // when it is.
-    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
     std::size_t room = head.size() + WriteSlack;
     for (std::size_t i = 1; i <= count; ++i) {
-        for (cards::Field f : ColumnOrder)
-            room += mostFieldBytes(cards::field(set.cards[i], f)) + 1; // and a tab or the line end
+        for (cards::Field f : ColumnOrder) {
+            const std::size_t units = f == cards::Field::Phonetic ? ipa[i].size() : cards::field(set.cards[i], f).size();
+            room += mostFieldBytes(units) + 1; // and a tab or the line end
+        }
     }
     Table table;
     table.bytes = std::make_unique_for_overwrite<char[]>(room);
     char* p = std::copy(head.begin(), head.end(), table.bytes.get());
     for (std::size_t i = 1; i <= count; ++i) {
         for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            p = writeField(p, cards::field(set.cards[i], ColumnOrder[k]), k == 0);
+            const cards::Field f = ColumnOrder[k];
+            if (f == cards::Field::Phonetic)
+                p = writeUtf16Field(p, ipa[i], k == 0);
+            else
+                p = writeField(p, cards::field(set.cards[i], f), k == 0,
+                               f == cards::Field::GermanText || f == cards::Field::ForeignText);
             *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
         }
     }
@@ -1121,7 +1224,8 @@ ImportResult importTable(std::string_view bytes, const ImportOptions& options)
             const bool deck = !fields[c] && head.deckColumn && c + 1 == *head.deckColumn && !firstDeck;
             // The short way, straight into the buffer, for a card text of a
             // table without HTML and for a column that is only checked.
-            if (!deck && !(fields[c] && head.html)) {
+            if (!deck && !(fields[c] && head.html && findAny(field.data(), field.data() + field.size(), '<', '&', '<')
+                                                          != field.data() + field.size())) {
                 char* const at = texts.data() + texts.size();
                 if (const char* const end = toCp1252(field, at)) {
                     if (fields[c]) {
@@ -1158,6 +1262,42 @@ ImportResult importTable(std::string_view bytes, const ImportOptions& options)
         result.message = "Die Tabelle enthält keine Karte.";
         return result;
     }
+    // The pronunciations back from IPA to keys, the ones the head names as
+    // they were typed while the IPA is unchanged; one typed as keys already
+    // stays. Signs no key draws are said.
+    std::vector<std::size_t> unknownAt;
+    std::vector<std::pair<std::size_t, std::u16string>> unknownSigns;
+    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+        cards::Text& pronunciation = cardsRead[i].phonetic;
+        if (pronunciation.empty())
+            continue;
+        if (pronunciation.heldAsBytes()) {
+            const std::string_view b = pronunciation.cp1252();
+            if (std::none_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || isReassignedKey(char16_t(c)); }))
+                continue; // plain letters: the same either way
+        }
+        const std::u16string text = pronunciation.toU16String();
+        if (typedAsKeys(text))
+            continue;
+        if (const auto typed = head.keys.find(i + 1); typed != head.keys.end() && keysToIpa(typed->second) == text) {
+            pronunciation = cards::Text(typed->second);
+            continue;
+        }
+        std::u16string unknown;
+        pronunciation = cards::Text(ipaToKeys(text, &unknown));
+        if (!unknown.empty()) {
+            unknownAt.push_back(cardStarts[i]);
+            unknownSigns.emplace_back(i + 1, std::move(unknown));
+        }
+    }
+    if (!unknownSigns.empty()) {
+        const std::vector<std::size_t> lines = linesAt(bytes, unknownAt);
+        for (std::size_t k = 0; k < unknownSigns.size(); ++k)
+            result.notes.push_back(lineText(lines[k]) + "in Karte " + std::to_string(unknownSigns[k].first)
+                                   + ", Feld „Aussprache“ hat keine Taste der Lautschrift: „"
+                                   + cards::toUtf8(cards::Text(unknownSigns[k].second)) + "“; so übernommen.");
+    }
+
     // Every character a card file cannot hold, in one list; or each put
     // into the stand-in the user chose.
     std::string unencodable;

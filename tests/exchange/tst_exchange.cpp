@@ -2,6 +2,7 @@
 // sets, and tables of every kind read back into them.
 
 #include "exchange/Exchange.h"
+#include "exchange/Pronunciation.h"
 
 #include "cards/CardFile.h"
 #include "common/CardFileFixtures.h"
@@ -80,12 +81,12 @@ class TestExchange : public QObject {
     Q_OBJECT
 
 private slots:
-    // What Anki reads: its headers, our columns, one line per card, "@" kept.
+    // What Anki reads: its headers, our columns, one line per card, "@" as a line break.
     void exportWritesAnkiHeaders()
     {
         QCOMPARE(QString::fromUtf8(exported(WorkedExample)),
                  QString::fromUtf8("#separator:tab\n"
-                                   "#html:false\n"
+                                   "#html:true\n"
                                    "#notetype:Vokabelsuite\n"
                                    "#deck:Lektion 1\n"
                                    "#columns:Deutsch\tVokabel\tText für Deutsch\tText für die Vokabel\tAussprache\n"
@@ -94,7 +95,7 @@ private slots:
                                    "#sprache:Englisch\n"
                                    "#quelle:Buch\n"
                                    "#schriftcode:LA\n"
-                                   "Haus\thouse\tdas Haus@die Häuser\t\thaus\n"
+                                   "Haus\thouse\tdas Haus<br class=at>die Häuser\t\thaus\n"
                                    "gehen\tto go\t\twent, gone\tgou\n"));
     }
 
@@ -103,7 +104,7 @@ private slots:
         const QByteArray table = exported(awkwardFile());
         QVERIFY(table.contains("#titel:Titel\\r\\nmit \\\\ Umbruch\tund Tab\n"));
         QVERIFY(table.contains("#deck:Titel  mit \\ Umbruch und Tab\n"));
-        QVERIFY(table.contains("\n\"#1 Frage\"\tAntwort\t\"a\tb\"\t\"eins\r\nzwei\rdrei\nvier\"\t\n"));
+        QVERIFY(table.contains("\n\"#1 Frage\"\tAntwort\t\"a\tb\"\teins<br>zwei<br class=cr>drei<br class=lf>vier\t\n"));
         QVERIFY(table.contains("\ntags:x\t\t\t\t\n"));
     }
 
@@ -111,7 +112,7 @@ private slots:
     void exportWritesLettersAsUtf8()
     {
         const QByteArray table = exported(lettersFile());
-        QVERIFY2(table.endsWith("\n€\täöüßœ\t12345678“”\t\t\"x\r\ny\"\n"), table.constData());
+        QVERIFY2(table.endsWith("\n€\täöüßœ\t12345678“”\t\tx<br>y\n"), table.constData());
     }
 
     // A text made in memory may hold a character the code page has not; the
@@ -370,6 +371,84 @@ private slots:
         QCOMPARE(cardFields(result.set, 1), (QStringList{"? Haus", "??", "", "", ""}));
         QCOMPARE(int(result.notes.size()), 1);
         QVERIFY(QString::fromStdString(result.notes[0]).startsWith(QString::fromUtf8("3 Zeichen")));
+    }
+
+    // The phonetic font's keys and IPA, both ways, through the one key table.
+    void pronunciationAsIpa_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("ipa");
+        QTest::addColumn<QString>("back"); // the keys IPA gives, where the table draws a sign from two
+        QTest::newRow("cat") << QString::fromUtf8("kät") << QString::fromUtf8("kæt") << QString::fromUtf8("kät");
+        QTest::newRow("thin") << QString::fromUtf8("TÄn") << QString::fromUtf8("θɪn") << QString::fromUtf8("TÄn");
+        QTest::newRow("measure") << QString::fromUtf8("'meZö") << QString::fromUtf8("ˈmeʒə") << QString::fromUtf8("'meZö");
+        QTest::newRow("sofa, @ as the schwa") << QString::fromUtf8("'s@7f@") << QString::fromUtf8("ˈsəʊfə")
+                                              << QString::fromUtf8("'sö7fö");
+        QTest::newRow("a nasal vowel of two characters") << QString::fromUtf8("vî") << QString::fromUtf8("vɛ̃")
+                                                         << QString::fromUtf8("vî");
+        QTest::newRow("a long vowel on one key") << QString::fromUtf8("fá") << QString::fromUtf8("faː")
+                                                 << QString::fromUtf8("fa:");
+        QTest::newRow("letters that draw themselves") << "bjen wy" << "bjen wy" << "bjen wy";
+    }
+    void pronunciationAsIpa()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, ipa);
+        QFETCH(QString, back);
+        QCOMPARE(QString::fromStdU16String(exchange::keysToIpa(keys.toStdU16String())), ipa);
+        QCOMPARE(QString::fromStdU16String(exchange::ipaToKeys(ipa.toStdU16String())), back);
+    }
+
+    // Out as IPA, back as the keys typed, also where IPA alone would give
+    // others; changed in Anki, the IPA counts.
+    void pronunciationTravelsAsIpa()
+    {
+        cards::CardSet set;
+        set.resize(2);
+        set.cards[1].germanWord = u"Sofa";
+        set.cards[1].phonetic = u"'s@7f@";
+        set.cards[2].germanWord = u"Katze";
+        set.cards[2].phonetic = u"kät";
+        const exchange::Table table = exchange::exportTable(set);
+        const QString text = QString::fromUtf8(table.view().data(), qsizetype(table.size));
+        QVERIFY2(text.endsWith(QString::fromUtf8("Sofa\t\t\t\tˈsəʊfə\nKatze\t\t\t\tkæt\n")), qPrintable(text));
+        QVERIFY(text.contains("\n#tasten:1:'s@7f@\n"));
+        QVERIFY(!text.contains("#tasten:2"));
+        exchange::ImportResult back = imported(text.toUtf8());
+        QVERIFY2(back.ok, back.message.c_str());
+        QCOMPARE(qs(back.set.cards[1].phonetic), QString::fromUtf8("'s@7f@"));
+        QCOMPARE(qs(back.set.cards[2].phonetic), QString::fromUtf8("kät"));
+        back = imported(QString(text).replace(QString::fromUtf8("ˈsəʊfə"), QString::fromUtf8("ˈsəʊfər")).toUtf8());
+        QCOMPARE(qs(back.set.cards[1].phonetic), QString::fromUtf8("'sö7för"));
+    }
+
+    // A pronunciation from elsewhere: IPA becomes keys, keys stay keys, a
+    // sign no key draws is said.
+    void pronunciationFromElsewhere_data()
+    {
+        QTest::addColumn<QByteArray>("pronunciation");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("IPA") << QByteArray("ˈmeʒə") << QString::fromUtf8("'meZö") << QString();
+        QTest::newRow("typed as keys") << QByteArray("'meZö") << QString::fromUtf8("'meZö") << QString();
+        QTest::newRow("plain letters") << QByteArray("haus") << "haus" << QString();
+        QTest::newRow("a sign no key draws") << QByteArray("ʕaˈ") << "?a'"
+                                             << QString::fromUtf8("Zeile 1: in Karte 1, Feld „Aussprache“ hat keine Taste "
+                                                                  "der Lautschrift: „ʕ“; so übernommen.");
+    }
+    void pronunciationFromElsewhere()
+    {
+        QFETCH(QByteArray, pronunciation);
+        QFETCH(QString, keys);
+        QFETCH(QString, note);
+        exchange::ImportOptions options;
+        options.standIn = u'?';
+        const QByteArray table = "Haus\thouse\t\t\t" + pronunciation + "\n";
+        const exchange::ImportResult result =
+            exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(qs(result.set.cards[1].phonetic), keys);
+        QCOMPARE(result.notes.empty() ? QString() : QString::fromStdString(result.notes[0]), note);
     }
 
     // The table's own date goes with the set.

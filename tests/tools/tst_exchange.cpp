@@ -43,7 +43,7 @@ private slots:
         QVERIFY(dir_->dir.isValid());
     }
 
-    // What Anki reads: its headers, our columns, one line per card, "@" kept.
+    // What Anki reads: its headers, our columns, one line per card, "@" as a line break.
     void exportWritesAnkiHeaders()
     {
         const Run run = cardtool({"export", dir_->put("k.vkd", WorkedExample), dir_->path("k.tsv")});
@@ -51,7 +51,7 @@ private slots:
         QVERIFY(run.out.isEmpty() && run.err.isEmpty());
         QCOMPARE(QString::fromUtf8(Folder::get(dir_->path("k.tsv"))),
                  QString::fromUtf8("#separator:tab\n"
-                                   "#html:false\n"
+                                   "#html:true\n"
                                    "#notetype:Vokabelsuite\n"
                                    "#deck:Lektion 1\n"
                                    "#columns:Deutsch\tVokabel\tText für Deutsch\tText für die Vokabel\tAussprache\n"
@@ -60,7 +60,7 @@ private slots:
                                    "#sprache:Englisch\n"
                                    "#quelle:Buch\n"
                                    "#schriftcode:LA\n"
-                                   "Haus\thouse\tdas Haus@die Häuser\t\thaus\n"
+                                   "Haus\thouse\tdas Haus<br class=at>die Häuser\t\thaus\n"
                                    "gehen\tto go\t\twent, gone\tgou\n"));
     }
 
