@@ -4,6 +4,7 @@
 #include "exchange/Pronunciation.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cstdint>
@@ -132,6 +133,12 @@ char* writeUtf8(char* p, const String& s, bool quoted)
 // none, and one table serves both. Card texts mix ASCII with letters like
 // ä, é or ß too closely for runs of plain ASCII to pay; taking every two
 // bytes through this table, without a branch on what they are, does.
+// What a pair's flags say: a byte that needs the field quoted; one that
+// HTML writes otherwise; an "@".
+constexpr std::uint8_t QuoteFlag = 1;
+constexpr std::uint8_t HtmlFlag = 2;
+constexpr std::uint8_t AtFlag = 4;
+
 struct PairBytes {
     char bytes[6];
     std::uint8_t size = 0;        // how many of the bytes
@@ -152,7 +159,9 @@ const std::vector<PairBytes>& pairBytes()
             entry.size = std::uint8_t(writeUtf8(entry.bytes, std::u16string_view(&decode[b], 1), false) - entry.bytes);
             if (b == '"')
                 entry.bytes[entry.size++] = '"';
-            entry.needsQuotes = b == '"' || b == '\t' || b == '\r' || b == '\n';
+            entry.needsQuotes = std::uint8_t((b == '"' || b == '\t' || b == '\r' || b == '\n' ? QuoteFlag : 0)
+                                             | (b == '&' || b == '<' || b == '>' || b == '\r' || b == '\n' ? HtmlFlag : 0)
+                                             | (b == '@' ? AtFlag : 0));
         }
         std::vector<PairBytes> pairs(256 * 256);
         for (std::size_t second = 0; second < 256; ++second) {
@@ -176,26 +185,56 @@ std::size_t pairAt(const char* p)
     return static_cast<unsigned char>(p[0]) + 256 * std::size_t(static_cast<unsigned char>(p[1]));
 }
 
-// A text held as Windows-1252 bytes in the table at p, two bytes at a time.
-// Every entry is stored whole, eight bytes, and the next one goes where its
-// bytes end, so the buffer needs WriteSlack bytes to spare behind the last
-// field. Sets needsQuotes when a byte makes the field need them.
-char* writeUtf8(char* p, std::string_view bytes, unsigned& needsQuotes)
+// A text held as Windows-1252 bytes in the table at p, as HTML: &, < and >
+// as references, line breaks (and in a card's text "@") as <br> tags. Two
+// bytes at a time: every entry is stored whole, eight bytes, and the next
+// one goes where its bytes end, so the buffer needs WriteSlack bytes to
+// spare behind the last field. A pair that holds one of those goes a byte
+// at a time. Sets needsQuotes when a byte makes the field need them.
+char* writeHtml(char* p, std::string_view bytes, unsigned& needsQuotes, bool atBreaks)
 {
     const PairBytes* const table = pairBytes().data();
+    const std::uint8_t special = HtmlFlag | (atBreaks ? AtFlag : 0);
     const char* s = bytes.data();
     const char* const end = s + bytes.size();
-    for (; end - s >= 2; s += 2) {
-        const PairBytes& entry = table[pairAt(s)];
-        std::memcpy(p, &entry, sizeof entry);
-        p += entry.size;
-        needsQuotes |= entry.needsQuotes;
-    }
-    if (s != end) {
-        const PairBytes& entry = table[static_cast<unsigned char>(*s)];
-        std::memcpy(p, &entry, sizeof entry);
-        p += entry.size - 1u;
-        needsQuotes |= entry.needsQuotes;
+    while (s != end) {
+        if (end - s >= 2) {
+            const PairBytes& entry = table[pairAt(s)];
+            if (!(entry.needsQuotes & special)) {
+                std::memcpy(p, &entry, sizeof entry);
+                p += entry.size;
+                needsQuotes |= entry.needsQuotes & QuoteFlag;
+                s += 2;
+                continue;
+            }
+        }
+        const auto b = static_cast<unsigned char>(*s);
+        const PairBytes& one = table[b];
+        if (!(one.needsQuotes & special)) {
+            std::memcpy(p, &one, sizeof one);
+            p += one.size - 1u;
+            needsQuotes |= one.needsQuotes & QuoteFlag;
+            ++s;
+            continue;
+        }
+        std::string_view html;
+        switch (b) {
+        case '&': html = "&amp;"; break;
+        case '<': html = "&lt;"; break;
+        case '>': html = "&gt;"; break;
+        case '@': html = "<br class=at>"; break;
+        case '\n': html = "<br class=lf>"; break;
+        default:
+            if (end - s >= 2 && s[1] == '\n') {
+                html = "<br>";
+                ++s;
+            } else {
+                html = "<br class=cr>";
+            }
+        }
+        std::memcpy(p, html.data(), html.size());
+        p += html.size();
+        ++s;
     }
     return p;
 }
@@ -217,27 +256,6 @@ constexpr char16_t AtBreak[] = u"<br class=at>";
 constexpr char16_t CrBreak[] = u"<br class=cr>";
 constexpr char16_t LfBreak[] = u"<br class=lf>";
 static_assert(std::size(AtBreak) - 1 <= MostBytesPerUnit);
-
-// Whether a field's bytes need no change to be HTML: no &, <, > and no line
-// break, nor "@" in a card's text.
-bool plainForHtml(std::string_view bytes, bool atBreaks)
-{
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    const unsigned char at = atBreaks ? '@' : '&';
-    while (end - p >= 8) {
-        const std::uint64_t w = eightAt(p);
-        if (holds(w, '&') | holds(w, '<') | holds(w, '>') | holds(w, '\r') | holds(w, '\n') | holds(w, at))
-            return false;
-        p += 8;
-    }
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (c == '&' || c == '<' || c == '>' || c == '\r' || c == '\n' || (atBreaks && c == '@'))
-            return false;
-    }
-    return true;
-}
 
 std::u16string toHtml(std::u16string_view text, bool atBreaks)
 {
@@ -266,9 +284,6 @@ std::u16string toHtml(std::u16string_view text, bool atBreaks)
     return html;
 }
 
-// A card's field in the table at p, in quotes when it holds what would end it
-// or the line, or a quote, and a card's first field also when it starts like
-// a comment line. Returns the end.
 char* writeUtf16Field(char* p, std::u16string_view text, bool first)
 {
     bool quoted = false;
@@ -276,17 +291,80 @@ char* writeUtf16Field(char* p, std::u16string_view text, bool first)
     return writeUtf8(p, text, quoted);
 }
 
+// What each byte of a pronunciation becomes in the table: its sign in IPA
+// as UTF-8, escaped for HTML; whether IPA gives the byte back; whether it is
+// one the field's quoting or line breaks must see (then the exact way).
+struct IpaBytes {
+    char bytes[7];
+    std::uint8_t size = 0;
+};
+struct IpaTable {
+    std::array<IpaBytes, 256> entries;
+    std::array<bool, 256> comesBack{};
+    std::array<bool, 256> special{};
+};
+const IpaTable& ipaTable()
+{
+    static const IpaTable table = [] {
+        IpaTable t;
+        const char16_t* const decode = cards::cp1252DecodeTable();
+        for (std::size_t b = 0; b < 256; ++b) {
+            const std::u16string key(1, decode[b]);
+            const std::u16string ipa = keysToIpa(key);
+            const std::string utf8 = cards::toUtf8(cards::Text(toHtml(ipa, false)));
+            t.special[b] = b == '"' || b == '\t' || b == '\r' || b == '\n' || utf8.size() > sizeof(IpaBytes::bytes);
+            if (!t.special[b]) {
+                std::memcpy(t.entries[b].bytes, utf8.data(), utf8.size());
+                t.entries[b].size = std::uint8_t(utf8.size());
+            }
+            t.comesBack[b] = ipaToKeys(ipa) == key;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A pronunciation's field: its IPA. Sets comesBack to whether IPA alone
+// gives the keys back.
+char* writePronunciation(char* p, const cards::Text& keys, bool& comesBack)
+{
+    const IpaTable& table = ipaTable();
+    if (keys.heldAsBytes()) {
+        const std::string_view bytes = keys.cp1252();
+        bool special = false;
+        bool back = true;
+        char* out = p;
+        for (char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            const IpaBytes& entry = table.entries[b];
+            std::memcpy(out, &entry, sizeof entry); // whole, the next goes where its bytes end
+            out += entry.size;
+            special |= table.special[b];
+            back &= table.comesBack[b];
+        }
+        if (!special) {
+            comesBack = back;
+            return out;
+        }
+    }
+    const std::u16string typed = keys.toU16String();
+    const std::u16string ipa = keysToIpa(typed);
+    comesBack = ipaToKeys(ipa) == typed;
+    return writeUtf16Field(p, toHtml(ipa, false), false);
+}
+
+// A card's field in the table at p, in quotes when it holds what would end it
+// or the line, or a quote, and a card's first field also when it starts like
+// a comment line. Returns the end.
 char* writeField(char* p, const cards::Text& text, bool first, bool atBreaks)
 {
     if (!text.heldAsBytes()) // some character has no byte in the code page
         return writeUtf16Field(p, toHtml(text.utf16(), atBreaks), first);
-    if (!plainForHtml(text.cp1252(), atBreaks))
-        return writeUtf16Field(p, toHtml(text.toU16String(), atBreaks), first);
     // Whether the field needs quotes is known once it is written: it goes one
     // byte in, where the opening quote belongs, and moves back without one.
     const std::string_view bytes = text.cp1252();
     unsigned needsQuotes = first && !bytes.empty() && bytes[0] == '#';
-    char* const end = writeUtf8(p + 1, bytes, needsQuotes);
+    char* const end = writeHtml(p + 1, bytes, needsQuotes, atBreaks);
     if (needsQuotes) {
         *p = '"';
         *end = '"';
@@ -1044,6 +1122,84 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
     return true;
 }
 
+// Languages a header row may name for the foreign word, in German and in
+// English, and the name the card set takes.
+struct LanguageName {
+    const char* name;
+    const char16_t* language;
+};
+constexpr LanguageName LanguageNames[] = {
+    {"englisch", u"Englisch"},       {"english", u"Englisch"},           {"französisch", u"Französisch"},
+    {"french", u"Französisch"},      {"spanisch", u"Spanisch"},          {"spanish", u"Spanisch"},
+    {"italienisch", u"Italienisch"}, {"italian", u"Italienisch"},        {"latein", u"Latein"},
+    {"latin", u"Latein"},            {"russisch", u"Russisch"},          {"russian", u"Russisch"},
+    {"niederländisch", u"Niederländisch"}, {"dutch", u"Niederländisch"}, {"portugiesisch", u"Portugiesisch"},
+    {"portuguese", u"Portugiesisch"}, {"schwedisch", u"Schwedisch"},     {"swedish", u"Schwedisch"},
+    {"polnisch", u"Polnisch"},       {"polish", u"Polnisch"},            {"türkisch", u"Türkisch"},
+    {"turkish", u"Türkisch"},        {"griechisch", u"Griechisch"},      {"greek", u"Griechisch"},
+};
+
+// Other names a header row gives the card's columns.
+struct ColumnAlias {
+    const char* name;
+    cards::Field field;
+};
+constexpr ColumnAlias ColumnAliases[] = {
+    {"german", cards::Field::GermanWord},        {"wort", cards::Field::GermanWord},
+    {"fremdwort", cards::Field::ForeignWord},    {"übersetzung", cards::Field::ForeignWord},
+    {"aussprache", cards::Field::Phonetic},      {"lautschrift", cards::Field::Phonetic},
+    {"ipa", cards::Field::Phonetic},             {"pronunciation", cards::Field::Phonetic},
+    {"beispiel", cards::Field::GermanText},      {"text", cards::Field::GermanText},
+};
+
+// Lower case for ASCII and the German letters of UTF-8 (Ä, Ö, Ü).
+std::string lowerName(std::string_view s)
+{
+    std::string out = lower(trimmed(s));
+    for (const auto& [upper, small] : {std::pair{"Ä", "ä"}, std::pair{"Ö", "ö"}, std::pair{"Ü", "ü"}}) {
+        for (std::size_t at = out.find(upper); at != std::string::npos; at = out.find(upper, at))
+            out.replace(at, 2, small);
+    }
+    return out;
+}
+
+// Whether the record names the columns: every column a card's field, by its
+// name, another usual name or a language (the foreign word), none twice.
+template <class IsMeta>
+bool headerRow(const Record& record, const IsMeta& isMeta, std::vector<std::optional<cards::Field>>& fields,
+               std::optional<cards::Text>& language, std::string& unknown)
+{
+    fields.clear();
+    for (std::size_t c = 0; c < record.fields.size(); ++c) {
+        if (isMeta(c + 1)) {
+            fields.emplace_back();
+            continue;
+        }
+        const std::string name = lowerName(record.fields[c]);
+        std::optional<cards::Field> field;
+        for (cards::Field f : ColumnOrder) {
+            if (lowerName(cards::fieldDisplayName(f)) == name)
+                field = f;
+        }
+        for (const ColumnAlias& alias : ColumnAliases) {
+            if (!field && name == alias.name)
+                field = alias.field;
+        }
+        for (const LanguageName& known : LanguageNames) {
+            if (!field && name == known.name) {
+                field = cards::Field::ForeignWord;
+                language = cards::Text(known.language);
+            }
+        }
+        if (!field || std::find(fields.begin(), fields.end(), field) != fields.end()) {
+            unknown = std::string(record.fields[c]);
+            return false;
+        }
+        fields.push_back(field);
+    }
+    return std::count_if(fields.begin(), fields.end(), [](const auto& f) { return f.has_value(); }) >= 2;
+}
+
 } // namespace
 
 Table exportTable(const cards::CardSet& set)
@@ -1065,19 +1221,6 @@ Table exportTable(const cards::CardSet& set)
         head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
 
     const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
-    // The pronunciations as IPA; where the way back would give other keys
-    // (the table draws some signs from two keys), the keys go in the head.
-    std::vector<std::u16string> ipa(count + 1);
-    for (std::size_t i = 1; i <= count; ++i) {
-        const cards::Text& keys = set.cards[i].phonetic;
-        if (keys.empty())
-            continue;
-        const std::u16string typed = keys.toU16String();
-        ipa[i] = toHtml(keysToIpa(typed), false);
-        if (ipaToKeys(keysToIpa(typed)) != typed)
-            head += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(keys) + '\n';
-    }
-
     // The cards in one pass into one buffer with room for the most they can
     // take. Their UTF-8 is seldom much longer than their bytes; the room they
     // leave is never written, and the system gives memory to a page only
@@ -1085,29 +1228,48 @@ Table exportTable(const cards::CardSet& set)
     std::size_t room = head.size() + WriteSlack;
     for (std::size_t i = 1; i <= count; ++i) {
         for (cards::Field f : ColumnOrder) {
-            const std::size_t units = f == cards::Field::Phonetic ? ipa[i].size() : cards::field(set.cards[i], f).size();
-            room += mostFieldBytes(units) + 1; // and a tab or the line end
+            room += mostFieldBytes(cards::field(set.cards[i], f).size()) + 1; // and a tab or the line end
         }
     }
+    // The pronunciations go out as IPA; where the way back would give other
+    // keys (the table draws some signs from two keys), the keys go in the
+    // head. They are known once the cards are written, so the cards go
+    // behind room for the head and the head is put before them at the end.
+    std::string keysHead;
+    std::size_t headRoom = head.size();
+    for (std::size_t i = 1; i <= count; ++i) {
+        if (const std::size_t n = set.cards[i].phonetic.size())
+            headRoom += std::size(KeysHeader) + 8 + 2 * n; // ":CARD:", the keys escaped, the line end
+    }
+    room += headRoom - head.size();
     Table table;
     table.bytes = std::make_unique_for_overwrite<char[]>(room);
-    char* p = std::copy(head.begin(), head.end(), table.bytes.get());
+    char* const cardsStart = table.bytes.get() + headRoom;
+    char* p = cardsStart;
     for (std::size_t i = 1; i <= count; ++i) {
         for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
             const cards::Field f = ColumnOrder[k];
-            if (f == cards::Field::Phonetic)
-                p = writeUtf16Field(p, ipa[i], k == 0);
-            else
+            if (f == cards::Field::Phonetic) {
+                bool comesBack = true;
+                p = writePronunciation(p, set.cards[i].phonetic, comesBack);
+                if (!comesBack)
+                    keysHead += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(set.cards[i].phonetic) + '\n';
+            } else
                 p = writeField(p, cards::field(set.cards[i], f), k == 0,
                                f == cards::Field::GermanText || f == cards::Field::ForeignText);
             *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
         }
     }
-    table.size = std::size_t(p - table.bytes.get());
+    // The head right before the cards.
+    table.start = headRoom - head.size() - keysHead.size();
+    char* const headStart = table.bytes.get() + table.start;
+    std::memcpy(headStart, head.data(), head.size());
+    std::memcpy(headStart + head.size(), keysHead.data(), keysHead.size());
+    table.size = std::size_t(p - headStart);
     return table;
 }
 
-ImportResult importTable(std::string_view bytes, const ImportOptions& options)
+static ImportResult importUtf8(std::string_view bytes, const ImportOptions& options)
 {
     ImportResult result;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -1174,6 +1336,7 @@ ImportResult importTable(std::string_view bytes, const ImportOptions& options)
     cardStarts.reserve(cardsRead.capacity());
     std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
     std::vector<std::u16string> fieldPictures;
+    std::optional<cards::Text> headerLanguage; // the language a header row names
     Record record;
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
@@ -1193,6 +1356,27 @@ ImportResult importTable(std::string_view bytes, const ImportOptions& options)
         if (!reader.takeRecord(*head.separator, record, result.message))
             return result;
         const auto where = [&] { return lineText(reader.lineAt(record.start)); };
+        if (columnCount == 0 && options.headerRow != false) {
+            // A spreadsheet's first row may name the columns: then it maps
+            // them and is no card.
+            std::vector<std::optional<cards::Field>> named;
+            std::optional<cards::Text> language;
+            std::string unknown;
+            const bool header = headerRow(record, isMeta, named, language, unknown);
+            if (header || options.headerRow == true) {
+                if (!header) {
+                    result.message = where() + "unbekannte Spalte „" + unknown + "“ in der Kopfzeile; bekannt sind "
+                                     + columnList() + " und Namen von Sprachen.";
+                    return result;
+                }
+                fields = std::move(named);
+                columnCount = fields.size();
+                countStart = record.start;
+                if (language)
+                    headerLanguage = std::move(language);
+                continue;
+            }
+        }
         if (columnCount == 0) {
             std::size_t dataColumns = 0;
             for (std::size_t c = 1; c <= record.fields.size(); ++c)
@@ -1242,6 +1426,7 @@ ImportResult importTable(std::string_view bytes, const ImportOptions& options)
             std::u16string text;
             if (!appendUtf8(field, text)) {
                 result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+                result.notUtf8 = true;
                 return result;
             }
             if (fields[c] && head.html) {
@@ -1379,11 +1564,29 @@ ImportResult importTable(std::string_view bytes, const ImportOptions& options)
                                + " beim Speichern weg; eine Kartendatei endet mit der letzten Karte, die eines hat.");
     }
 
+    // The card file holds no straight double quote: the save makes each a
+    // typographic one. Said once, at the first.
+    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+        const bool quote = std::any_of(ColumnOrder.begin(), ColumnOrder.end(), [&](cards::Field f) {
+            const cards::Text& text = cards::field(cardsRead[i], f);
+            return text.heldAsBytes() ? text.cp1252().find('"') != std::string_view::npos
+                                      : text.utf16().find(u'"') != std::u16string_view::npos;
+        });
+        if (quote) {
+            result.notes.push_back(lineText(linesAt(bytes, {cardStarts[i]})[0])
+                                   + "gerade Anführungszeichen (\") werden beim Speichern zu typografischen (”), "
+                                     "wie eine Kartendatei sie braucht; hier zuerst.");
+            break;
+        }
+    }
+
     cards::CardSet& set = result.set;
     set.resize(std::int16_t(cardsRead.size()));
     std::move(cardsRead.begin(), cardsRead.end(), set.cards.begin() + 1);
     // A table of ours names the header values; others give a deck at most.
-    set.title = head.deck.value_or(firstDeck.value_or(cards::Text()));
+    set.title = head.deck.value_or(firstDeck.value_or(cards::Text(options.title)));
+    if (headerLanguage)
+        set.language = *headerLanguage;
     set.fontCode = u"LA";
     for (const HeaderKey& own : OwnHeader) {
         if (const auto it = head.own.find(own.key); it != head.own.end())
@@ -1392,6 +1595,56 @@ ImportResult importTable(std::string_view bytes, const ImportOptions& options)
     if (const auto it = head.own.find("datum"); it != head.own.end())
         result.date = it->second;
     result.ok = true;
+    return result;
+}
+
+// Whether bytes that are no UTF-8 are rather Windows-1252, as a German
+// spreadsheet saves: some
+// byte above ASCII that no UTF-8 would have there (a start byte before
+// plain text, a continuation byte alone), more of them than characters of
+// UTF-8. UTF-8 cut short or in a longer form than needed stays a fault.
+static bool looksLikeCp1252(std::string_view bytes)
+{
+    std::size_t evidence = 0; // bytes that no UTF-8 would have there
+    std::size_t valid = 0;    // characters of two to four bytes
+    const auto cont = [&](std::size_t i) { return i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            continue;
+        if ((b & 0xC0) == 0x80) { // a continuation byte without its start
+            ++evidence;
+            continue;
+        }
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        std::size_t k = 1;
+        while (k < length && cont(i + k))
+            ++k;
+        if (k == length) {
+            std::u16string probe;
+            valid += appendUtf8(bytes.substr(i, length), probe);
+        } else if (k == 1 && i + 1 < bytes.size()) {
+            ++evidence;
+        }
+        i += k - 1;
+    }
+    // Two Windows-1252 letters may happen to make a UTF-8 character (ß“);
+    // a UTF-8 file with a fault has far more characters than faults.
+    return evidence > valid;
+}
+
+ImportResult importTable(std::string_view bytes, const ImportOptions& options)
+{
+    ImportResult result = importUtf8(bytes, options);
+    if (result.ok || !result.notUtf8 || !looksLikeCp1252(bytes))
+        return result;
+    const char16_t* const decode = cards::cp1252DecodeTable();
+    std::u16string wide(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        wide[i] = decode[static_cast<unsigned char>(bytes[i])];
+    const std::string utf8 = cards::toUtf8(cards::Text(wide));
+    result = importUtf8(utf8, options);
+    result.notes.insert(result.notes.begin(), "Die Tabelle ist kein UTF-8; sie wurde als Windows-1252 gelesen.");
     return result;
 }
 

@@ -51,12 +51,13 @@ const char* const Usage =
     "  cardtool copy EINGABE AUSGABE [--date TEXT] [--force]\n"
     "      liest eine Kartendatei ganz und schreibt sie neu\n"
     "  cardtool export DATEI TABELLE [--force]\n"
-    "      schreibt die Kartei als Tabelle (UTF-8, Tabulatoren), die Anki so einliest\n"
-    "  cardtool import TABELLE AUSGABE [--date TEXT] [--ersatz ZEICHEN] [--force]\n"
+    "      schreibt die Kartei als Tabelle (UTF-8, Tabulatoren, HTML), die Anki so einliest;\n"
+    "      die Aussprache als IPA\n"
+    "  cardtool import TABELLE AUSGABE [--date TEXT] [--ersatz ZEICHEN] [--kopfzeile | --keine-kopfzeile] [--force]\n"
     "      baut eine Kartendatei aus einer solchen Tabelle, aus einer Textdatei von Anki\n"
     "      oder aus einer Tabelle mit zwei bis fünf Spalten (Tabulator, Semikolon oder\n"
-    "      Komma als Trenner): Deutsch, Vokabel, Text für Deutsch, Text für die Vokabel,\n"
-    "      Aussprache\n"
+    "      Komma als Trenner, UTF-8 oder Windows-1252): Deutsch, Vokabel, Text für Deutsch,\n"
+    "      Text für die Vokabel, Aussprache (Lautschrift-Tasten oder IPA)\n"
     "  cardtool lernplan DATEI | --replay PROTOKOLL\n"
     "      neue, heute und an den nächsten 7 Tagen fällige Karten des Lernplans der Kartei;\n"
     "      --replay: rechnet ein Protokoll (Karte, Datum JJJJ-MM-TT, Note 1 oder 3; Tabulatoren)\n"
@@ -67,6 +68,8 @@ const char* const Usage =
     "             im kurzen Datumsformat des Systems)\n"
     "--ersatz ZEICHEN  beim Import für jedes Zeichen, das eine Kartendatei nicht fassen kann\n"
     "             (sonst werden sie alle genannt, und nichts wird geschrieben)\n"
+    "--kopfzeile, --keine-kopfzeile  die erste Zeile nennt die Spalten, oder sie ist eine Karte\n"
+    "             (sonst: erkannt an den Namen der Felder oder einer Sprache)\n"
     "--force      eine vorhandene AUSGABE überschreiben (sonst bleibt sie unverändert)\n"
     "\n"
     "Ende mit 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschen Argumenten.\n";
@@ -101,6 +104,7 @@ struct Arguments {
     bool force = false;
     std::optional<std::string> date;
     std::optional<std::string> standIn;
+    std::optional<bool> headerRow;
 };
 
 // Qt tells what is wrong but not where; the message names the first argument
@@ -134,6 +138,8 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
                     bool allowStandIn, Arguments& args, std::string& problem)
 {
     const QCommandLineOption standIn(QStringLiteral("ersatz"), QString(), QStringLiteral("ZEICHEN"));
+    const QCommandLineOption headerRow(QStringLiteral("kopfzeile"));
+    const QCommandLineOption noHeaderRow(QStringLiteral("keine-kopfzeile"));
     const QCommandLineOption headerOnly(QStringLiteral("header-only"));
     const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("TEXT"));
@@ -145,7 +151,7 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
     if (allowDate)
         options << date;
     if (allowStandIn)
-        options << standIn;
+        options << standIn << headerRow << noHeaderRow;
     QCommandLineParser parser;
     parser.addOptions(options);
     QStringList arguments;
@@ -163,6 +169,12 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
         args.date = toBytes(parser.value(date));
     if (allowStandIn && parser.isSet(standIn))
         args.standIn = toBytes(parser.value(standIn));
+    if (allowStandIn && parser.isSet(headerRow) && parser.isSet(noHeaderRow)) {
+        problem = "--kopfzeile und --keine-kopfzeile schließen einander aus";
+        return false;
+    }
+    if (allowStandIn && (parser.isSet(headerRow) || parser.isSet(noHeaderRow)))
+        args.headerRow = parser.isSet(headerRow);
     return true;
 }
 
@@ -356,6 +368,9 @@ static int run(int argc, char** argv)
         if (!mapped && !readWholeFile(source, bytes))
             return failure(source, "Die Datei kann nicht gelesen werden.");
         exchange::ImportOptions options;
+        options.headerRow = args.headerRow;
+        // A table that names no title gives the set its file's name.
+        options.title = QFileInfo(QString::fromLocal8Bit(source.data(), qsizetype(source.size()))).completeBaseName().toStdU16String();
         if (args.standIn) {
             const QString sign = QString::fromUtf8(args.standIn->data(), qsizetype(args.standIn->size()));
             unsigned char byte = 0;

@@ -237,7 +237,7 @@ private slots:
                                                       << "Zeile 4: 2 Spalten, erwartet sind 3 wie in Zeile 1.";
         QTest::newRow("a row longer than the named columns")
             << QByteArray("#columns:Deutsch\tVokabel\na\tb\tc\n") << "Zeile 2: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
-        QTest::newRow("not UTF-8") << QByteArray("a\tb\nH\xE4user\tc\n") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("not UTF-8 beside UTF-8") << QByteArray("a\t\xC3\xA4\nH\xE4user\tc\n") << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("UTF-8 in a longer form than needed") << QByteArray("a\tb\nc\t\xC0\xAF\n")
                                                            << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("UTF-8 cut off at the end") << QByteArray("a\tb\nc\td\xC3") << "Zeile 2: kein gültiges UTF-8";
@@ -259,8 +259,8 @@ private slots:
         QTest::newRow("a letter Windows-1252 has not, deep in a long text")
             << QByteArray("a\t") + QByteArray(100, 'c') + "\xC4\x80" + QByteArray(100, 'd') + "\n"
             << "Zeile 1, Karte 1, Feld „Vokabel“: „Ā“ (U+0100)";
-        QTest::newRow("a continuation byte alone in a long text")
-            << QByteArray("a\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
+        QTest::newRow("a continuation byte alone in a long text, beside UTF-8")
+            << QByteArray("\xC3\xA4\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
         QTest::newRow("U+0080, a C1 control Windows-1252 has no byte for")
             << QByteArray("a\t\xC2\x80\n") << "Zeile 1, Karte 1, Feld „Vokabel“";
         QTest::newRow("a surrogate written as UTF-8") << QByteArray("a\tb\nc\tdefghijkl\xED\xA0\x80\n")
@@ -269,8 +269,10 @@ private slots:
             << QByteArray("a\tb\nc\tdefghijkl\xE2\x82\n") << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("a two-byte letter in three bytes") << QByteArray("a\tb\nc\td\xE0\x83\xA4\n")
                                                          << "Zeile 2: kein gültiges UTF-8";
-        QTest::newRow("no UTF-8 in a column only checked") << QByteArray("#tags column:3\na\tb\tt\xE4g\n")
+        QTest::newRow("no UTF-8 in a column only checked") << QByteArray("#tags column:3\na\t\xC3\xA4\tt\xE4g\n")
                                                           << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("a header row naming an unknown column, asked for")
+            << QByteArray("Deutsch;Farbe\nHaus;rot\n") << "Zeile 1: unbekannte Spalte „Farbe“ in der Kopfzeile";
         QTest::newRow("every character a card file cannot hold, in one list")
             << QByteArray("a\tb\n\xE2\x98\xBA\t\xC4\x80x\xC4\x81\n")
             << "3 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
@@ -290,7 +292,10 @@ private slots:
     {
         QFETCH(QByteArray, table);
         QFETCH(QString, message);
-        exchange::ImportResult result = imported(table);
+        exchange::ImportOptions options;
+        if (QByteArray(QTest::currentDataTag()).contains("asked for"))
+            options.headerRow = true;
+        exchange::ImportResult result = exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
         const QString said = QString::fromStdString(result.ok ? saved(result, "d").toStdString() : result.message);
         QVERIFY2(said.contains(message), qPrintable(said));
         if (!result.ok)
@@ -449,6 +454,65 @@ private slots:
         QVERIFY2(result.ok, result.message.c_str());
         QCOMPARE(qs(result.set.cards[1].phonetic), keys);
         QCOMPARE(result.notes.empty() ? QString() : QString::fromStdString(result.notes[0]), note);
+    }
+
+    // A spreadsheet's CSV or TSV as it comes: its encoding, separator and
+    // header row found from the file, the title from the file's name.
+    void spreadsheetShapes_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("headerRow"); // -1: found from the file, 0: none, 1: the first row
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("note"); // the first note, or empty
+        const QString cp1252 = QString::fromUtf8("Die Tabelle ist kein UTF-8; sie wurde als Windows-1252 gelesen.");
+        QTest::newRow("Windows-1252, semicolons, a German header row")
+            << QByteArray("Deutsch;Englisch\r\nH\xE4user;houses\r\n\x84Gr\xFC\xDF\x93;greeting\r\n") << -1
+            << QStringList{QString::fromUtf8("Häuser"), "houses", "", "", ""} << 2 << "Englisch" << cp1252;
+        QTest::newRow("a euro sign alone above ASCII") << QByteArray("Preis\t5 \x80\n") << -1
+                                                       << QStringList{"Preis", QString::fromUtf8("5 €"), "", "", ""} << 1
+                                                       << "" << cp1252;
+        QTest::newRow("Windows-1252 in a column only checked")
+            << QByteArray("#tags column:3\na\tb\tt\xE4g\n") << -1 << QStringList{"a", "b", "", "", ""} << 1 << "" << cp1252;
+        QTest::newRow("UTF-8 with BOM, commas, English names, IPA")
+            << QByteArray("\xEF\xBB\xBFGerman,French,IPA\nKatze,chat,\xC5\x8B" "a\nHund,chien,x\n") << -1
+            << QStringList{"Katze", "chat", "", "", "Na"} << 2 << QString::fromUtf8("Französisch") << QString();
+        QTest::newRow("tabs, named columns in another order")
+            << QByteArray("Vokabel\tText f\xC3\xBCr Deutsch\tdeutsch\nhouse\tdas Haus\tHaus\n") << -1
+            << QStringList{"Haus", "house", "das Haus", "", ""} << 1 << "" << QString();
+        QTest::newRow("a first row of names taken as a card when asked")
+            << QByteArray("Deutsch;Englisch\nHaus;house\n") << 0 << QStringList{"Deutsch", "Englisch", "", "", ""} << 2
+            << "" << QString();
+        QTest::newRow("straight quotes, said once") << QByteArray("\"ein \"\"Haus\"\"\";a\nb;\"\"\"c\"\"\"\n") << -1
+                                                   << QStringList{"ein \"Haus\"", "a", "", "", ""} << 2 << ""
+                                                   << QString::fromUtf8("Zeile 1: gerade Anführungszeichen (\") werden beim "
+                                                                        "Speichern zu typografischen (”), wie eine "
+                                                                        "Kartendatei sie braucht; hier zuerst.");
+    }
+    void spreadsheetShapes()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, headerRow);
+        QFETCH(QStringList, first);
+        QFETCH(int, count);
+        QFETCH(QString, language);
+        QFETCH(QString, note);
+        exchange::ImportOptions options;
+        if (headerRow >= 0)
+            options.headerRow = headerRow == 1;
+        options.title = u"Lektion 3";
+        const exchange::ImportResult result =
+            exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1), first);
+        QCOMPARE(int(result.set.cardCount), count);
+        QCOMPARE(qs(result.set.title), QString("Lektion 3"));
+        QCOMPARE(qs(result.set.language), language);
+        QCOMPARE(result.notes.empty() ? QString() : QString::fromStdString(result.notes.front()), note);
+        QCOMPARE(int(std::count_if(result.notes.begin(), result.notes.end(),
+                                   [](const std::string& n) { return n.find("Anführungszeichen") != std::string::npos; })),
+                 int(note.contains(QString::fromUtf8("Anführungszeichen"))));
     }
 
     // The table's own date goes with the set.
