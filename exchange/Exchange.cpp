@@ -674,6 +674,52 @@ char* toCp1252(std::string_view utf8, char* out)
     return out;
 }
 
+// The HTML our export writes, straight to Windows-1252 at out like
+// toCp1252: its line breaks and the references of &, <, >, quotes and the
+// non-breaking space. nullptr for anything else (another tag, another
+// reference, a character the code page lacks): fromHtml then decides. The
+// result is never longer than the HTML.
+char* htmlToCp1252(std::string_view html, char* out)
+{
+    const char* p = html.data();
+    const char* const end = p + html.size();
+    while (p != end) {
+        const char* const mark = findAny(p, end, '<', '&', '<');
+        if (mark != p && !(out = toCp1252(std::string_view(p, std::size_t(mark - p)), out)))
+            return nullptr;
+        if (mark == end)
+            break;
+        const std::string_view rest(mark, std::size_t(end - mark));
+        std::string_view take;
+        std::string_view put;
+        if (*mark == '<') {
+            static constexpr std::pair<std::string_view, std::string_view> Breaks[] = {
+                {"<br>", "\r\n"}, {"<br class=at>", "@"}, {"<br class=cr>", "\r"}, {"<br class=lf>", "\n"}};
+            for (const auto& [tag, text] : Breaks) {
+                if (rest.substr(0, tag.size()) == tag) {
+                    take = tag;
+                    put = text;
+                }
+            }
+        } else {
+            static constexpr std::pair<std::string_view, std::string_view> References[] = {
+                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&nbsp;", " "}};
+            for (const auto& [reference, text] : References) {
+                if (rest.substr(0, reference.size()) == reference) {
+                    take = reference;
+                    put = text;
+                }
+            }
+        }
+        if (take.empty())
+            return nullptr;
+        std::memcpy(out, put.data(), put.size());
+        out += put.size();
+        p = mark + take.size();
+    }
+    return out;
+}
+
 // The named character references a field may hold: the six of XML and every
 // character of Windows-1252, which is what a card file can hold anyway.
 const std::map<std::u16string, char16_t, std::less<>>& namedReferences()
@@ -1408,10 +1454,9 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             const bool deck = !fields[c] && head.deckColumn && c + 1 == *head.deckColumn && !firstDeck;
             // The short way, straight into the buffer, for a card text of a
             // table without HTML and for a column that is only checked.
-            if (!deck && !(fields[c] && head.html && findAny(field.data(), field.data() + field.size(), '<', '&', '<')
-                                                          != field.data() + field.size())) {
+            if (!deck) {
                 char* const at = texts.data() + texts.size();
-                if (const char* const end = toCp1252(field, at)) {
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at) : toCp1252(field, at)) {
                     if (fields[c]) {
                         const auto size = std::size_t(end - at);
                         texts.setSize(texts.size() + size);

@@ -67,7 +67,7 @@ const Tables& tables()
             if (sign.size() == 1) {
                 if (!t->keyOfSign[sign[0]])
                     t->keyOfSign[sign[0]] = key[0];
-            } else if (std::any_of(sign.begin(), sign.end(), isCombining)) {
+            } else if (sign.size() == 2 && isCombining(sign.back())) {
                 const bool known = std::any_of(t->combined.begin(), t->combined.end(),
                                                [&](const auto& c) { return c.first == sign; });
                 if (!known)
@@ -119,7 +119,9 @@ std::u16string ipaToKeys(std::u16string_view ipa, std::u16string* unknown)
             keys += c;
             continue;
         }
-        const auto combined = std::find_if(t.combined.begin(), t.combined.end(), [&](const auto& entry) {
+        // The signs of two characters all end in a combining mark.
+        const bool marked = i + 1 < ipa.size() && isCombining(ipa[i + 1]);
+        const auto combined = !marked ? t.combined.end() : std::find_if(t.combined.begin(), t.combined.end(), [&](const auto& entry) {
             return ipa.substr(i, entry.first.size()) == entry.first;
         });
         if (combined != t.combined.end()) {
