@@ -7,6 +7,10 @@
 #include "cards/CardFile.h"
 #include "common/CardFileFixtures.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTest>
 
@@ -402,6 +406,21 @@ private slots:
         QFETCH(QString, back);
         QCOMPARE(QString::fromStdU16String(exchange::keysToIpa(keys.toStdU16String())), ipa);
         QCOMPARE(QString::fromStdU16String(exchange::ipaToKeys(ipa.toStdU16String())), back);
+    }
+
+    // Every pronunciation of the English sample set against the IPA its
+    // source names for it ("reads", written down when the set was made).
+    void sampleSetReadsAsItsSourceSays()
+    {
+        QFile source(QStringLiteral(VOKABEL_SOURCE_DIR "/samples/src/Englisch01.json"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QJsonArray cardsRead = QJsonDocument::fromJson(source.readAll()).object()["cards"].toArray();
+        QVERIFY(cardsRead.size() > 30);
+        for (const QJsonValue& card : cardsRead) {
+            const QString typed = card["phonetic"].toString();
+            const QString reads = card["reads"].toString().normalized(QString::NormalizationForm_C);
+            QCOMPARE(QString::fromStdU16String(exchange::keysToIpa(typed.toStdU16String())), reads);
+        }
     }
 
     // Out as IPA, back as the keys typed, also where IPA alone would give

@@ -188,6 +188,44 @@ private slots:
         QCOMPARE(cardFields(dumped(dir_->path("k.vkd")), 1), (QStringList{"?", "x", "", "", ""}));
     }
 
+    // The sample sets, written by hand with real pronunciations: IPA in the
+    // table, and back byte for byte.
+    void samplesTravelAsIpa_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("language set") << "Englisch01.vkd";
+        QTest::newRow("fact set") << "Erdkunde01.fak";
+    }
+    void samplesTravelAsIpa()
+    {
+        QFETCH(QString, sample);
+        const QString file = QStringLiteral(VOKABEL_SOURCE_DIR "/samples/") + sample;
+        QCOMPARE(cardtool({"export", file, dir_->path("s.tsv")}).code, 0);
+        const QString table = QString::fromUtf8(Folder::get(dir_->path("s.tsv")));
+        if (sample.endsWith(".vkd"))
+            QVERIFY2(table.contains(QString::fromUtf8("ˈfɑːðə")), qPrintable(table)); // father, typed 'fA:D@
+        const QString back = dir_->path("zurück." + sample.section('.', -1));
+        const Run run = cardtool({"import", dir_->path("s.tsv"), back});
+        QVERIFY2(run.code == 0, run.err.constData());
+        QCOMPARE(Folder::get(back), Folder::get(file));
+    }
+
+    // A German spreadsheet's CSV: Windows-1252, semicolons, a header row;
+    // the set named after the file, its language from the header.
+    void spreadsheetFromAGermanOffice()
+    {
+        // Made here the way such a program saves "CSV (Trennzeichen-getrennt)".
+        const QString csv = dir_->put("Lektion 7.csv", "Deutsch;Englisch;Aussprache\r\nH\xE4user;houses;'ha7zIz\r\n"
+                                                       "Gr\xFC\xDF\x65;greetings;\r\n");
+        const Run run = cardtool({"import", csv, dir_->path("l.vkd"), "--date", "d"});
+        QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY(QString::fromUtf8(run.err).contains(QString::fromUtf8("als Windows-1252 gelesen")));
+        const QJsonObject dump = dumped(dir_->path("l.vkd"));
+        QCOMPARE(dump["title"].toString(), QString("Lektion 7"));
+        QCOMPARE(dump["language"].toString(), QString("Englisch"));
+        QCOMPARE(cardFields(dump, 0), (QStringList{QString::fromUtf8("Häuser"), "houses", "", "", "'ha7zIz"}));
+    }
+
     void wrongArguments_data()
     {
         QTest::addColumn<QStringList>("args");
