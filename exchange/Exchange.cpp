@@ -676,17 +676,20 @@ char* toCp1252(std::string_view utf8, char* out)
 
 // The HTML our export writes, straight to Windows-1252 at out like
 // toCp1252: its line breaks and the references of &, <, >, quotes and the
-// non-breaking space. nullptr for anything else (another tag, another
-// reference, a character the code page lacks): fromHtml then decides. The
-// result is never longer than the HTML.
-char* htmlToCp1252(std::string_view html, char* out)
+// non-breaking space, undone into `plain` (UTF-8) first so that toCp1252
+// takes the whole text at once. nullptr for anything else (another tag,
+// another reference, a character the code page lacks): fromHtml then
+// decides. The result is never longer than the HTML.
+char* htmlToCp1252(std::string_view html, char* out, std::string& plain)
 {
     const char* p = html.data();
     const char* const end = p + html.size();
-    while (p != end) {
-        const char* const mark = findAny(p, end, '<', '&', '<');
-        if (mark != p && !(out = toCp1252(std::string_view(p, std::size_t(mark - p)), out)))
-            return nullptr;
+    const char* mark = findAny(p, end, '<', '&', '<');
+    if (mark == end)
+        return toCp1252(html, out);
+    plain.clear();
+    for (;;) {
+        plain.append(p, std::size_t(mark - p));
         if (mark == end)
             break;
         const std::string_view rest(mark, std::size_t(end - mark));
@@ -713,11 +716,11 @@ char* htmlToCp1252(std::string_view html, char* out)
         }
         if (take.empty())
             return nullptr;
-        std::memcpy(out, put.data(), put.size());
-        out += put.size();
+        plain.append(put);
         p = mark + take.size();
+        mark = findAny(p, end, '<', '&', '<');
     }
-    return out;
+    return toCp1252(plain, out);
 }
 
 // The named character references a field may hold: the six of XML and every
@@ -1383,6 +1386,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
     std::vector<std::u16string> fieldPictures;
     std::optional<cards::Text> headerLanguage; // the language a header row names
+    std::string plain; // a field's HTML undone, before it becomes Windows-1252
     Record record;
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
@@ -1456,7 +1460,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             // table without HTML and for a column that is only checked.
             if (!deck) {
                 char* const at = texts.data() + texts.size();
-                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at) : toCp1252(field, at)) {
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at, plain) : toCp1252(field, at)) {
                     if (fields[c]) {
                         const auto size = std::size_t(end - at);
                         texts.setSize(texts.size() + size);
