@@ -1,11 +1,14 @@
 #include "exchange/Exchange.h"
 
 #include "cards/Cp1252.h"
+#include "exchange/Pronunciation.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -26,6 +29,10 @@ constexpr HeaderKey OwnHeader[] = {
     {"sprache", &cards::CardSet::language}, {"quelle", &cards::CardSet::source},
     {"schriftcode", &cards::CardSet::fontCode},
 };
+
+// The keys of a card's pronunciation that IPA would not give back:
+// "#tasten:CARD:KEYS".
+constexpr char KeysHeader[] = "#tasten";
 
 // Eight bytes at a time for the long runs a card's text is made of.
 constexpr std::uint64_t Ones = 0x0101010101010101ULL;
@@ -126,6 +133,12 @@ char* writeUtf8(char* p, const String& s, bool quoted)
 // none, and one table serves both. Card texts mix ASCII with letters like
 // ä, é or ß too closely for runs of plain ASCII to pay; taking every two
 // bytes through this table, without a branch on what they are, does.
+// What a pair's flags say: a byte that needs the field quoted; one that
+// HTML writes otherwise; an "@".
+constexpr std::uint8_t QuoteFlag = 1;
+constexpr std::uint8_t HtmlFlag = 2;
+constexpr std::uint8_t AtFlag = 4;
+
 struct PairBytes {
     char bytes[6];
     std::uint8_t size = 0;        // how many of the bytes
@@ -146,7 +159,9 @@ const std::vector<PairBytes>& pairBytes()
             entry.size = std::uint8_t(writeUtf8(entry.bytes, std::u16string_view(&decode[b], 1), false) - entry.bytes);
             if (b == '"')
                 entry.bytes[entry.size++] = '"';
-            entry.needsQuotes = b == '"' || b == '\t' || b == '\r' || b == '\n';
+            entry.needsQuotes = std::uint8_t((b == '"' || b == '\t' || b == '\r' || b == '\n' ? QuoteFlag : 0)
+                                             | (b == '&' || b == '<' || b == '>' || b == '\r' || b == '\n' ? HtmlFlag : 0)
+                                             | (b == '@' ? AtFlag : 0));
         }
         std::vector<PairBytes> pairs(256 * 256);
         for (std::size_t second = 0; second < 256; ++second) {
@@ -170,54 +185,186 @@ std::size_t pairAt(const char* p)
     return static_cast<unsigned char>(p[0]) + 256 * std::size_t(static_cast<unsigned char>(p[1]));
 }
 
-// A text held as Windows-1252 bytes in the table at p, two bytes at a time.
-// Every entry is stored whole, eight bytes, and the next one goes where its
-// bytes end, so the buffer needs WriteSlack bytes to spare behind the last
-// field. Sets needsQuotes when a byte makes the field need them.
-char* writeUtf8(char* p, std::string_view bytes, unsigned& needsQuotes)
+// A text held as Windows-1252 bytes in the table at p, as HTML: &, < and >
+// as references, line breaks (and in a card's text "@") as <br> tags. Two
+// bytes at a time: every entry is stored whole, eight bytes, and the next
+// one goes where its bytes end, so the buffer needs WriteSlack bytes to
+// spare behind the last field. A pair that holds one of those goes a byte
+// at a time. Sets needsQuotes when a byte makes the field need them.
+char* writeHtml(char* p, std::string_view bytes, unsigned& needsQuotes, bool atBreaks)
 {
     const PairBytes* const table = pairBytes().data();
+    const std::uint8_t special = HtmlFlag | (atBreaks ? AtFlag : 0);
     const char* s = bytes.data();
     const char* const end = s + bytes.size();
-    for (; end - s >= 2; s += 2) {
-        const PairBytes& entry = table[pairAt(s)];
-        std::memcpy(p, &entry, sizeof entry);
-        p += entry.size;
-        needsQuotes |= entry.needsQuotes;
-    }
-    if (s != end) {
-        const PairBytes& entry = table[static_cast<unsigned char>(*s)];
-        std::memcpy(p, &entry, sizeof entry);
-        p += entry.size - 1u;
-        needsQuotes |= entry.needsQuotes;
+    while (s != end) {
+        if (end - s >= 2) {
+            const PairBytes& entry = table[pairAt(s)];
+            if (!(entry.needsQuotes & special)) {
+                std::memcpy(p, &entry, sizeof entry);
+                p += entry.size;
+                needsQuotes |= entry.needsQuotes & QuoteFlag;
+                s += 2;
+                continue;
+            }
+        }
+        const auto b = static_cast<unsigned char>(*s);
+        const PairBytes& one = table[b];
+        if (!(one.needsQuotes & special)) {
+            std::memcpy(p, &one, sizeof one);
+            p += one.size - 1u;
+            needsQuotes |= one.needsQuotes & QuoteFlag;
+            ++s;
+            continue;
+        }
+        std::string_view html;
+        switch (b) {
+        case '&': html = "&amp;"; break;
+        case '<': html = "&lt;"; break;
+        case '>': html = "&gt;"; break;
+        case '@': html = "<br class=at>"; break;
+        case '\n': html = "<br class=lf>"; break;
+        default:
+            if (end - s >= 2 && s[1] == '\n') {
+                html = "<br>";
+                ++s;
+            } else {
+                html = "<br class=cr>";
+            }
+        }
+        std::memcpy(p, html.data(), html.size());
+        p += html.size();
+        ++s;
     }
     return p;
 }
 
 constexpr std::size_t WriteSlack = sizeof(PairBytes);
 
-// The most bytes a text takes as a field of the table: three for each byte or
-// UTF-16 unit (a quote takes two, a surrogate pair four), two quotes around.
-std::size_t mostFieldBytes(const cards::Text& text)
+// The most bytes a text takes as a field of the table: for each byte or
+// UTF-16 unit at most a line break's tag, two quotes around.
+constexpr std::size_t MostBytesPerUnit = 16;
+std::size_t mostFieldBytes(std::size_t units)
 {
-    return 3 * text.size() + 2;
+    return MostBytesPerUnit * units + 2;
+}
+
+// A line break of a card's text, written so that Anki shows one and the way
+// back knows which it was: CR LF is Anki's own <br>; the "@" of a text
+// field, a carriage return and a line feed alone carry a class.
+constexpr char16_t AtBreak[] = u"<br class=at>";
+constexpr char16_t CrBreak[] = u"<br class=cr>";
+constexpr char16_t LfBreak[] = u"<br class=lf>";
+static_assert(std::size(AtBreak) - 1 <= MostBytesPerUnit);
+
+std::u16string toHtml(std::u16string_view text, bool atBreaks)
+{
+    std::u16string html;
+    html.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'&')
+            html += u"&amp;";
+        else if (c == u'<')
+            html += u"&lt;";
+        else if (c == u'>')
+            html += u"&gt;";
+        else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            html += u"<br>";
+            ++i;
+        } else if (c == u'\r')
+            html += CrBreak;
+        else if (c == u'\n')
+            html += LfBreak;
+        else if (c == u'@' && atBreaks)
+            html += AtBreak;
+        else
+            html += c;
+    }
+    return html;
+}
+
+char* writeUtf16Field(char* p, std::u16string_view text, bool first)
+{
+    bool quoted = false;
+    utf8Length(text, first, quoted);
+    return writeUtf8(p, text, quoted);
+}
+
+// What each byte of a pronunciation becomes in the table: its sign in IPA
+// as UTF-8, escaped for HTML; whether IPA gives the byte back; whether it is
+// one the field's quoting or line breaks must see (then the exact way).
+struct IpaBytes {
+    char bytes[7];
+    std::uint8_t size = 0;
+};
+struct IpaTable {
+    std::array<IpaBytes, 256> entries;
+    std::array<bool, 256> comesBack{};
+    std::array<bool, 256> special{};
+};
+const IpaTable& ipaTable()
+{
+    static const IpaTable table = [] {
+        IpaTable t;
+        const char16_t* const decode = cards::cp1252DecodeTable();
+        for (std::size_t b = 0; b < 256; ++b) {
+            const std::u16string key(1, decode[b]);
+            const std::u16string ipa = keysToIpa(key);
+            const std::string utf8 = cards::toUtf8(cards::Text(toHtml(ipa, false)));
+            t.special[b] = b == '"' || b == '\t' || b == '\r' || b == '\n' || utf8.size() > sizeof(IpaBytes::bytes);
+            if (!t.special[b]) {
+                std::memcpy(t.entries[b].bytes, utf8.data(), utf8.size());
+                t.entries[b].size = std::uint8_t(utf8.size());
+            }
+            t.comesBack[b] = ipaToKeys(ipa) == key;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A pronunciation's field: its IPA. Sets comesBack to whether IPA alone
+// gives the keys back.
+char* writePronunciation(char* p, const cards::Text& keys, bool& comesBack)
+{
+    const IpaTable& table = ipaTable();
+    if (keys.heldAsBytes()) {
+        const std::string_view bytes = keys.cp1252();
+        bool special = false;
+        bool back = true;
+        char* out = p;
+        for (char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            const IpaBytes& entry = table.entries[b];
+            std::memcpy(out, &entry, sizeof entry); // whole, the next goes where its bytes end
+            out += entry.size;
+            special |= table.special[b];
+            back &= table.comesBack[b];
+        }
+        if (!special) {
+            comesBack = back;
+            return out;
+        }
+    }
+    const std::u16string typed = keys.toU16String();
+    const std::u16string ipa = keysToIpa(typed);
+    comesBack = ipaToKeys(ipa) == typed;
+    return writeUtf16Field(p, toHtml(ipa, false), false);
 }
 
 // A card's field in the table at p, in quotes when it holds what would end it
 // or the line, or a quote, and a card's first field also when it starts like
 // a comment line. Returns the end.
-char* writeField(char* p, const cards::Text& text, bool first)
+char* writeField(char* p, const cards::Text& text, bool first, bool atBreaks)
 {
-    if (!text.heldAsBytes()) { // some character has no byte in the code page
-        bool quoted = false;
-        utf8Length(text.utf16(), first, quoted);
-        return writeUtf8(p, text.utf16(), quoted);
-    }
+    if (!text.heldAsBytes()) // some character has no byte in the code page
+        return writeUtf16Field(p, toHtml(text.utf16(), atBreaks), first);
     // Whether the field needs quotes is known once it is written: it goes one
     // byte in, where the opening quote belongs, and moves back without one.
     const std::string_view bytes = text.cp1252();
     unsigned needsQuotes = first && !bytes.empty() && bytes[0] == '#';
-    char* const end = writeUtf8(p + 1, bytes, needsQuotes);
+    char* const end = writeHtml(p + 1, bytes, needsQuotes, atBreaks);
     if (needsQuotes) {
         *p = '"';
         *end = '"';
@@ -258,6 +405,23 @@ std::string deckName(const cards::Text& title)
 std::string lineText(std::size_t line)
 {
     return "Zeile " + std::to_string(line) + ": ";
+}
+
+// The lines of several offsets (ascending) in one pass, counted as Reader::lineAt does.
+std::vector<std::size_t> linesAt(std::string_view bytes, const std::vector<std::size_t>& offsets)
+{
+    std::vector<std::size_t> lines;
+    lines.reserve(offsets.size());
+    std::size_t line = 1;
+    std::size_t i = 0;
+    for (std::size_t offset : offsets) {
+        for (; i < offset && i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            line += c == '\n' || (c == '\r' && !(i + 1 < bytes.size() && bytes[i + 1] == '\n'));
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string lower(std::string_view s)
@@ -510,32 +674,174 @@ char* toCp1252(std::string_view utf8, char* out)
     return out;
 }
 
-// What Anki's own export with HTML leaves in a field, made plain text: a
-// line break for <br> and for a <div> that starts a new line, other tags
-// dropped, character references resolved.
-std::u16string fromHtml(const std::u16string& html)
+// The HTML our export writes, straight to Windows-1252 at out like
+// toCp1252: its line breaks and the references of &, <, >, quotes and the
+// non-breaking space, undone into `plain` (UTF-8) first so that toCp1252
+// takes the whole text at once. nullptr for anything else (another tag,
+// another reference, a character the code page lacks): fromHtml then
+// decides. The result is never longer than the HTML.
+char* htmlToCp1252(std::string_view html, char* out, std::string& plain)
 {
-    static const std::map<std::u16string, char16_t> named = {
-        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '}};
+    const char* p = html.data();
+    const char* const end = p + html.size();
+    const char* mark = findAny(p, end, '<', '&', '<');
+    if (mark == end)
+        return toCp1252(html, out);
+    plain.clear();
+    for (;;) {
+        plain.append(p, std::size_t(mark - p));
+        if (mark == end)
+            break;
+        const std::string_view rest(mark, std::size_t(end - mark));
+        std::string_view take;
+        std::string_view put;
+        if (*mark == '<') {
+            static constexpr std::pair<std::string_view, std::string_view> Breaks[] = {
+                {"<br>", "\r\n"}, {"<br class=at>", "@"}, {"<br class=cr>", "\r"}, {"<br class=lf>", "\n"}};
+            for (const auto& [tag, text] : Breaks) {
+                if (rest.substr(0, tag.size()) == tag) {
+                    take = tag;
+                    put = text;
+                }
+            }
+        } else {
+            static constexpr std::pair<std::string_view, std::string_view> References[] = {
+                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&nbsp;", " "}};
+            for (const auto& [reference, text] : References) {
+                if (rest.substr(0, reference.size()) == reference) {
+                    take = reference;
+                    put = text;
+                }
+            }
+        }
+        if (take.empty())
+            return nullptr;
+        plain.append(put);
+        p = mark + take.size();
+        mark = findAny(p, end, '<', '&', '<');
+    }
+    return toCp1252(plain, out);
+}
+
+// The named character references a field may hold: the six of XML and every
+// character of Windows-1252, which is what a card file can hold anyway.
+const std::map<std::u16string, char16_t, std::less<>>& namedReferences()
+{
+    static const std::map<std::u16string, char16_t, std::less<>> named = [] {
+        std::map<std::u16string, char16_t, std::less<>> m = {
+            {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''},
+            {u"euro", u'\u20AC'}, {u"sbquo", u'\u201A'}, {u"fnof", u'\u0192'}, {u"bdquo", u'\u201E'},
+            {u"hellip", u'\u2026'}, {u"dagger", u'\u2020'}, {u"Dagger", u'\u2021'}, {u"circ", u'\u02C6'},
+            {u"permil", u'\u2030'}, {u"Scaron", u'\u0160'}, {u"lsaquo", u'\u2039'}, {u"OElig", u'\u0152'},
+            {u"lsquo", u'\u2018'}, {u"rsquo", u'\u2019'}, {u"ldquo", u'\u201C'}, {u"rdquo", u'\u201D'},
+            {u"bull", u'\u2022'}, {u"ndash", u'\u2013'}, {u"mdash", u'\u2014'}, {u"tilde", u'\u02DC'},
+            {u"trade", u'\u2122'}, {u"scaron", u'\u0161'}, {u"rsaquo", u'\u203A'}, {u"oelig", u'\u0153'},
+            {u"Yuml", u'\u0178'}, {u"zwnj", u'\u200C'}, {u"zwj", u'\u200D'}};
+        // U+00A0 to U+00FF in their order; a non-breaking space is read as a space.
+        static const char16_t* const latin1[] = {
+            u"nbsp", u"iexcl", u"cent", u"pound", u"curren", u"yen", u"brvbar", u"sect", u"uml", u"copy",
+            u"ordf", u"laquo", u"not", u"shy", u"reg", u"macr", u"deg", u"plusmn", u"sup2", u"sup3",
+            u"acute", u"micro", u"para", u"middot", u"cedil", u"sup1", u"ordm", u"raquo", u"frac14",
+            u"frac12", u"frac34", u"iquest", u"Agrave", u"Aacute", u"Acirc", u"Atilde", u"Auml", u"Aring",
+            u"AElig", u"Ccedil", u"Egrave", u"Eacute", u"Ecirc", u"Euml", u"Igrave", u"Iacute", u"Icirc",
+            u"Iuml", u"ETH", u"Ntilde", u"Ograve", u"Oacute", u"Ocirc", u"Otilde", u"Ouml", u"times",
+            u"Oslash", u"Ugrave", u"Uacute", u"Ucirc", u"Uuml", u"Yacute", u"THORN", u"szlig", u"agrave",
+            u"aacute", u"acirc", u"atilde", u"auml", u"aring", u"aelig", u"ccedil", u"egrave", u"eacute",
+            u"ecirc", u"euml", u"igrave", u"iacute", u"icirc", u"iuml", u"eth", u"ntilde", u"ograve",
+            u"oacute", u"ocirc", u"otilde", u"ouml", u"divide", u"oslash", u"ugrave", u"uacute", u"ucirc",
+            u"uuml", u"yacute", u"thorn", u"yuml"};
+        for (std::size_t k = 0; k < std::size(latin1); ++k)
+            m[latin1[k]] = char16_t(0xA0 + k);
+        m[u"nbsp"] = u' ';
+        return m;
+    }();
+    return named;
+}
+
+// The longest reference looked for after "&": a "&" without a ";" soon after
+// is text, and the search for the ";" must not run to the field's end each time.
+constexpr std::size_t LongestReference = 10;
+
+// The value of a tag's attribute, as far as a line break or picture needs it.
+std::u16string attribute(std::u16string_view tag, std::u16string_view name)
+{
+    for (std::size_t at = tag.find(name); at != std::u16string_view::npos; at = tag.find(name, at + 1)) {
+        std::size_t k = at + name.size();
+        if (at == 0 || (tag[at - 1] != u' ' && tag[at - 1] != u'\t' && tag[at - 1] != u'\n'))
+            continue;
+        while (k < tag.size() && tag[k] == u' ')
+            ++k;
+        if (k >= tag.size() || tag[k] != u'=')
+            continue;
+        ++k;
+        while (k < tag.size() && tag[k] == u' ')
+            ++k;
+        if (k < tag.size() && (tag[k] == u'"' || tag[k] == u'\'')) {
+            const std::size_t close = tag.find(tag[k], k + 1);
+            return std::u16string(tag.substr(k + 1, close == std::u16string_view::npos ? close : close - k - 1));
+        }
+        std::size_t e = k;
+        while (e < tag.size() && tag[e] != u' ' && tag[e] != u'/')
+            ++e;
+        return std::u16string(tag.substr(k, e - k));
+    }
+    return {};
+}
+
+// What a field with HTML (ours, or Anki's own export) holds, made plain text:
+// a line break for <br>, and between the blocks <div> and <p> make, so that
+// Anki's empty line <div><br></div> is one empty line; other tags dropped,
+// character references resolved. Our own line breaks carry which one they
+// were in a class: "at" for the "@" of a card's text, "cr" and "lf" for a
+// carriage return or line feed alone. The pictures' names go to `pictures`.
+std::u16string fromHtml(std::u16string_view html, std::vector<std::u16string>& pictures)
+{
+    const auto& named = namedReferences();
     std::u16string out;
     out.reserve(html.size());
+    bool lineHasText = false; // since the last line break
+    bool pendingBreak = false; // a block ended or began after text: a break before what follows
+    const auto text = [&](std::u16string_view piece) {
+        if (pendingBreak)
+            out += u"\r\n";
+        pendingBreak = false;
+        out += piece;
+        lineHasText = true;
+    };
     for (std::size_t i = 0; i < html.size(); ++i) {
         const char16_t c = html[i];
         if (c == u'<') {
             const std::size_t end = html.find(u'>', i);
-            if (end == std::u16string::npos) {
-                out.append(html, i);
+            if (end == std::u16string_view::npos) {
+                text(html.substr(i));
                 break;
             }
+            const std::u16string_view inside = html.substr(i + 1, end - i - 1);
             std::u16string tag;
-            for (std::size_t k = i + 1; k < end && html[k] != u' ' && html[k] != u'/'; ++k)
-                tag += char16_t(html[k] < 0x80 ? std::tolower(html[k]) : html[k]);
-            if (tag == u"br" || (tag == u"div" && !out.empty()))
-                out += u"\r\n";
+            for (std::size_t k = inside[0] == u'/' ? 1 : 0; k < inside.size() && inside[k] != u' ' && inside[k] != u'/'
+                                                           && inside[k] != u'\t' && inside[k] != u'\n';
+                 ++k)
+                tag += char16_t(inside[k] < 0x80 ? std::tolower(inside[k]) : inside[k]);
+            if (tag == u"br") {
+                const std::u16string kind = attribute(inside, u"class");
+                const char16_t* const line = kind == u"at" ? u"@" : kind == u"cr" ? u"\r" : kind == u"lf" ? u"\n" : u"\r\n";
+                if (pendingBreak)
+                    out += u"\r\n";
+                pendingBreak = false;
+                out += line;
+                lineHasText = false;
+            } else if (tag == u"div" || tag == u"p") {
+                pendingBreak = pendingBreak || lineHasText;
+                lineHasText = false;
+            } else if (tag == u"img") {
+                pictures.push_back(attribute(inside, u"src"));
+            }
             i = end;
         } else if (c == u'&') {
-            const std::size_t end = html.find(u';', i);
-            const std::u16string name = end == std::u16string::npos ? std::u16string() : html.substr(i + 1, end - i - 1);
+            const std::u16string_view window = html.substr(i + 1, LongestReference);
+            const std::size_t semicolon = window.find(u';');
+            const std::u16string_view name = semicolon == std::u16string_view::npos ? std::u16string_view()
+                                                                                     : window.substr(0, semicolon);
             char32_t cp = 0;
             bool known = false;
             if (name.size() > 1 && name[0] == u'#') {
@@ -552,23 +858,30 @@ std::u16string fromHtml(const std::u16string& html)
                     cp = cp * (hex ? 16 : 10) + char32_t(std::max(v, 0));
                 }
                 known = known && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-            } else if (const auto it = named.find(name); it != named.end()) {
+            } else if (const auto it = named.find(name); !name.empty() && it != named.end()) {
                 cp = it->second;
                 known = true;
             }
             if (!known) {
-                out += c;
+                text(std::u16string_view(&html[i], 1));
                 continue;
             }
             if (cp >= 0x10000) {
-                out += char16_t(0xD800 + ((cp - 0x10000) >> 10));
-                out += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                const char16_t pair[2] = {char16_t(0xD800 + ((cp - 0x10000) >> 10)),
+                                          char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+                text(std::u16string_view(pair, 2));
             } else {
-                out += char16_t(cp);
+                const char16_t one = char16_t(cp);
+                text(std::u16string_view(&one, 1));
             }
-            i = end;
+            i += name.size() + 1;
         } else {
-            out += c;
+            // A run of plain text at once.
+            std::size_t e = i + 1;
+            while (e < html.size() && html[e] != u'<' && html[e] != u'&')
+                ++e;
+            text(html.substr(i, e - i));
+            i = e - 1;
         }
     }
     return out;
@@ -737,6 +1050,7 @@ struct Head {
     std::optional<std::size_t> deckColumn;
     std::optional<cards::Text> deck;
     std::map<std::string, cards::Text> own;
+    std::map<std::size_t, std::u16string> keys; // a card's pronunciation as typed, by card number
 };
 
 bool unescapeHeader(std::string_view value, std::u16string& out)
@@ -764,8 +1078,15 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
     for (bool first = true; !reader.atEnd(); first = false) {
         Reader ahead = reader;
         const std::string_view next = ahead.takeLine();
-        // "tags:" on the first line is an old way of Anki's to tag all notes.
-        if (next.empty() || (next[0] != '#' && !(first && next.substr(0, 5) == "tags:")))
+        // A blank line does not end the head: a later #html:true still counts.
+        if (next.empty() && !ahead.atEnd()) {
+            reader.takeLine();
+            continue;
+        }
+        // "tags:" alone on the first line is an old way of Anki's to tag all
+        // notes; with a separator on it, it is a card.
+        const bool tagLine = first && next.substr(0, 5) == "tags:" && next.find_first_of("\t;,") == std::string_view::npos;
+        if (next.empty() || (next[0] != '#' && !tagLine))
             break;
         const std::size_t start = reader.at();
         const auto line = [&reader, start] { return reader.lineAt(start); };
@@ -820,6 +1141,20 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
             head.metaColumns.push_back(column);
             if (key == "deck column")
                 head.deckColumn = column;
+        } else if (key == KeysHeader + 1) {
+            const std::size_t second = value.find(':');
+            std::size_t card = 0;
+            std::u16string typed;
+            const std::string_view number = value.substr(0, second);
+            const bool digits = !number.empty() && number.size() < 6
+                                && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+            for (char c : digits ? number : std::string_view())
+                card = card * 10 + std::size_t(c - '0');
+            if (second == std::string_view::npos || !digits || !unescapeHeader(value.substr(second + 1), typed)) {
+                problem = lineText(line()) + "#tasten braucht eine Kartennummer, einen Doppelpunkt und die Tasten.";
+                return false;
+            }
+            head.keys[card] = std::move(typed);
         } else {
             for (const HeaderKey& own : OwnHeader) {
                 if (key != own.key)
@@ -836,12 +1171,90 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
     return true;
 }
 
+// Languages a header row may name for the foreign word, in German and in
+// English, and the name the card set takes.
+struct LanguageName {
+    const char* name;
+    const char16_t* language;
+};
+constexpr LanguageName LanguageNames[] = {
+    {"englisch", u"Englisch"},       {"english", u"Englisch"},           {"französisch", u"Französisch"},
+    {"french", u"Französisch"},      {"spanisch", u"Spanisch"},          {"spanish", u"Spanisch"},
+    {"italienisch", u"Italienisch"}, {"italian", u"Italienisch"},        {"latein", u"Latein"},
+    {"latin", u"Latein"},            {"russisch", u"Russisch"},          {"russian", u"Russisch"},
+    {"niederländisch", u"Niederländisch"}, {"dutch", u"Niederländisch"}, {"portugiesisch", u"Portugiesisch"},
+    {"portuguese", u"Portugiesisch"}, {"schwedisch", u"Schwedisch"},     {"swedish", u"Schwedisch"},
+    {"polnisch", u"Polnisch"},       {"polish", u"Polnisch"},            {"türkisch", u"Türkisch"},
+    {"turkish", u"Türkisch"},        {"griechisch", u"Griechisch"},      {"greek", u"Griechisch"},
+};
+
+// Other names a header row gives the card's columns.
+struct ColumnAlias {
+    const char* name;
+    cards::Field field;
+};
+constexpr ColumnAlias ColumnAliases[] = {
+    {"german", cards::Field::GermanWord},        {"wort", cards::Field::GermanWord},
+    {"fremdwort", cards::Field::ForeignWord},    {"übersetzung", cards::Field::ForeignWord},
+    {"aussprache", cards::Field::Phonetic},      {"lautschrift", cards::Field::Phonetic},
+    {"ipa", cards::Field::Phonetic},             {"pronunciation", cards::Field::Phonetic},
+    {"beispiel", cards::Field::GermanText},      {"text", cards::Field::GermanText},
+};
+
+// Lower case for ASCII and the German letters of UTF-8 (Ä, Ö, Ü).
+std::string lowerName(std::string_view s)
+{
+    std::string out = lower(trimmed(s));
+    for (const auto& [upper, small] : {std::pair{"Ä", "ä"}, std::pair{"Ö", "ö"}, std::pair{"Ü", "ü"}}) {
+        for (std::size_t at = out.find(upper); at != std::string::npos; at = out.find(upper, at))
+            out.replace(at, 2, small);
+    }
+    return out;
+}
+
+// Whether the record names the columns: every column a card's field, by its
+// name, another usual name or a language (the foreign word), none twice.
+template <class IsMeta>
+bool headerRow(const Record& record, const IsMeta& isMeta, std::vector<std::optional<cards::Field>>& fields,
+               std::optional<cards::Text>& language, std::string& unknown)
+{
+    fields.clear();
+    for (std::size_t c = 0; c < record.fields.size(); ++c) {
+        if (isMeta(c + 1)) {
+            fields.emplace_back();
+            continue;
+        }
+        const std::string name = lowerName(record.fields[c]);
+        std::optional<cards::Field> field;
+        for (cards::Field f : ColumnOrder) {
+            if (lowerName(cards::fieldDisplayName(f)) == name)
+                field = f;
+        }
+        for (const ColumnAlias& alias : ColumnAliases) {
+            if (!field && name == alias.name)
+                field = alias.field;
+        }
+        for (const LanguageName& known : LanguageNames) {
+            if (!field && name == known.name) {
+                field = cards::Field::ForeignWord;
+                language = cards::Text(known.language);
+            }
+        }
+        if (!field || std::find(fields.begin(), fields.end(), field) != fields.end()) {
+            unknown = std::string(record.fields[c]);
+            return false;
+        }
+        fields.push_back(field);
+    }
+    return std::count_if(fields.begin(), fields.end(), [](const auto& f) { return f.has_value(); }) >= 2;
+}
+
 } // namespace
 
 Table exportTable(const cards::CardSet& set)
 {
     std::string head;
-    head += "#separator:tab\n#html:false\n#notetype:";
+    head += "#separator:tab\n#html:true\n#notetype:";
     head += NoteTypeName;
     head += '\n';
     if (const std::string deck = deckName(set.title); !deck.empty())
@@ -856,30 +1269,56 @@ Table exportTable(const cards::CardSet& set)
     for (const HeaderKey& own : OwnHeader)
         head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
 
+    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
     // The cards in one pass into one buffer with room for the most they can
     // take. Their UTF-8 is seldom much longer than their bytes; the room they
     // leave is never written, and the system gives memory to a page only
     // when it is.
-    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
     std::size_t room = head.size() + WriteSlack;
     for (std::size_t i = 1; i <= count; ++i) {
-        for (cards::Field f : ColumnOrder)
-            room += mostFieldBytes(cards::field(set.cards[i], f)) + 1; // and a tab or the line end
+        for (cards::Field f : ColumnOrder) {
+            room += mostFieldBytes(cards::field(set.cards[i], f).size()) + 1; // and a tab or the line end
+        }
     }
+    // The pronunciations go out as IPA; where the way back would give other
+    // keys (the table draws some signs from two keys), the keys go in the
+    // head. They are known once the cards are written, so the cards go
+    // behind room for the head and the head is put before them at the end.
+    std::string keysHead;
+    std::size_t headRoom = head.size();
+    for (std::size_t i = 1; i <= count; ++i) {
+        if (const std::size_t n = set.cards[i].phonetic.size())
+            headRoom += std::size(KeysHeader) + 8 + 2 * n; // ":CARD:", the keys escaped, the line end
+    }
+    room += headRoom - head.size();
     Table table;
     table.bytes = std::make_unique_for_overwrite<char[]>(room);
-    char* p = std::copy(head.begin(), head.end(), table.bytes.get());
+    char* const cardsStart = table.bytes.get() + headRoom;
+    char* p = cardsStart;
     for (std::size_t i = 1; i <= count; ++i) {
         for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            p = writeField(p, cards::field(set.cards[i], ColumnOrder[k]), k == 0);
+            const cards::Field f = ColumnOrder[k];
+            if (f == cards::Field::Phonetic) {
+                bool comesBack = true;
+                p = writePronunciation(p, set.cards[i].phonetic, comesBack);
+                if (!comesBack)
+                    keysHead += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(set.cards[i].phonetic) + '\n';
+            } else
+                p = writeField(p, cards::field(set.cards[i], f), k == 0,
+                               f == cards::Field::GermanText || f == cards::Field::ForeignText);
             *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
         }
     }
-    table.size = std::size_t(p - table.bytes.get());
+    // The head right before the cards.
+    table.start = headRoom - head.size() - keysHead.size();
+    char* const headStart = table.bytes.get() + table.start;
+    std::memcpy(headStart, head.data(), head.size());
+    std::memcpy(headStart + head.size(), keysHead.data(), keysHead.size());
+    table.size = std::size_t(p - headStart);
     return table;
 }
 
-ImportResult importTable(std::string_view bytes)
+static ImportResult importUtf8(std::string_view bytes, const ImportOptions& options)
 {
     ImportResult result;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -926,6 +1365,11 @@ ImportResult importTable(std::string_view bytes)
             }
             fields.emplace_back(*known);
         }
+        if (std::none_of(fields.begin(), fields.end(), [](const auto& f) { return f.has_value(); })) {
+            result.message = lineText(reader.lineAt(head.columns->first)) + "#columns nennt keine Spalte einer Karte; bekannt sind "
+                             + columnList() + ".";
+            return result;
+        }
         columnCount = fields.size();
         countStart = head.columns->first;
     }
@@ -937,6 +1381,12 @@ ImportResult importTable(std::string_view bytes)
     std::vector<cards::Card> cardsRead;
     cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
+    std::vector<std::size_t> cardStarts; // where each card's line starts, for the notes
+    cardStarts.reserve(cardsRead.capacity());
+    std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
+    std::vector<std::u16string> fieldPictures;
+    std::optional<cards::Text> headerLanguage; // the language a header row names
+    std::string plain; // a field's HTML undone, before it becomes Windows-1252
     Record record;
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
@@ -956,6 +1406,27 @@ ImportResult importTable(std::string_view bytes)
         if (!reader.takeRecord(*head.separator, record, result.message))
             return result;
         const auto where = [&] { return lineText(reader.lineAt(record.start)); };
+        if (columnCount == 0 && options.headerRow != false) {
+            // A spreadsheet's first row may name the columns: then it maps
+            // them and is no card.
+            std::vector<std::optional<cards::Field>> named;
+            std::optional<cards::Text> language;
+            std::string unknown;
+            const bool header = headerRow(record, isMeta, named, language, unknown);
+            if (header || options.headerRow == true) {
+                if (!header) {
+                    result.message = where() + "unbekannte Spalte „" + unknown + "“ in der Kopfzeile; bekannt sind "
+                                     + columnList() + " und Namen von Sprachen.";
+                    return result;
+                }
+                fields = std::move(named);
+                columnCount = fields.size();
+                countStart = record.start;
+                if (language)
+                    headerLanguage = std::move(language);
+                continue;
+            }
+        }
         if (columnCount == 0) {
             std::size_t dataColumns = 0;
             for (std::size_t c = 1; c <= record.fields.size(); ++c)
@@ -981,14 +1452,15 @@ ImportResult importTable(std::string_view bytes)
             return result;
         }
         cards::Card& card = cardsRead.emplace_back();
+        cardStarts.push_back(record.start);
         for (std::size_t c = 0; c < columnCount; ++c) {
             const std::string_view field = record.fields[c];
             const bool deck = !fields[c] && head.deckColumn && c + 1 == *head.deckColumn && !firstDeck;
             // The short way, straight into the buffer, for a card text of a
             // table without HTML and for a column that is only checked.
-            if (!deck && !(fields[c] && head.html)) {
+            if (!deck) {
                 char* const at = texts.data() + texts.size();
-                if (const char* const end = toCp1252(field, at)) {
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at, plain) : toCp1252(field, at)) {
                     if (fields[c]) {
                         const auto size = std::size_t(end - at);
                         texts.setSize(texts.size() + size);
@@ -1003,12 +1475,157 @@ ImportResult importTable(std::string_view bytes)
             std::u16string text;
             if (!appendUtf8(field, text)) {
                 result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+                result.notUtf8 = true;
                 return result;
             }
-            if (fields[c])
-                cards::field(card, *fields[c]) = head.html ? fromHtml(text) : text;
+            if (fields[c] && head.html) {
+                fieldPictures.clear();
+                cards::field(card, *fields[c]) = fromHtml(text, fieldPictures);
+                for (std::u16string& name : fieldPictures)
+                    pictures.emplace_back(record.start, std::move(name));
+            } else if (fields[c]) {
+                cards::field(card, *fields[c]) = text;
+            }
             else if (deck)
                 firstDeck = std::move(text);
+        }
+    }
+
+    // A table without cards is a fault, but for one of ours from an empty set.
+    if (cardsRead.empty() && head.own.empty()) {
+        result.message = "Die Tabelle enthält keine Karte.";
+        return result;
+    }
+    // The pronunciations back from IPA to keys, the ones the head names as
+    // they were typed while the IPA is unchanged; one typed as keys already
+    // stays. Signs no key draws are said.
+    std::vector<std::size_t> unknownAt;
+    std::vector<std::pair<std::size_t, std::u16string>> unknownSigns;
+    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+        cards::Text& pronunciation = cardsRead[i].phonetic;
+        if (pronunciation.empty())
+            continue;
+        if (pronunciation.heldAsBytes()) {
+            const std::string_view b = pronunciation.cp1252();
+            if (std::none_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || isReassignedKey(char16_t(c)); }))
+                continue; // plain letters: the same either way
+        }
+        const std::u16string text = pronunciation.toU16String();
+        if (typedAsKeys(text))
+            continue;
+        if (const auto typed = head.keys.find(i + 1); typed != head.keys.end() && keysToIpa(typed->second) == text) {
+            pronunciation = cards::Text(typed->second);
+            continue;
+        }
+        std::u16string unknown;
+        pronunciation = cards::Text(ipaToKeys(text, &unknown));
+        if (!unknown.empty()) {
+            unknownAt.push_back(cardStarts[i]);
+            unknownSigns.emplace_back(i + 1, std::move(unknown));
+        }
+    }
+    if (!unknownSigns.empty()) {
+        const std::vector<std::size_t> lines = linesAt(bytes, unknownAt);
+        for (std::size_t k = 0; k < unknownSigns.size(); ++k)
+            result.notes.push_back(lineText(lines[k]) + "in Karte " + std::to_string(unknownSigns[k].first)
+                                   + ", Feld „Aussprache“ hat keine Taste der Lautschrift: „"
+                                   + cards::toUtf8(cards::Text(unknownSigns[k].second)) + "“; so übernommen.");
+    }
+
+    // Every character a card file cannot hold, in one list; or each put
+    // into the stand-in the user chose.
+    std::string unencodable;
+    std::size_t replaced = 0;
+    std::vector<std::size_t> unencodableAt;
+    struct Place { std::size_t card; cards::Field field; char32_t cp; };
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+        for (cards::Field f : ColumnOrder) {
+            cards::Text& text = cards::field(cardsRead[i], f);
+            if (text.heldAsBytes())
+                continue;
+            std::u16string units = text.toU16String();
+            bool changed = false;
+            for (std::size_t k = 0; k < units.size(); ++k) {
+                unsigned char byte = 0;
+                if (cards::unicodeToCp1252(units[k], byte))
+                    continue;
+                const bool pair = units[k] >= 0xD800 && units[k] <= 0xDBFF && k + 1 < units.size()
+                                  && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF;
+                const char32_t cp = pair ? 0x10000 + ((char32_t(units[k]) - 0xD800) << 10) + (units[k + 1] - 0xDC00)
+                                         : char32_t(units[k]);
+                if (options.standIn) {
+                    units.replace(k, pair ? 2 : 1, 1, *options.standIn);
+                    changed = true;
+                    ++replaced;
+                    continue;
+                }
+                places.push_back({i, f, cp});
+                unencodableAt.push_back(cardStarts[i]);
+                k += pair;
+            }
+            if (changed)
+                text = cards::Text(units);
+        }
+    }
+    if (!places.empty()) {
+        const std::vector<std::size_t> lines = linesAt(bytes, unencodableAt);
+        std::string list;
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(places[k].cp));
+            const char16_t units[2] = {char16_t(places[k].cp < 0x10000 ? places[k].cp : 0xD800 + ((places[k].cp - 0x10000) >> 10)),
+                                       char16_t(0xDC00 + ((places[k].cp - 0x10000) & 0x3FF))};
+            list += "\n  Zeile " + std::to_string(lines[k]) + ", Karte " + std::to_string(places[k].card + 1) + ", Feld „"
+                    + cards::fieldDisplayName(places[k].field) + "“: „"
+                    + cards::toUtf8(cards::Text(std::u16string_view(units, places[k].cp < 0x10000 ? 1 : 2))) + "“ (" + code + ")";
+        }
+        result.message = std::to_string(places.size())
+                         + (places.size() == 1 ? " Zeichen kann" : " Zeichen können")
+                         + " eine Kartendatei nicht fassen (sie kennt nur Windows-1252):" + list;
+        result.unencodable = true;
+        return result;
+    }
+    if (replaced)
+        result.notes.push_back(std::to_string(replaced) + (replaced == 1 ? " Zeichen, das" : " Zeichen, die")
+                               + " eine Kartendatei nicht fassen kann, durch „"
+                               + cards::toUtf8(cards::Text(std::u16string(1, *options.standIn))) + "“ ersetzt.");
+    if (!pictures.empty()) {
+        std::vector<std::size_t> at;
+        for (const auto& picture : pictures)
+            at.push_back(picture.first);
+        const std::vector<std::size_t> lines = linesAt(bytes, at);
+        for (std::size_t k = 0; k < pictures.size(); ++k)
+            result.notes.push_back(lineText(lines[k]) + "Bild „" + cards::toUtf8(cards::Text(pictures[k].second))
+                                   + "“ übergangen; Bilder nimmt eine Kartendatei nicht auf.");
+    }
+    // A card file ends with its last card that has a German word: say which cards the save leaves out.
+    std::size_t kept = cardsRead.size();
+    while (kept > 0 && cardsRead[kept - 1].germanWord.empty())
+        --kept;
+    if (kept < cardsRead.size()) {
+        const std::vector<std::size_t> lines = linesAt(bytes, {cardStarts[kept], cardStarts.back()});
+        const std::size_t dropped = cardsRead.size() - kept;
+        result.notes.push_back((dropped == 1 ? lineText(lines[0]) + "die letzte Karte hat kein deutsches Wort und fällt"
+                                             : "Zeile " + std::to_string(lines[0]) + " bis " + std::to_string(lines[1])
+                                                   + ": die letzten " + std::to_string(dropped)
+                                                   + " Karten haben kein deutsches Wort und fallen")
+                               + " beim Speichern weg; eine Kartendatei endet mit der letzten Karte, die eines hat.");
+    }
+
+    // The card file holds no straight double quote: the save makes each a
+    // typographic one. Said once, at the first.
+    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+        const bool quote = std::any_of(ColumnOrder.begin(), ColumnOrder.end(), [&](cards::Field f) {
+            const cards::Text& text = cards::field(cardsRead[i], f);
+            return text.heldAsBytes() ? text.cp1252().find('"') != std::string_view::npos
+                                      : text.utf16().find(u'"') != std::u16string_view::npos;
+        });
+        if (quote) {
+            result.notes.push_back(lineText(linesAt(bytes, {cardStarts[i]})[0])
+                                   + "gerade Anführungszeichen (\") werden beim Speichern zu typografischen (”), "
+                                     "wie eine Kartendatei sie braucht; hier zuerst.");
+            break;
         }
     }
 
@@ -1016,7 +1633,9 @@ ImportResult importTable(std::string_view bytes)
     set.resize(std::int16_t(cardsRead.size()));
     std::move(cardsRead.begin(), cardsRead.end(), set.cards.begin() + 1);
     // A table of ours names the header values; others give a deck at most.
-    set.title = head.deck.value_or(firstDeck.value_or(cards::Text()));
+    set.title = head.deck.value_or(firstDeck.value_or(cards::Text(options.title)));
+    if (headerLanguage)
+        set.language = *headerLanguage;
     set.fontCode = u"LA";
     for (const HeaderKey& own : OwnHeader) {
         if (const auto it = head.own.find(own.key); it != head.own.end())
@@ -1025,6 +1644,56 @@ ImportResult importTable(std::string_view bytes)
     if (const auto it = head.own.find("datum"); it != head.own.end())
         result.date = it->second;
     result.ok = true;
+    return result;
+}
+
+// Whether bytes that are no UTF-8 are rather Windows-1252, as a German
+// spreadsheet saves: some
+// byte above ASCII that no UTF-8 would have there (a start byte before
+// plain text, a continuation byte alone), more of them than characters of
+// UTF-8. UTF-8 cut short or in a longer form than needed stays a fault.
+static bool looksLikeCp1252(std::string_view bytes)
+{
+    std::size_t evidence = 0; // bytes that no UTF-8 would have there
+    std::size_t valid = 0;    // characters of two to four bytes
+    const auto cont = [&](std::size_t i) { return i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            continue;
+        if ((b & 0xC0) == 0x80) { // a continuation byte without its start
+            ++evidence;
+            continue;
+        }
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        std::size_t k = 1;
+        while (k < length && cont(i + k))
+            ++k;
+        if (k == length) {
+            std::u16string probe;
+            valid += appendUtf8(bytes.substr(i, length), probe);
+        } else if (k == 1 && i + 1 < bytes.size()) {
+            ++evidence;
+        }
+        i += k - 1;
+    }
+    // Two Windows-1252 letters may happen to make a UTF-8 character (ß“);
+    // a UTF-8 file with a fault has far more characters than faults.
+    return evidence > valid;
+}
+
+ImportResult importTable(std::string_view bytes, const ImportOptions& options)
+{
+    ImportResult result = importUtf8(bytes, options);
+    if (result.ok || !result.notUtf8 || !looksLikeCp1252(bytes))
+        return result;
+    const char16_t* const decode = cards::cp1252DecodeTable();
+    std::u16string wide(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        wide[i] = decode[static_cast<unsigned char>(bytes[i])];
+    const std::string utf8 = cards::toUtf8(cards::Text(wide));
+    result = importUtf8(utf8, options);
+    result.notes.insert(result.notes.begin(), "Die Tabelle ist kein UTF-8; sie wurde als Windows-1252 gelesen.");
     return result;
 }
 

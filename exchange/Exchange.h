@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exchange {
 
@@ -28,20 +29,35 @@ inline constexpr char NoteTypeName[] = "Vokabelsuite";
 // std::string, which would fill them all with zeros before they are written.
 struct Table {
     std::unique_ptr<char[]> bytes;
+    std::size_t start = 0; // where in bytes the table begins
     std::size_t size = 0;
-    std::string_view view() const { return {bytes.get(), size}; }
+    std::string_view view() const { return {bytes.get() + start, size}; }
 };
 Table exportTable(const cards::CardSet& set);
+
+struct ImportOptions {
+    // Put for every character a card file cannot hold; without it they are a
+    // fault, listed all at once.
+    std::optional<char16_t> standIn;
+    // Whether the first row names the columns; unset: when it does, by the
+    // fields' names, other usual ones or a language's.
+    std::optional<bool> headerRow;
+    // The set's title when the table names none: the file's name.
+    std::u16string title;
+};
 
 struct ImportResult {
     bool ok = false;
     std::string message; // German, UTF-8, naming the line, when not ok
+    std::vector<std::string> notes; // German: what was taken otherwise than it stood, or left out
+    bool unencodable = false; // the fault is the list of characters a card file cannot hold
+    bool notUtf8 = false;     // the fault is bytes that are no UTF-8
     cards::CardSet set;
     std::optional<cards::Text> date; // the set's date, when the table carries one
 };
 
 // Reads a table as exportTable writes it, as Anki exports notes, or a plain
 // table. Nothing of a table with a fault is taken.
-ImportResult importTable(std::string_view bytes);
+ImportResult importTable(std::string_view bytes, const ImportOptions& options = {});
 
 } // namespace exchange

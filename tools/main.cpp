@@ -4,6 +4,7 @@
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/SafeSave.h"
 #include "exchange/Exchange.h"
+#include "cards/Cp1252.h"
 #include "tools/JsonFormat.h"
 #include "tools/Lernplan.h"
 
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <new>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -48,12 +51,13 @@ const char* const Usage =
     "  cardtool copy EINGABE AUSGABE [--date TEXT] [--force]\n"
     "      liest eine Kartendatei ganz und schreibt sie neu\n"
     "  cardtool export DATEI TABELLE [--force]\n"
-    "      schreibt die Kartei als Tabelle (UTF-8, Tabulatoren), die Anki so einliest\n"
-    "  cardtool import TABELLE AUSGABE [--date TEXT] [--force]\n"
+    "      schreibt die Kartei als Tabelle (UTF-8, Tabulatoren, HTML), die Anki so einliest;\n"
+    "      die Aussprache als IPA\n"
+    "  cardtool import TABELLE AUSGABE [--date TEXT] [--ersatz ZEICHEN] [--kopfzeile | --keine-kopfzeile] [--force]\n"
     "      baut eine Kartendatei aus einer solchen Tabelle, aus einer Textdatei von Anki\n"
     "      oder aus einer Tabelle mit zwei bis fünf Spalten (Tabulator, Semikolon oder\n"
-    "      Komma als Trenner): Deutsch, Vokabel, Text für Deutsch, Text für die Vokabel,\n"
-    "      Aussprache\n"
+    "      Komma als Trenner, UTF-8 oder Windows-1252): Deutsch, Vokabel, Text für Deutsch,\n"
+    "      Text für die Vokabel, Aussprache (Lautschrift-Tasten oder IPA)\n"
     "  cardtool lernplan DATEI | --replay PROTOKOLL\n"
     "      neue, heute und an den nächsten 7 Tagen fällige Karten des Lernplans der Kartei;\n"
     "      --replay: rechnet ein Protokoll (Karte, Datum JJJJ-MM-TT, Note 1 oder 3; Tabulatoren)\n"
@@ -62,6 +66,10 @@ const char* const Usage =
     "\n"
     "--date TEXT  Datum für die Kopfdaten (sonst: beim Import das der Tabelle, sonst heute,\n"
     "             im kurzen Datumsformat des Systems)\n"
+    "--ersatz ZEICHEN  beim Import für jedes Zeichen, das eine Kartendatei nicht fassen kann\n"
+    "             (sonst werden sie alle genannt, und nichts wird geschrieben)\n"
+    "--kopfzeile, --keine-kopfzeile  die erste Zeile nennt die Spalten, oder sie ist eine Karte\n"
+    "             (sonst: erkannt an den Namen der Felder oder einer Sprache)\n"
     "--force      eine vorhandene AUSGABE überschreiben (sonst bleibt sie unverändert)\n"
     "\n"
     "Ende mit 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschen Argumenten.\n";
@@ -95,6 +103,8 @@ struct Arguments {
     bool headerOnly = false;
     bool force = false;
     std::optional<std::string> date;
+    std::optional<std::string> standIn;
+    std::optional<bool> headerRow;
 };
 
 // Qt tells what is wrong but not where; the message names the first argument
@@ -125,8 +135,11 @@ std::string describeProblem(const QStringList& arguments, const QList<QCommandLi
 
 // Options may stand anywhere after the command; "--" ends them.
 bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce, bool allowDate,
-                    Arguments& args, std::string& problem)
+                    bool allowStandIn, Arguments& args, std::string& problem)
 {
+    const QCommandLineOption standIn(QStringLiteral("ersatz"), QString(), QStringLiteral("ZEICHEN"));
+    const QCommandLineOption headerRow(QStringLiteral("kopfzeile"));
+    const QCommandLineOption noHeaderRow(QStringLiteral("keine-kopfzeile"));
     const QCommandLineOption headerOnly(QStringLiteral("header-only"));
     const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("TEXT"));
@@ -137,6 +150,8 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
         options << force;
     if (allowDate)
         options << date;
+    if (allowStandIn)
+        options << standIn << headerRow << noHeaderRow;
     QCommandLineParser parser;
     parser.addOptions(options);
     QStringList arguments;
@@ -152,6 +167,14 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
     args.force = allowForce && parser.isSet(force);
     if (allowDate && parser.isSet(date))
         args.date = toBytes(parser.value(date));
+    if (allowStandIn && parser.isSet(standIn))
+        args.standIn = toBytes(parser.value(standIn));
+    if (allowStandIn && parser.isSet(headerRow) && parser.isSet(noHeaderRow)) {
+        problem = "--kopfzeile und --keine-kopfzeile schließen einander aus";
+        return false;
+    }
+    if (allowStandIn && (parser.isSet(headerRow) || parser.isSet(noHeaderRow)))
+        args.headerRow = parser.isSet(headerRow);
     return true;
 }
 
@@ -177,14 +200,33 @@ int dump(const std::string& path, bool headerOnly)
     return ExitOk;
 }
 
+// Why a path cannot be read as an input file, or empty when it can. A folder
+// answers seekg/tellg with the largest size there is, so it is turned away
+// before anything is read.
+std::string inputProblem(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status))
+        return "Die Datei kann nicht gelesen werden: es gibt sie nicht.";
+    if (std::filesystem::is_directory(status))
+        return "Die Datei kann nicht gelesen werden: das ist ein Ordner.";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "Die Datei kann nicht gelesen werden.";
+    return {};
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     // Read in one piece where the size is known; a pipe is read as it comes.
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
     in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    const std::streamoff size = regular ? std::streamoff(in.tellg()) : -1;
     in.seekg(0, std::ios::beg);
     if (size > 0 && in) {
         bytes.resize(std::size_t(size));
@@ -203,7 +245,6 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     return true;
 }
 
-
 // Qt takes file names as UTF-8; any other name would be saved elsewhere.
 std::optional<QString> outputPath(const std::string& out)
 {
@@ -213,6 +254,7 @@ std::optional<QString> outputPath(const std::string& out)
     return path;
 }
 
+const char* const FolderOutputText = "Die Datei kann nicht geschrieben werden: das ist ein Ordner.";
 const char* const NotUtf8Name = "Der Name der Ausgabedatei ist kein UTF-8; so kann cardtool nicht speichern.";
 const char* const DeclinedText = "Datei schon da, nicht überschrieben (--force überschreibt sie).";
 
@@ -228,6 +270,8 @@ int write(const std::string& out, cards::CardSet& set, const Arguments& args,
     if (!named)
         return failure(out, NotUtf8Name);
     const QString& path = *named;
+    if (QFileInfo(path).isDir())
+        return failure(out, FolderOutputText);
     const bool force = args.force;
     const cardfiles::Result result = cardfiles::writeCardFile(path, set, date, [force] { return force; });
     switch (result.reason) {
@@ -251,7 +295,7 @@ int writeTable(const std::string& out, std::string_view bytes, bool force)
         return failure(out, NotUtf8Name);
     const QFileInfo info(*path);
     if (info.isDir())
-        return failure(out, "Die Datei kann nicht geschrieben werden: das ist ein Ordner.");
+        return failure(out, FolderOutputText);
     if (info.exists() && !force)
         return failure(out, DeclinedText);
     if (!cardfiles::saveFileSafely(*path, QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
@@ -261,7 +305,7 @@ int writeTable(const std::string& out, std::string_view bytes, bool force)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     if (argc < 2)
         return usageError("kein Befehl angegeben");
@@ -286,7 +330,8 @@ int main(int argc, char** argv)
     const bool writes = command == "build" || command == "copy" || command == "export" || command == "import";
     Arguments args;
     std::string problem;
-    if (!parseArguments(argc, argv, command == "dump", writes, writes && command != "export", args, problem))
+    if (!parseArguments(argc, argv, command == "dump", writes, writes && command != "export", command == "import", args,
+                        problem))
         return usageError(problem);
     const std::size_t wanted = writes ? 2 : 1;
     if (args.positional.size() != wanted)
@@ -312,6 +357,8 @@ int main(int argc, char** argv)
     }
     if (command == "import") {
         const std::string& source = args.positional[0];
+        if (const std::string problem = inputProblem(source); !problem.empty())
+            return failure(source, problem);
         // Mapped where it can be, so a large table is not copied once more.
         QFile file(QString::fromLocal8Bit(source.data(), qsizetype(source.size())));
         const uchar* mapped = nullptr;
@@ -320,15 +367,31 @@ int main(int argc, char** argv)
         std::string bytes;
         if (!mapped && !readWholeFile(source, bytes))
             return failure(source, "Die Datei kann nicht gelesen werden.");
+        exchange::ImportOptions options;
+        options.headerRow = args.headerRow;
+        // A table that names no title gives the set its file's name.
+        options.title = QFileInfo(QString::fromLocal8Bit(source.data(), qsizetype(source.size()))).completeBaseName().toStdU16String();
+        if (args.standIn) {
+            const QString sign = QString::fromUtf8(args.standIn->data(), qsizetype(args.standIn->size()));
+            unsigned char byte = 0;
+            if (sign.size() != 1 || !cards::unicodeToCp1252(sign.at(0).unicode(), byte))
+                return usageError("--ersatz braucht ein Zeichen, das eine Kartendatei fassen kann");
+            options.standIn = sign.at(0).unicode();
+        }
         exchange::ImportResult imported = exchange::importTable(
-            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())) : bytes);
+            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())) : bytes, options);
         if (!imported.ok)
-            return failure(source, imported.message);
+            return failure(source, imported.message
+                                       + (imported.unencodable ? "\n(--ersatz ZEICHEN setzt eines dafür ein.)" : ""));
+        for (const std::string& note : imported.notes)
+            std::fprintf(stderr, "cardtool: %s: %s\n", source.c_str(), note.c_str());
         set = std::move(imported.set);
         return write(args.positional[1], set, args, imported.date, source);
     }
     if (command == "build") {
         const std::string& source = args.positional[0];
+        if (const std::string problem = inputProblem(source); !problem.empty())
+            return failure(source, problem);
         std::string bytes;
         if (!readWholeFile(source, bytes))
             return failure(source, "Die Datei kann nicht gelesen werden.");
@@ -340,4 +403,14 @@ int main(int argc, char** argv)
             return code;
     }
     return write(args.positional[1], set, args);
+}
+
+int main(int argc, char** argv)
+{
+    // A file larger than the memory ends with a message, not with an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return failure("cardtool", "Zu wenig Speicher für diese Datei.");
+    }
 }

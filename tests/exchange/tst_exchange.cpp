@@ -2,10 +2,15 @@
 // sets, and tables of every kind read back into them.
 
 #include "exchange/Exchange.h"
+#include "exchange/Pronunciation.h"
 
 #include "cards/CardFile.h"
 #include "common/CardFileFixtures.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTest>
 
@@ -80,12 +85,12 @@ class TestExchange : public QObject {
     Q_OBJECT
 
 private slots:
-    // What Anki reads: its headers, our columns, one line per card, "@" kept.
+    // What Anki reads: its headers, our columns, one line per card, "@" as a line break.
     void exportWritesAnkiHeaders()
     {
         QCOMPARE(QString::fromUtf8(exported(WorkedExample)),
                  QString::fromUtf8("#separator:tab\n"
-                                   "#html:false\n"
+                                   "#html:true\n"
                                    "#notetype:Vokabelsuite\n"
                                    "#deck:Lektion 1\n"
                                    "#columns:Deutsch\tVokabel\tText für Deutsch\tText für die Vokabel\tAussprache\n"
@@ -94,7 +99,7 @@ private slots:
                                    "#sprache:Englisch\n"
                                    "#quelle:Buch\n"
                                    "#schriftcode:LA\n"
-                                   "Haus\thouse\tdas Haus@die Häuser\t\thaus\n"
+                                   "Haus\thouse\tdas Haus<br class=at>die Häuser\t\thaus\n"
                                    "gehen\tto go\t\twent, gone\tgou\n"));
     }
 
@@ -103,7 +108,7 @@ private slots:
         const QByteArray table = exported(awkwardFile());
         QVERIFY(table.contains("#titel:Titel\\r\\nmit \\\\ Umbruch\tund Tab\n"));
         QVERIFY(table.contains("#deck:Titel  mit \\ Umbruch und Tab\n"));
-        QVERIFY(table.contains("\n\"#1 Frage\"\tAntwort\t\"a\tb\"\t\"eins\r\nzwei\rdrei\nvier\"\t\n"));
+        QVERIFY(table.contains("\n\"#1 Frage\"\tAntwort\t\"a\tb\"\teins<br>zwei<br class=cr>drei<br class=lf>vier\t\n"));
         QVERIFY(table.contains("\ntags:x\t\t\t\t\n"));
     }
 
@@ -111,7 +116,7 @@ private slots:
     void exportWritesLettersAsUtf8()
     {
         const QByteArray table = exported(lettersFile());
-        QVERIFY2(table.endsWith("\n€\täöüßœ\t12345678“”\t\t\"x\r\ny\"\n"), table.constData());
+        QVERIFY2(table.endsWith("\n€\täöüßœ\t12345678“”\t\tx<br>y\n"), table.constData());
     }
 
     // A text made in memory may hold a character the code page has not; the
@@ -153,15 +158,16 @@ private slots:
                                  "a1\tBasic\tEnglisch::Lektion 1\tdas Haus<br>die H&auml;user<div>x</div>"
                                  "\thouse &amp; <b>home</b>&#33;&#x263A;\tmarked\n"
                                  "a2\tBasic\tEnglisch::Lektion 1\t\"zwei\tW\xC3\xB6rter\"\ttwo&nbsp;words\t\n";
-        exchange::ImportResult withSmile = imported(table);
-        QVERIFY(withSmile.ok); // the ☺ is read, and the save names it
-        QVERIFY(saved(withSmile, "1.2.2003").startsWith("<"));
+        const exchange::ImportResult withSmile = imported(table);
+        QVERIFY(!withSmile.ok); // the ☺ is read, and named with its line
+        QVERIFY2(QString::fromStdString(withSmile.message).contains(QString::fromUtf8("Zeile 7, Karte 1, Feld „Vokabel“: „☺“ (U+263A)")),
+                 withSmile.message.c_str());
         const exchange::ImportResult result = imported(QByteArray(table).replace("&#x263A;", "&#xE4;"));
         QVERIFY2(result.ok, result.message.c_str());
         QCOMPARE(qs(result.set.title), QString("Englisch::Lektion 1"));
         QCOMPARE(qs(result.set.fontCode), QString("LA"));
         QVERIFY(!result.date);
-        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus\r\ndie H&auml;user\r\nx"),
+        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus\r\ndie Häuser\r\nx"),
                                                          QString::fromUtf8("house & home!ä"), "", "", ""}));
         QCOMPARE(cardFields(result.set, 2), (QStringList{QString::fromUtf8("zwei\tWörter"), "two words", "", "", ""}));
         exchange::ImportResult copy = result;
@@ -235,7 +241,7 @@ private slots:
                                                       << "Zeile 4: 2 Spalten, erwartet sind 3 wie in Zeile 1.";
         QTest::newRow("a row longer than the named columns")
             << QByteArray("#columns:Deutsch\tVokabel\na\tb\tc\n") << "Zeile 2: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
-        QTest::newRow("not UTF-8") << QByteArray("a\tb\nH\xE4user\tc\n") << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("not UTF-8 beside UTF-8") << QByteArray("a\t\xC3\xA4\nH\xE4user\tc\n") << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("UTF-8 in a longer form than needed") << QByteArray("a\tb\nc\t\xC0\xAF\n")
                                                            << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("UTF-8 cut off at the end") << QByteArray("a\tb\nc\td\xC3") << "Zeile 2: kein gültiges UTF-8";
@@ -251,24 +257,38 @@ private slots:
         QTest::newRow("too many cards") << QByteArray("#separator:tab\n" + QByteArray("a\tb\n").repeated(32768))
                                         << "Zeile 32769: mehr als 32767 Karten";
         QTest::newRow("a character Windows-1252 has not")
-            << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "In Karte 2, Feld „Vokabel“";
+            << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "Zeile 2, Karte 2, Feld „Vokabel“: „😀“ (U+1F600)";
         QTest::newRow("a sign Windows-1252 has not, after a long ASCII run")
-            << QByteArray("a\tb\nabcdefghijk\xE2\x98\xBA\tc\n") << "In Karte 2, Feld „Deutsch“";
+            << QByteArray("a\tb\nabcdefghijk\xE2\x98\xBA\tc\n") << "Zeile 2, Karte 2, Feld „Deutsch“: „☺“ (U+263A)";
         QTest::newRow("a letter Windows-1252 has not, deep in a long text")
             << QByteArray("a\t") + QByteArray(100, 'c') + "\xC4\x80" + QByteArray(100, 'd') + "\n"
-            << "In Karte 1, Feld „Vokabel“";
-        QTest::newRow("a continuation byte alone in a long text")
-            << QByteArray("a\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
+            << "Zeile 1, Karte 1, Feld „Vokabel“: „Ā“ (U+0100)";
+        QTest::newRow("a continuation byte alone in a long text, beside UTF-8")
+            << QByteArray("\xC3\xA4\t") + QByteArray(70, 'c') + "\xA4" + QByteArray(100, 'd') + "\n" << "Zeile 1: kein gültiges UTF-8";
         QTest::newRow("U+0080, a C1 control Windows-1252 has no byte for")
-            << QByteArray("a\t\xC2\x80\n") << "In Karte 1, Feld „Vokabel“";
+            << QByteArray("a\t\xC2\x80\n") << "Zeile 1, Karte 1, Feld „Vokabel“";
         QTest::newRow("a surrogate written as UTF-8") << QByteArray("a\tb\nc\tdefghijkl\xED\xA0\x80\n")
                                                      << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("three bytes cut off after a long ASCII run")
             << QByteArray("a\tb\nc\tdefghijkl\xE2\x82\n") << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("a two-byte letter in three bytes") << QByteArray("a\tb\nc\td\xE0\x83\xA4\n")
                                                          << "Zeile 2: kein gültiges UTF-8";
-        QTest::newRow("no UTF-8 in a column only checked") << QByteArray("#tags column:3\na\tb\tt\xE4g\n")
+        QTest::newRow("no UTF-8 in a column only checked") << QByteArray("#tags column:3\na\t\xC3\xA4\tt\xE4g\n")
                                                           << "Zeile 2: kein gültiges UTF-8";
+        QTest::newRow("a header row naming an unknown column, asked for")
+            << QByteArray("Deutsch;Farbe\nHaus;rot\n") << "Zeile 1: unbekannte Spalte „Farbe“ in der Kopfzeile";
+        QTest::newRow("every character a card file cannot hold, in one list")
+            << QByteArray("a\tb\n\xE2\x98\xBA\t\xC4\x80x\xC4\x81\n")
+            << "3 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
+               "  Zeile 2, Karte 2, Feld „Deutsch“: „☺“ (U+263A)\n"
+               "  Zeile 2, Karte 2, Feld „Vokabel“: „Ā“ (U+0100)\n"
+               "  Zeile 2, Karte 2, Feld „Vokabel“: „ā“ (U+0101)";
+        QTest::newRow("an empty table") << QByteArray() << "Die Tabelle enthält keine Karte.";
+        QTest::newRow("a table of header lines only") << QByteArray("#separator:tab\n#html:true\n\n")
+                                                      << "Die Tabelle enthält keine Karte.";
+        QTest::newRow("columns that name no field of a card")
+            << QByteArray("#tags column:1\n#deck column:2\n#columns:Schlagwort\tStapel\nx\ty\n")
+            << "Zeile 3: #columns nennt keine Spalte einer Karte";
         QTest::newRow("lines counted across every kind of break in quotes")
             << QByteArray("\"a\r\nb\rc\nd\"\tx\ny\tz\tw\n") << "Zeile 5: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
     }
@@ -276,11 +296,242 @@ private slots:
     {
         QFETCH(QByteArray, table);
         QFETCH(QString, message);
-        exchange::ImportResult result = imported(table);
+        exchange::ImportOptions options;
+        if (QByteArray(QTest::currentDataTag()).contains("asked for"))
+            options.headerRow = true;
+        exchange::ImportResult result = exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
         const QString said = QString::fromStdString(result.ok ? saved(result, "d").toStdString() : result.message);
         QVERIFY2(said.contains(message), qPrintable(said));
         if (!result.ok)
             QCOMPARE(int(result.set.cardCount), 0); // nothing of a table with a fault is taken
+    }
+
+    // Anki's HTML as the text a card shows: line breaks where Anki shows them,
+    // every character reference a card file can hold.
+    void htmlBecomesText_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a line break") << QByteArray("a<br>b<BR />c") << "a\r\nb\r\nc";
+        QTest::newRow("blocks") << QByteArray("<div>a</div><div>b</div>") << "a\r\nb";
+        QTest::newRow("an empty line in Anki's way") << QByteArray("a<div><br></div><div>b</div>") << "a\r\n\r\nb";
+        QTest::newRow("a break at a block's end") << QByteArray("<div>a<br></div><div>b</div>") << "a\r\nb";
+        QTest::newRow("paragraphs") << QByteArray("<p>a</p><p>b</p>") << "a\r\nb";
+        QTest::newRow("named references") << QByteArray("H&auml;user &euro;5 &bdquo;x&ldquo; &szlig;&hellip;")
+                                          << QString::fromUtf8("Häuser €5 „x“ ß…");
+        QTest::newRow("references that are none") << QByteArray("a & b &nosuch; &amp c&#;")
+                                                   << "a & b &nosuch; &amp c&#;";
+        QTest::newRow("a lone angle bracket") << QByteArray("a < b") << "a < b";
+    }
+    void htmlBecomesText()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, text);
+        const exchange::ImportResult result = imported("#html:true\nx\t\"" + html + "\"\n");
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1)[1], text);
+    }
+
+    // What the head says counts wherever it stands in it; a plain table's first row is a card.
+    void headerAndFirstRow_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("first");
+        QTest::newRow("#html:true after a blank line") << QByteArray("#separator:tab\n\n#html:true\na&amp;b\tc\n")
+                                                       << QStringList{"a&b", "c", "", "", ""};
+        QTest::newRow("a first row starting with tags:") << QByteArray("tags:x\tSchlagwort\n")
+                                                         << QStringList{"tags:x", "Schlagwort", "", "", ""};
+        QTest::newRow("Anki's old tag line") << QByteArray("tags:a b\nHaus\thouse\n")
+                                             << QStringList{"Haus", "house", "", "", ""};
+    }
+    void headerAndFirstRow()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, first);
+        const exchange::ImportResult result = imported(table);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1), first);
+    }
+
+    // What the card file cannot keep is said, by line.
+    void importNotesWhatItLeavesOut()
+    {
+        const exchange::ImportResult result =
+            imported("#html:true\nHaus\thouse<img src=\"haus.jpg\">\n\n\"\"\tto go\n\tto be\n");
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(int(result.set.cardCount), 3);
+        QCOMPARE(int(result.notes.size()), 2);
+        QCOMPARE(QString::fromStdString(result.notes[0]),
+                 QString::fromUtf8("Zeile 2: Bild „haus.jpg“ übergangen; Bilder nimmt eine Kartendatei nicht auf."));
+        QVERIFY2(QString::fromStdString(result.notes[1]).startsWith(QString::fromUtf8(
+                     "Zeile 4 bis 5: die letzten 2 Karten haben kein deutsches Wort und fallen beim Speichern weg")),
+                 result.notes[1].c_str());
+    }
+
+    // A stand-in chosen for what the card file cannot hold, said once.
+    void standInReplacesWhatTheFileCannotHold()
+    {
+        exchange::ImportOptions options;
+        options.standIn = u'?';
+        const QByteArray table("\xE2\x98\xBA Haus\t\xC4\x80\xC4\x81\n");
+        const exchange::ImportResult result =
+            exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1), (QStringList{"? Haus", "??", "", "", ""}));
+        QCOMPARE(int(result.notes.size()), 1);
+        QVERIFY(QString::fromStdString(result.notes[0]).startsWith(QString::fromUtf8("3 Zeichen")));
+    }
+
+    // The phonetic font's keys and IPA, both ways, through the one key table.
+    void pronunciationAsIpa_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("ipa");
+        QTest::addColumn<QString>("back"); // the keys IPA gives, where the table draws a sign from two
+        QTest::newRow("cat") << QString::fromUtf8("kät") << QString::fromUtf8("kæt") << QString::fromUtf8("kät");
+        QTest::newRow("thin") << QString::fromUtf8("TÄn") << QString::fromUtf8("θɪn") << QString::fromUtf8("TÄn");
+        QTest::newRow("measure") << QString::fromUtf8("'meZö") << QString::fromUtf8("ˈmeʒə") << QString::fromUtf8("'meZö");
+        QTest::newRow("sofa, @ as the schwa") << QString::fromUtf8("'s@7f@") << QString::fromUtf8("ˈsəʊfə")
+                                              << QString::fromUtf8("'sö7fö");
+        QTest::newRow("a nasal vowel of two characters") << QString::fromUtf8("vî") << QString::fromUtf8("vɛ̃")
+                                                         << QString::fromUtf8("vî");
+        QTest::newRow("a long vowel on one key") << QString::fromUtf8("fá") << QString::fromUtf8("faː")
+                                                 << QString::fromUtf8("fa:");
+        QTest::newRow("letters that draw themselves") << "bjen wy" << "bjen wy" << "bjen wy";
+    }
+    void pronunciationAsIpa()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, ipa);
+        QFETCH(QString, back);
+        QCOMPARE(QString::fromStdU16String(exchange::keysToIpa(keys.toStdU16String())), ipa);
+        QCOMPARE(QString::fromStdU16String(exchange::ipaToKeys(ipa.toStdU16String())), back);
+    }
+
+    // Every pronunciation of the English sample set against the IPA its
+    // source names for it ("reads", written down when the set was made).
+    void sampleSetReadsAsItsSourceSays()
+    {
+        QFile source(QStringLiteral(VOKABEL_SOURCE_DIR "/samples/src/Englisch01.json"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QJsonArray cardsRead = QJsonDocument::fromJson(source.readAll()).object()["cards"].toArray();
+        QVERIFY(cardsRead.size() > 30);
+        for (const QJsonValue& card : cardsRead) {
+            const QString typed = card["phonetic"].toString();
+            const QString reads = card["reads"].toString().normalized(QString::NormalizationForm_C);
+            QCOMPARE(QString::fromStdU16String(exchange::keysToIpa(typed.toStdU16String())), reads);
+        }
+    }
+
+    // Out as IPA, back as the keys typed, also where IPA alone would give
+    // others; changed in Anki, the IPA counts.
+    void pronunciationTravelsAsIpa()
+    {
+        cards::CardSet set;
+        set.resize(2);
+        set.cards[1].germanWord = u"Sofa";
+        set.cards[1].phonetic = u"'s@7f@";
+        set.cards[2].germanWord = u"Katze";
+        set.cards[2].phonetic = u"kät";
+        const exchange::Table table = exchange::exportTable(set);
+        const QString text = QString::fromUtf8(table.view().data(), qsizetype(table.size));
+        QVERIFY2(text.endsWith(QString::fromUtf8("Sofa\t\t\t\tˈsəʊfə\nKatze\t\t\t\tkæt\n")), qPrintable(text));
+        QVERIFY(text.contains("\n#tasten:1:'s@7f@\n"));
+        QVERIFY(!text.contains("#tasten:2"));
+        exchange::ImportResult back = imported(text.toUtf8());
+        QVERIFY2(back.ok, back.message.c_str());
+        QCOMPARE(qs(back.set.cards[1].phonetic), QString::fromUtf8("'s@7f@"));
+        QCOMPARE(qs(back.set.cards[2].phonetic), QString::fromUtf8("kät"));
+        back = imported(QString(text).replace(QString::fromUtf8("ˈsəʊfə"), QString::fromUtf8("ˈsəʊfər")).toUtf8());
+        QCOMPARE(qs(back.set.cards[1].phonetic), QString::fromUtf8("'sö7för"));
+    }
+
+    // A pronunciation from elsewhere: IPA becomes keys, keys stay keys, a
+    // sign no key draws is said.
+    void pronunciationFromElsewhere_data()
+    {
+        QTest::addColumn<QByteArray>("pronunciation");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("IPA") << QByteArray("ˈmeʒə") << QString::fromUtf8("'meZö") << QString();
+        QTest::newRow("typed as keys") << QByteArray("'meZö") << QString::fromUtf8("'meZö") << QString();
+        QTest::newRow("plain letters") << QByteArray("haus") << "haus" << QString();
+        QTest::newRow("a sign no key draws") << QByteArray("ʕaˈ") << "?a'"
+                                             << QString::fromUtf8("Zeile 1: in Karte 1, Feld „Aussprache“ hat keine Taste "
+                                                                  "der Lautschrift: „ʕ“; so übernommen.");
+    }
+    void pronunciationFromElsewhere()
+    {
+        QFETCH(QByteArray, pronunciation);
+        QFETCH(QString, keys);
+        QFETCH(QString, note);
+        exchange::ImportOptions options;
+        options.standIn = u'?';
+        const QByteArray table = "Haus\thouse\t\t\t" + pronunciation + "\n";
+        const exchange::ImportResult result =
+            exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(qs(result.set.cards[1].phonetic), keys);
+        QCOMPARE(result.notes.empty() ? QString() : QString::fromStdString(result.notes[0]), note);
+    }
+
+    // A spreadsheet's CSV or TSV as it comes: its encoding, separator and
+    // header row found from the file, the title from the file's name.
+    void spreadsheetShapes_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("headerRow"); // -1: found from the file, 0: none, 1: the first row
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("note"); // the first note, or empty
+        const QString cp1252 = QString::fromUtf8("Die Tabelle ist kein UTF-8; sie wurde als Windows-1252 gelesen.");
+        QTest::newRow("Windows-1252, semicolons, a German header row")
+            << QByteArray("Deutsch;Englisch\r\nH\xE4user;houses\r\n\x84Gr\xFC\xDF\x93;greeting\r\n") << -1
+            << QStringList{QString::fromUtf8("Häuser"), "houses", "", "", ""} << 2 << "Englisch" << cp1252;
+        QTest::newRow("a euro sign alone above ASCII") << QByteArray("Preis\t5 \x80\n") << -1
+                                                       << QStringList{"Preis", QString::fromUtf8("5 €"), "", "", ""} << 1
+                                                       << "" << cp1252;
+        QTest::newRow("Windows-1252 in a column only checked")
+            << QByteArray("#tags column:3\na\tb\tt\xE4g\n") << -1 << QStringList{"a", "b", "", "", ""} << 1 << "" << cp1252;
+        QTest::newRow("UTF-8 with BOM, commas, English names, IPA")
+            << QByteArray("\xEF\xBB\xBFGerman,French,IPA\nKatze,chat,\xC5\x8B" "a\nHund,chien,x\n") << -1
+            << QStringList{"Katze", "chat", "", "", "Na"} << 2 << QString::fromUtf8("Französisch") << QString();
+        QTest::newRow("tabs, named columns in another order")
+            << QByteArray("Vokabel\tText f\xC3\xBCr Deutsch\tdeutsch\nhouse\tdas Haus\tHaus\n") << -1
+            << QStringList{"Haus", "house", "das Haus", "", ""} << 1 << "" << QString();
+        QTest::newRow("a first row of names taken as a card when asked")
+            << QByteArray("Deutsch;Englisch\nHaus;house\n") << 0 << QStringList{"Deutsch", "Englisch", "", "", ""} << 2
+            << "" << QString();
+        QTest::newRow("straight quotes, said once") << QByteArray("\"ein \"\"Haus\"\"\";a\nb;\"\"\"c\"\"\"\n") << -1
+                                                   << QStringList{"ein \"Haus\"", "a", "", "", ""} << 2 << ""
+                                                   << QString::fromUtf8("Zeile 1: gerade Anführungszeichen (\") werden beim "
+                                                                        "Speichern zu typografischen (”), wie eine "
+                                                                        "Kartendatei sie braucht; hier zuerst.");
+    }
+    void spreadsheetShapes()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, headerRow);
+        QFETCH(QStringList, first);
+        QFETCH(int, count);
+        QFETCH(QString, language);
+        QFETCH(QString, note);
+        exchange::ImportOptions options;
+        if (headerRow >= 0)
+            options.headerRow = headerRow == 1;
+        options.title = u"Lektion 3";
+        const exchange::ImportResult result =
+            exchange::importTable(std::string_view(table.constData(), std::size_t(table.size())), options);
+        QVERIFY2(result.ok, result.message.c_str());
+        QCOMPARE(cardFields(result.set, 1), first);
+        QCOMPARE(int(result.set.cardCount), count);
+        QCOMPARE(qs(result.set.title), QString("Lektion 3"));
+        QCOMPARE(qs(result.set.language), language);
+        QCOMPARE(result.notes.empty() ? QString() : QString::fromStdString(result.notes.front()), note);
+        QCOMPARE(int(std::count_if(result.notes.begin(), result.notes.end(),
+                                   [](const std::string& n) { return n.find("Anführungszeichen") != std::string::npos; })),
+                 int(note.contains(QString::fromUtf8("Anführungszeichen"))));
     }
 
     // The table's own date goes with the set.

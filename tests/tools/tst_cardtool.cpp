@@ -300,11 +300,11 @@ void TestCardtool::overwriteNeedsForce()
     QCOMPARE(forced.code, 0);
     QCOMPARE(get(out), WorkedExample);
 
-    // A folder as output fails with the save's own message.
+    // A folder as output fails with the short message every subcommand gives.
     QVERIFY(QDir().mkpath(path("ordner")));
     const Run failed = cardtool({"build", path("k.json"), path("ordner"), "--force"});
     QCOMPARE(failed.code, 1);
-    QVERIFY(QString::fromUtf8(failed.err).contains("Fehler beim Schließen der Datei."));
+    QVERIFY(QString::fromUtf8(failed.err).contains("Die Datei kann nicht geschrieben werden: das ist ein Ordner."));
 }
 
 void TestCardtool::copy()
