@@ -4,6 +4,7 @@
 
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/SafeSave.h"
+#include "common/FileSizeLimit.h"
 
 #include "cards/CardTestHelpers.h"
 
@@ -18,36 +19,11 @@
 #include <unistd.h>
 
 using namespace cardfiles;
+using testutil::FileSizeLimit;
 
 namespace {
 
 const QString Today = QStringLiteral("14.12.2026");
-
-// Lets this process write files only up to `bytes` bytes, the way a full
-// disk stops a save halfway. SIGXFSZ, which would end the process, is
-// ignored meanwhile.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = rlim_t(bytes);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 int modeOf(const QString& path)
 {

@@ -3,6 +3,8 @@
 
 #include "AlleFixture.h"
 
+#include "common/SpokenText.h"
+
 #include "platform/MessageBox.h"
 #include "platform/Speech.h"
 
@@ -12,17 +14,7 @@
 using fixture::Program;
 using platform::SpeechTest::spoken;
 
-namespace {
-
-QStringList allSaid()
-{
-    QStringList out;
-    for (const platform::Utterance& u : spoken())
-        out << u.text + " @" + (u.locale ? u.locale->name() : QStringLiteral("default"));
-    return out;
-}
-
-} // namespace
+using testutil::allSaid;
 
 class TestSpeech : public QObject {
     Q_OBJECT

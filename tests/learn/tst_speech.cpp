@@ -5,6 +5,7 @@
 #include "AlleTestProgram.h"
 
 #include "common/KeyboardUser.h"
+#include "common/SpokenText.h"
 #include "platform/MessageBox.h"
 #include "platform/Speech.h"
 
@@ -17,19 +18,6 @@ using testing::makeSet;
 using namespace testutil;
 
 namespace {
-
-QString said(const platform::Utterance& u)
-{
-    return u.text + " @" + (u.locale ? u.locale->name() : QStringLiteral("default"));
-}
-
-QStringList allSaid()
-{
-    QStringList out;
-    for (const platform::Utterance& u : spoken())
-        out << said(u);
-    return out;
-}
 
 QAction* entry(TestProgram& p, const char* name)
 {
