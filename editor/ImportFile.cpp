@@ -89,6 +89,13 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
             QStringLiteral("Import"), 1);
         return false;
     }
+    if (!result.notes.empty()) {
+        // What was taken otherwise than it stood, or left out: the user should know before saving.
+        std::string notes = "Eingelesen, mit diesen Hinweisen:";
+        for (const std::string& note : result.notes)
+            notes += "\n" + note;
+        ask(firstLines(notes), platform::MsgButtons::Ok, platform::MsgIcon::Information, QStringLiteral("Import"), 1);
+    }
     state.set = std::move(result.set);
     if (result.date)
         state.set.date = *result.date;

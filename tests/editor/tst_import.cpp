@@ -104,6 +104,7 @@ private slots:
     void openDialogImports_data();
     void openDialogImports();
     void faultyTableLeavesTheSet();
+    void charactersACardFileCannotHold();
     void dropTableThenCardFile();
     void exportAndImportBack();
 };
@@ -116,16 +117,18 @@ void TestImport::openDialogImports_data()
     QTest::addColumn<QString>("german");
     QTest::addColumn<QString>("foreign");
     QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("note"); // what the box after the import says; none when empty
     QTest::newRow("tsv") << "liste.tsv" << QByteArray("Hund\tdog\nKatze\tcat\n") << "liste"
-                         << "Hund" << "dog" << 2;
+                         << "Hund" << "dog" << 2 << QString();
     // As a spreadsheet saves it in a German locale: semicolons, quotes, a header row, CRLF.
     QTest::newRow("csv from a spreadsheet")
         << "Tabelle 1.csv" << QByteArray("Deutsch;Englisch\r\n\"Haus\";\"house\"\r\n\"Baum; groß\";\"tree\"\r\n")
-        << "Tabelle 1" << "Haus" << "house" << 2;
+        << "Tabelle 1" << "Haus" << "house" << 2 << QString();
     QTest::newRow("txt from Anki") << "Englisch.txt"
                                    << QByteArray("#separator:tab\n#html:true\n#notetype:Basic\n#deck:Englisch\n"
-                                                 "Straße\tstreet\nWeg\t<b>way</b>\nOrt\tplace\n")
-                                   << "Englisch" << "Straße" << "street" << 3;
+                                                 "Straße\tstreet\nWeg\t<b>way</b><img src=\"weg.jpg\">\nOrt\tplace\n")
+                                   << "Englisch" << "Straße" << "street" << 3
+                                   << "Zeile 6: Bild „weg.jpg“ übergangen; Bilder nimmt eine Kartendatei nicht auf.";
 }
 
 void TestImport::openDialogImports()
@@ -136,12 +139,19 @@ void TestImport::openDialogImports()
     QFETCH(QString, german);
     QFETCH(QString, foreign);
     QFETCH(int, count);
+    QFETCH(QString, note);
     Folder folder;
     folder.raw(name, bytes);
     EditorTestProgram p;
     QVERIFY(!openThroughTheDialog(p, name));
-    QVERIFY2(platform::MessageBoxTest::shown().isEmpty(),
-             qPrintable(platform::MessageBoxTest::shown().value(0).text));
+    const auto boxes = platform::MessageBoxTest::shown();
+    if (note.isEmpty()) {
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, "Eingelesen, mit diesen Hinweisen:\n" + note);
+        QCOMPARE(boxes.first().icon, platform::MsgIcon::Information);
+    }
     QCOMPARE(p.state.set.cardCount, count);
     QCOMPARE(p.stored(1, F::GermanWord), german);
     QCOMPARE(p.stored(1, F::ForeignWord), foreign);
@@ -186,6 +196,27 @@ void TestImport::faultyTableLeavesTheSet()
     QCOMPARE(QString::fromStdU16String(p.state.set.title), "Eigen");
     QCOMPARE(p.stored(1, F::GermanWord), "eigen 1");
     QVERIFY(!p.state.setLoaded);
+}
+
+void TestImport::charactersACardFileCannotHold()
+{
+    Folder folder;
+    folder.raw("ungarisch.tsv", "Haus\th\xc5\x91z\n"); // ő: no byte for it in Windows-1252
+    EditorTestProgram p;
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    drop(p.window.get(), folder.path("ungarisch.tsv"));
+    auto boxes = platform::MessageBoxTest::shown();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().text.contains(QString::fromUtf8("ő")), qPrintable(boxes.first().text));
+    QVERIFY(boxes.first().text.endsWith("Diese Zeichen durch „?“ ersetzen und importieren?"));
+    QCOMPARE(p.state.set.cardCount, 0);
+
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    drop(p.window.get(), folder.path("ungarisch.tsv"));
+    boxes = platform::MessageBoxTest::shown();
+    QCOMPARE(boxes.size(), 3); // the question, then what was replaced
+    QVERIFY2(boxes.last().text.contains("durch „?“ ersetzt"), qPrintable(boxes.last().text));
+    QCOMPARE(p.stored(1, F::ForeignWord), "h?z");
 }
 
 void TestImport::dropTableThenCardFile()
