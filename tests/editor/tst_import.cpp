@@ -105,6 +105,7 @@ private slots:
     void openDialogImports();
     void faultyTableLeavesTheSet();
     void charactersACardFileCannotHold();
+    void namedOnTheCommandLine();
     void dropTableThenCardFile();
     void exportAndImportBack();
 };
@@ -217,6 +218,19 @@ void TestImport::charactersACardFileCannotHold()
     QCOMPARE(boxes.size(), 3); // the question, then what was replaced
     QVERIFY2(boxes.last().text.contains("durch „?“ ersetzt"), qPrintable(boxes.last().text));
     QCOMPARE(p.stored(1, F::ForeignWord), "h?z");
+}
+
+void TestImport::namedOnTheCommandLine()
+{
+    Folder folder;
+    folder.raw("start.csv", "Deutsch,Englisch\nHaus,house\n");
+    EditorTestProgram p;
+    p.window->openFile(folder.path("start.csv"));
+    QVERIFY(p.state.setLoaded); // main() keeps this editor
+    QCOMPARE(p.window->windowTitle(), "Geladene Vokabeln: ");
+    QCOMPARE(p.fieldText(0), "house");
+    QCOMPARE(p.text("DATeiName_Feld"), "start");
+    QVERIFY(p.state.unsavedChanges);
 }
 
 void TestImport::dropTableThenCardFile()
