@@ -3,6 +3,9 @@
 // set and leaving.
 #include "editor/EditorCommands.h"
 
+#include "editor/ImportFile.h"
+#include "platform/Files.h"
+
 #include "editor/Languages.h"
 #include "editor/SaveBack.h"
 #include "cardfiles/CardFiles.h"
@@ -518,6 +521,40 @@ void EditorCommands::saveBack(const std::function<void()>& showDialog)
     } else {
         setInfo(QStringLiteral("Nicht gespeichert."));
     }
+}
+
+void EditorCommands::dropCommand(const std::function<bool()>& load)
+{
+    if (m_state.unsavedChanges
+        && m_view.ask(QStringLiteral("Die Vokabeln wurden nicht gesichert. Trotzdem die Datei öffnen?"),
+                      platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Datei öffnen"), 2)
+               != platform::MsgAnswer::Yes)
+        return;
+    if (!load())
+        return; // the set and the card on screen stay as they were
+    openCommand([] {});
+}
+
+void EditorCommands::exportCommand(const std::function<QString(const QString& proposed)>& choose)
+{
+    const QString folder = m_state.savedFile ? QFileInfo(*m_state.savedFile).absolutePath()
+                           : m_state.fullFilePath.isEmpty()
+                               ? platform::currentFolder()
+                               : QFileInfo(QDir::fromNativeSeparators(m_state.fullFilePath)).absolutePath();
+    const QString name = m_state.currentFileName.isEmpty() ? QStringLiteral("Vokabeln") : m_state.currentFileName;
+    const QString path = choose(QDir(folder).filePath(name + QStringLiteral(".tsv")));
+    if (path.isEmpty())
+        return;
+    prepareSave();
+    showStoredCard();
+    const QString problem = exportFile(m_state, path);
+    if (!problem.isEmpty()) {
+        m_view.ask(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                       .arg(QDir::toNativeSeparators(path), problem),
+                   platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Export"), 1);
+        return;
+    }
+    setInfo(QStringLiteral("Exportiert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
 }
 
 void EditorCommands::deleteCurrentCard()

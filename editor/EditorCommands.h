@@ -89,6 +89,13 @@ public:
     // Ctrl+S: the save command's steps, then back into the file the set came
     // from without the dialog; a fresh set gets the dialog.
     void saveBack(const std::function<void()>& showDialog);
+    // A file dropped on the window: asks first when there are unsaved
+    // changes; `load` reads or imports it, and when it did, the open
+    // command's steps follow. A file that could not be taken changes nothing.
+    void dropCommand(const std::function<bool()>& load);
+    // Ctrl+Umschalt+E: the set, with the shown card and the header boxes, as
+    // an Anki table to the file `choose` names from a proposed path (empty: cancelled).
+    void exportCommand(const std::function<QString(const QString& proposed)>& choose);
     // Ctrl+Entf: deletes the shown card after a question.
     void deleteCurrentCard();
 

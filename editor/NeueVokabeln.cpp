@@ -2,10 +2,12 @@
 
 #include "editor/Languages.h"
 #include "editor/HelpWindows.h"
+#include "editor/ImportFile.h"
 #include "editor/NeueVokabelnTable.h"
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
 #include "platform/AccessibleName.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -14,6 +16,9 @@
 #include "shared_ui/WindowKit.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,7 +80,68 @@ void NeueVokabeln::windowLoad()
 
 void NeueVokabeln::openFile(const QString& path)
 {
-    m_commands.openCommand([this, path] { openNamedFile(m_commands.state(), *this, path); });
+    m_commands.openCommand([this, path] { openOrImport(m_commands.state(), *this, path); });
+}
+
+namespace {
+
+// The first local file a drag carries; empty for text and other data.
+QString draggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+
+} // namespace
+
+bool NeueVokabeln::takeDrag(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (draggedFile(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = draggedFile(drop->mimeData());
+        if (path.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        // After the drag has ended: the drop may ask, and the dragging program waits for it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                m_commands.dropCommand([this, path] { return openOrImport(m_commands.state(), *this, path); });
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void NeueVokabeln::dragEnterEvent(QDragEnterEvent* event)
+{
+    takeDrag(event);
+}
+
+void NeueVokabeln::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeDrag(event);
+}
+
+void NeueVokabeln::dropEvent(QDropEvent* event)
+{
+    takeDrag(event);
 }
 
 // ---------------------------------------------------------------- building
@@ -202,6 +268,21 @@ void NeueVokabeln::connectCommands()
     });
     auto* deleteCard = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this);
     connect(deleteCard, &QShortcut::activated, this, [&c] { c.deleteCurrentCard(); });
+    auto* exportTable = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this);
+    connect(exportTable, &QShortcut::activated, this, [this, &c] {
+        c.exportCommand([this](const QString& proposed) {
+            const QString path = platform::chooseSaveFile(this, QStringLiteral("Als Anki-Tabelle exportieren"), proposed,
+                                                          QStringLiteral("Anki-Tabelle (*.tsv)"));
+            shared_ui::takeFocusBack(this);
+            return path;
+        });
+    });
+    // A file dropped anywhere on the window opens, over the text fields as
+    // well, which would otherwise take its path as text.
+    setAcceptDrops(true);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->acceptDrops())
+            w->installEventFilter(this);
     for (int i = 0; i < languages().size(); ++i)
         click(indexedName(QStringLiteral("Taste_Sprachen"), i), [&c, i] { c.chooseLanguage(i); });
     for (int i = 0; i < 4; ++i) {
@@ -236,6 +317,8 @@ void NeueVokabeln::connectCommands()
 
 bool NeueVokabeln::eventFilter(QObject* watched, QEvent* event)
 {
+    if (takeDrag(event))
+        return true;
     if (event->type() == QEvent::ShortcutOverride) {
         // A text field takes Ctrl+Entf for deleting a word; here it deletes the card.
         auto* key = static_cast<QKeyEvent*>(event);

@@ -43,6 +43,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // EditorView
@@ -76,6 +79,8 @@ private:
     platform::MsgAnswer ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                             const QString& title, int defaultButton) override;
 
+    // A drag or drop of a file, anywhere on the window: true when taken.
+    bool takeDrag(QEvent* event);
     void buildControls();
     void connectCommands();
     QWidget* field(int k) const { return m_vokabelInput[k]; }

@@ -1,6 +1,7 @@
 #include "editor/OpenFile.h"
 
 #include "cardfiles/CardFiles.h"
+#include "editor/ImportFile.h"
 #include "editor/SaveBack.h"
 #include "editor/SaveName.h"
 #include "cardfiles/QtCardText.h"
@@ -141,6 +142,10 @@ void OpenFile::PeekFile()
 {
     if (!m_state.fullFilePath.contains(QLatin1Char('.')))
         return;
+    if (isImportFile(m_state.fullFilePath)) {
+        hideDelete(); // a table is no card file, but no fault either: it opens by import
+        return;
+    }
     cards::CardSet untouched; // a preview never changes the set being edited
     showOutcome(cardfiles::readCardFile(m_state.fullFilePath, true, untouched));
 }
@@ -172,6 +177,15 @@ void OpenFile::open()
     if (!name.isEmpty()) {
         m_state.fullFilePath = m_view.filePath(name);
         m_state.currentFileName = nameBeforeExtension(name);
+    }
+    if (isImportFile(m_state.fullFilePath)) {
+        const Asker ask = [this](const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                                 const QString& title, int defaultButton) {
+            return m_view.ask(text, buttons, icon, title, defaultButton);
+        };
+        if (importFile(m_state, m_editor, ask, m_state.fullFilePath))
+            m_view.close();
+        return; // a table with a fault leaves the dialog open to pick another
     }
     // The reader replaces the set only when the whole file was read.
     const cardfiles::Result r = cardfiles::readCardFile(m_state.fullFilePath, false, m_state.set);

@@ -13,7 +13,10 @@ namespace {
 const shared_ui::ProgramInfo Info{
     "wortwerk",
     "Kartensätze bearbeiten: wortwerk legt Karteikarten mit Vokabeln oder Fakten an und ändert sie.",
-    "beginnt wortwerk mit einem neuen, leeren Kartensatz."};
+    "beginnt wortwerk mit einem neuen, leeren Kartensatz.",
+    "Tabellen (*.tsv, *.csv, *.txt, etwa aus Anki oder einer Tabellenkalkulation) öffnet wortwerk als\n"
+    "neuen, noch nicht gesicherten Kartensatz: als DATEI, im Öffnen-Dialog unter „Alle Dateien“ oder\n"
+    "auf das Fenster gezogen. Strg+Umschalt+E schreibt den Kartensatz als Anki-Tabelle (*.tsv).\n"};
 
 // One run of the editor: its state and its window, fresh.
 struct Editor {

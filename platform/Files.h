@@ -3,7 +3,14 @@
 // folder, the program's folder, and
 // removing a file (to the desktop's trash where there is one).
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <optional>
+#include <string_view>
+
+class QWidget;
 
 namespace platform {
 
@@ -18,5 +25,24 @@ QString programFolder();
 bool moveToTrash(const QString& path);
 // Deletes the file for good.
 bool removeFile(const QString& path);
+
+// The whole file; none when it cannot be read.
+std::optional<QByteArray> readWholeFile(const QString& path);
+// Writes the file in one piece: an old file of that name stays until the new
+// one is complete. Empty when done, otherwise the system's reason.
+QString writeWholeFile(const QString& path, std::string_view bytes);
+
+// The desktop's file choice for a file to write; empty when cancelled.
+// `filter` is as Qt's file dialogs take it ("Anki-Tabelle (*.tsv)").
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& startPath, const QString& filter);
+
+namespace SaveFileChoiceTest {
+// Once enabled, no dialog is shown: each call records the start path and
+// takes the next queued answer (empty, i.e. cancelled, when none is queued).
+void enable();
+void queueAnswer(const QString& path);
+QList<QString> asked(); // the start paths offered
+void reset();
+} // namespace SaveFileChoiceTest
 
 } // namespace platform

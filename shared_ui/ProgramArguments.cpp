@@ -42,7 +42,8 @@ QString helpText(const ProgramInfo& info)
                           "                 ohne DATEI %3\n"
                           "  -h, --help     diese Hilfe zeigen\n"
                           "  -v, --version  Version und Datenordner zeigen\n")
-        .arg(name, QString::fromUtf8(info.purpose), QString::fromUtf8(info.withoutFile));
+               .arg(name, QString::fromUtf8(info.purpose), QString::fromUtf8(info.withoutFile))
+           + (info.more ? QStringLiteral("\n") + QString::fromUtf8(info.more) : QString());
 }
 
 int usageError(const ProgramInfo& info, const QString& problem)

@@ -17,6 +17,7 @@ struct ProgramInfo {
     const char* name;        // "merkzug"
     const char* purpose;     // what the program is for, one sentence
     const char* withoutFile; // what it shows first when no file is named
+    const char* more = nullptr; // a paragraph after the options, or none
 };
 
 // First thing in main(), before the application object: --help and

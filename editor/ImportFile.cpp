@@ -1,0 +1,135 @@
+#include "editor/ImportFile.h"
+
+#include "cardfiles/CardFiles.h"
+#include "cardfiles/QtCardText.h"
+#include "editor/EditorCommands.h"
+#include "editor/OpenFile.h"
+#include "editor/SaveName.h"
+#include "exchange/Exchange.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace editor {
+
+namespace {
+
+// A long list of faults (every character a card file cannot hold) would
+// make a box taller than the screen: its first lines say enough.
+constexpr int ShownLines = 12;
+
+QString firstLines(const std::string& message)
+{
+    QStringList lines = QString::fromStdString(message).split(QLatin1Char('\n'));
+    if (lines.size() > ShownLines) {
+        const qsizetype left = lines.size() - ShownLines;
+        lines.resize(ShownLines);
+        lines.append(QStringLiteral("… und %1 weitere Zeilen.").arg(left));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+exchange::ImportResult failed(const QString& message)
+{
+    exchange::ImportResult r;
+    r.message = message.toStdString();
+    return r;
+}
+
+// The one place that knows the formats by their extension.
+exchange::ImportResult readImport(const QString& path, const exchange::ImportOptions& options)
+{
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    if (!bytes)
+        return failed(QStringLiteral("Die Datei kann nicht gelesen werden."));
+    const std::string_view view(bytes->constData(), std::size_t(bytes->size()));
+    if (QFileInfo(path).suffix().compare(QLatin1String("apkg"), Qt::CaseInsensitive) == 0)
+        return failed(QStringLiteral("Anki-Pakete (.apkg) kann wortwerk noch nicht lesen. In Anki als "
+                                     "„Notizen als reiner Text“ exportiert, geht es."));
+    return exchange::importTable(view, options);
+}
+
+} // namespace
+
+bool isImportName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("tsv") || suffix == QLatin1String("csv") || suffix == QLatin1String("txt")
+           || suffix == QLatin1String("apkg");
+}
+
+bool isImportFile(const QString& path)
+{
+    if (!isImportName(path))
+        return false;
+    cards::CardSet untouched;
+    return !cardfiles::readCardFile(path, true, untouched).ok();
+}
+
+bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, const QString& path)
+{
+    const QFileInfo file(path);
+    exchange::ImportOptions options;
+    options.title = nameBeforeExtension(file.fileName()).toStdU16String();
+    exchange::ImportResult result = readImport(path, options);
+    if (!result.ok && result.unencodable) {
+        // The editor cannot keep them either; the user may take them as "?".
+        const QString question = firstLines(result.message)
+                                 + QStringLiteral("\n\nDiese Zeichen durch „?“ ersetzen und importieren?");
+        if (ask(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Import"), 2)
+            != platform::MsgAnswer::Yes)
+            return false;
+        options.standIn = u'?';
+        result = readImport(path, options);
+    }
+    if (!result.ok) {
+        ask(firstLines(result.message), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+            QStringLiteral("Import"), 1);
+        return false;
+    }
+    if (!result.notes.empty()) {
+        // What was taken otherwise than it stood, or left out: the user should know before saving.
+        std::string notes = "Eingelesen, mit diesen Hinweisen:";
+        for (const std::string& note : result.notes)
+            notes += "\n" + note;
+        ask(firstLines(notes), platform::MsgButtons::Ok, platform::MsgIcon::Information, QStringLiteral("Import"), 1);
+    }
+    state.set = std::move(result.set);
+    if (result.date)
+        state.set.date = *result.date;
+    state.fullFilePath = QDir::toNativeSeparators(file.absoluteFilePath());
+    state.currentFileName = nameBeforeExtension(file.fileName());
+    // Not a card file: Ctrl+S asks where the set goes.
+    state.loadedFilePath.reset();
+    state.savedFile.reset();
+    state.savedFileSize = -1;
+    state.savedFileTime = -1;
+    state.infoText = cardfiles::toQString(state.set.language);
+    state.setLoaded = true;
+    state.unsavedChanges = true;
+    applyFieldFonts(cardfiles::toQString(state.set.fontCode), state, editorWindow);
+    return true;
+}
+
+bool openOrImport(EditorState& state, EditorView& editorWindow, const QString& path)
+{
+    if (!isImportFile(path))
+        return openNamedFile(state, editorWindow, path);
+    return importFile(
+        state, editorWindow,
+        [&editorWindow](const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                        const QString& title, int defaultButton) {
+            return editorWindow.ask(text, buttons, icon, title, defaultButton);
+        },
+        path);
+}
+
+QString exportFile(const EditorState& state, const QString& path)
+{
+    const exchange::Table table = exchange::exportTable(state.set);
+    return platform::writeWholeFile(path, table.view());
+}
+
+} // namespace editor

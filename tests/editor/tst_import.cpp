@@ -1,0 +1,298 @@
+// Tables and decks of other flash-card programs in the editor, as a user
+// meets them: opened through the open dialog's "Alle Dateien", dropped on the
+// window, and the set written out again as an Anki table.
+#include "../common/TestCardSets.h"
+#include "EditorTestProgram.h"
+
+#include "cardfiles/CardFiles.h"
+#include "editor/oeffnen.h"
+#include "exchange/Exchange.h"
+#include "platform/FileLists.h"
+#include "platform/Files.h"
+#include "shared_ui/FilePanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using platform::MsgAnswer;
+using testutil::EditorTestProgram;
+using F = cards::Field;
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    QString before = QDir::currentPath();
+
+    Folder()
+    {
+        QDir::setCurrent(dir.path());
+        cards::CardSet lt = testutil::makeCardSet(3, {"Wort %1", "Text %1", "parola %1", {}, "pa'rola"},
+                                                  "Italienisch 1", "LT", "Italienisch");
+        QCOMPARE(cardfiles::writeCardFile(path("lektion01.vkd"), lt, "01.02.2024", {}).status,
+                 cardfiles::Status::Done);
+    }
+    ~Folder() { QDir::setCurrent(before); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void raw(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Opens `name` through the open dialog: kind "Alle Dateien", a double click on the file.
+bool openThroughTheDialog(EditorTestProgram& p, const QString& name)
+{
+    bool stillOpen = false;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* d = qobject_cast<editor::oeffnen*>(dlg);
+        auto* all = d->controls().get<QAbstractButton>(QStringLiteral("Taste_Sprachen(2)"));
+        QTest::mouseClick(all, Qt::LeftButton, {}, all->rect().center());
+        platform::FileList* files = d->panel()->files();
+        const auto items = files->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!items.isEmpty(), qPrintable(name));
+        const QPoint at = files->visualItemRect(items.first()).center();
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+        stillOpen = d->isVisible();
+        if (stillOpen)
+            d->reject();
+    });
+    p.click(QStringLiteral("DateiÖffnen"));
+    return stillOpen;
+}
+
+// A file dragged from a file manager and let go over `target`.
+void drop(QWidget* target, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF at = QPointF(target->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dropped);
+    QVERIFY(dropped.isAccepted());
+    QCoreApplication::processEvents(); // the drop is taken once the drag has ended
+}
+
+QWidget* dropTarget(QWidget* w)
+{
+    // A text area takes drops on its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        return area->viewport();
+    return w;
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+private slots:
+    void openDialogImports_data();
+    void openDialogImports();
+    void faultyTableLeavesTheSet();
+    void charactersACardFileCannotHold();
+    void namedOnTheCommandLine();
+    void dropTableThenCardFile();
+    void exportAndImportBack();
+};
+
+void TestImport::openDialogImports_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("german");
+    QTest::addColumn<QString>("foreign");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("note"); // what the box after the import says; none when empty
+    QTest::newRow("tsv") << "liste.tsv" << QByteArray("Hund\tdog\nKatze\tcat\n") << "liste"
+                         << "Hund" << "dog" << 2 << QString();
+    // As a spreadsheet saves it in a German locale: semicolons, quotes, a header row, CRLF.
+    QTest::newRow("csv from a spreadsheet")
+        << "Tabelle 1.csv" << QByteArray("Deutsch;Englisch\r\n\"Haus\";\"house\"\r\n\"Baum; groß\";\"tree\"\r\n")
+        << "Tabelle 1" << "Haus" << "house" << 2 << QString();
+    QTest::newRow("txt from Anki") << "Englisch.txt"
+                                   << QByteArray("#separator:tab\n#html:true\n#notetype:Basic\n#deck:Englisch\n"
+                                                 "Straße\tstreet\nWeg\t<b>way</b><img src=\"weg.jpg\">\nOrt\tplace\n")
+                                   << "Englisch" << "Straße" << "street" << 3
+                                   << "Zeile 6: Bild „weg.jpg“ übergangen; Bilder nimmt eine Kartendatei nicht auf.";
+}
+
+void TestImport::openDialogImports()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QFETCH(QString, german);
+    QFETCH(QString, foreign);
+    QFETCH(int, count);
+    QFETCH(QString, note);
+    Folder folder;
+    folder.raw(name, bytes);
+    EditorTestProgram p;
+    QVERIFY(!openThroughTheDialog(p, name));
+    const auto boxes = platform::MessageBoxTest::shown();
+    if (note.isEmpty()) {
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, "Eingelesen, mit diesen Hinweisen:\n" + note);
+        QCOMPARE(boxes.first().icon, platform::MsgIcon::Information);
+    }
+    QCOMPARE(p.state.set.cardCount, count);
+    QCOMPARE(p.stored(1, F::GermanWord), german);
+    QCOMPARE(p.stored(1, F::ForeignWord), foreign);
+    QCOMPARE(p.fieldText(2), german); // card 1 on screen
+    const QString baseName = QFileInfo(name).completeBaseName();
+    QCOMPARE(p.text("DATeiName_Feld"), baseName);
+    QCOMPARE(p.state.currentFileName, baseName);
+    QCOMPARE(p.text("Text1"), title);
+    QVERIFY(p.state.unsavedChanges);
+    QVERIFY(!p.state.savedFile);
+
+    // Not written anywhere yet: Ctrl+S asks where, through the save dialog.
+    const int dialogs = platform::ModalTest::shownCount();
+    bool saveDialog = false;
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        saveDialog = dlg->inherits("editor::frmSave");
+        dlg->reject();
+    });
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(platform::ModalTest::shownCount(), dialogs + 1);
+    QVERIFY(saveDialog);
+    QCOMPARE(QDir(folder.dir.path()).entryList({"*.vkd"}), QStringList{"lektion01.vkd"});
+
+    // And the leave question protects it.
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    p.click(QStringLiteral("Verlassen_Taste"));
+    QCOMPARE(p.ended, 0);
+    QVERIFY(platform::MessageBoxTest::shown().last().text.startsWith("Das Programm wirklich verlassen?"));
+}
+
+void TestImport::faultyTableLeavesTheSet()
+{
+    Folder folder;
+    folder.raw("kaputt.csv", "a;b\nc;d\n1;2;3;4;5;6;7\n");
+    EditorTestProgram p;
+    p.state.set = testutil::makeCardSet(2, {"eigen %1"}, "Eigen");
+    QVERIFY(openThroughTheDialog(p, "kaputt.csv")); // the dialog stays for another pick
+    const auto boxes = platform::MessageBoxTest::shown();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().text.contains("7 Spalten"), qPrintable(boxes.first().text));
+    QVERIFY(boxes.first().text.contains("Zeile 3"));
+    QCOMPARE(QString::fromStdU16String(p.state.set.title), "Eigen");
+    QCOMPARE(p.stored(1, F::GermanWord), "eigen 1");
+    QVERIFY(!p.state.setLoaded);
+}
+
+void TestImport::charactersACardFileCannotHold()
+{
+    Folder folder;
+    folder.raw("ungarisch.tsv", "Haus\th\xc5\x91z\n"); // ő: no byte for it in Windows-1252
+    EditorTestProgram p;
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    drop(p.window.get(), folder.path("ungarisch.tsv"));
+    auto boxes = platform::MessageBoxTest::shown();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().text.contains(QString::fromUtf8("ő")), qPrintable(boxes.first().text));
+    QVERIFY(boxes.first().text.endsWith("Diese Zeichen durch „?“ ersetzen und importieren?"));
+    QCOMPARE(p.state.set.cardCount, 0);
+
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    drop(p.window.get(), folder.path("ungarisch.tsv"));
+    boxes = platform::MessageBoxTest::shown();
+    QCOMPARE(boxes.size(), 3); // the question, then what was replaced
+    QVERIFY2(boxes.last().text.contains("durch „?“ ersetzt"), qPrintable(boxes.last().text));
+    QCOMPARE(p.stored(1, F::ForeignWord), "h?z");
+}
+
+void TestImport::namedOnTheCommandLine()
+{
+    Folder folder;
+    folder.raw("start.csv", "Deutsch,Englisch\nHaus,house\n");
+    EditorTestProgram p;
+    p.window->openFile(folder.path("start.csv"));
+    QVERIFY(p.state.setLoaded); // main() keeps this editor
+    QCOMPARE(p.window->windowTitle(), "Geladene Vokabeln: ");
+    QCOMPARE(p.fieldText(0), "house");
+    QCOMPARE(p.text("DATeiName_Feld"), "start");
+    QVERIFY(p.state.unsavedChanges);
+}
+
+void TestImport::dropTableThenCardFile()
+{
+    Folder folder;
+    folder.raw("wörter.tsv", "Hund\tdog\nKatze\tcat\n");
+    EditorTestProgram p;
+    QVERIFY(!p.state.unsavedChanges);
+    drop(dropTarget(p.field(2)), folder.path("wörter.tsv")); // onto a card field: no path typed in
+    QVERIFY(platform::MessageBoxTest::shown().isEmpty()); // nothing unsaved to ask about
+    QCOMPARE(p.state.set.cardCount, 2);
+    QCOMPARE(p.fieldText(2), "Hund");
+    QCOMPARE(p.text("DATeiName_Feld"), "wörter");
+    QVERIFY(p.state.unsavedChanges);
+
+    // A card file dropped over unsaved cards: asked first; no keeps all.
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    drop(p.window.get(), folder.path("lektion01.vkd"));
+    QCOMPARE(platform::MessageBoxTest::shown().size(), 1);
+    QCOMPARE(platform::MessageBoxTest::shown().last().text,
+             "Die Vokabeln wurden nicht gesichert. Trotzdem die Datei öffnen?");
+    QCOMPARE(p.state.set.cardCount, 2);
+
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    drop(dropTarget(p.field(0)), folder.path("lektion01.vkd"));
+    QCOMPARE(p.state.set.cardCount, 3);
+    QCOMPARE(p.fieldText(0), "parola 1");
+    QCOMPARE(p.text("DATeiName_Feld"), "lektion01");
+    QCOMPARE(p.state.savedFile.value_or(QString()), folder.path("lektion01.vkd")); // Ctrl+S writes back there
+}
+
+void TestImport::exportAndImportBack()
+{
+    Folder folder;
+    EditorTestProgram p;
+    platform::SaveFileChoiceTest::reset();
+    platform::SaveFileChoiceTest::enable();
+    drop(p.window.get(), folder.path("lektion01.vkd"));
+    const QString table = folder.path("aus.tsv");
+    platform::SaveFileChoiceTest::queueAnswer(table);
+    p.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(platform::SaveFileChoiceTest::asked(), QList<QString>{folder.path("lektion01.tsv")});
+    QCOMPARE(p.text("InfoFeld"), "Exportiert: aus.tsv, 3 Vokabeln");
+    const QByteArray first = bytesOf(table);
+    QVERIFY(first.contains("parola 2"));
+
+    // Back in, and out again: the same bytes.
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    drop(p.window.get(), table);
+    QCOMPARE(p.state.set.cardCount, 3);
+    QCOMPARE(QString::fromStdU16String(p.state.set.title), "Italienisch 1");
+    QCOMPARE(QString::fromStdU16String(p.state.set.fontCode), "LT");
+    const QString again = folder.path("wieder.tsv");
+    platform::SaveFileChoiceTest::queueAnswer(again);
+    p.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(bytesOf(again), first);
+
+    // Cancelled: nothing written, nothing changed.
+    p.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QDir(folder.dir.path()).entryList({"*.tsv"}), (QStringList{"aus.tsv", "wieder.tsv"}));
+    platform::SaveFileChoiceTest::reset();
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
