@@ -157,15 +157,59 @@ std::string columnText(sqlite3_stmt* s, int column)
 
 // ---------------------------------------------------------------- the table
 
+// Where the first of a few bytes stands (string_view::find_first_of asks
+// memchr once for every byte of the text).
+template <char... Bytes>
+std::size_t findFirst(std::string_view text, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (((text[i] == Bytes) || ...))
+            return i;
+    return std::string_view::npos;
+}
+
+// Sound and picture references name media files the card set cannot hold:
+// they are left out, counted in references.
+std::string_view nextPiece(std::string_view& field, std::size_t& references)
+{
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = findFirst<'[', '<'>(field, from);
+        if (at == std::string_view::npos)
+            break;
+        const bool sound = field.substr(at, 7) == "[sound:";
+        const bool image = !sound && field.substr(at, 4) == "<img";
+        const std::size_t end = sound || image ? field.find(sound ? ']' : '>', at) : std::string_view::npos;
+        if (end == std::string_view::npos) {
+            from = at + 1;
+            continue;
+        }
+        ++references;
+        const std::string_view piece = field.substr(0, at);
+        field.remove_prefix(end + 1);
+        return piece;
+    }
+    const std::string_view piece = field;
+    field = {};
+    return piece;
+}
+
 // A field goes into the table in quotes when it would otherwise end early or
 // be taken for a header line.
-void appendField(std::string& table, std::string_view text, bool first)
+void appendField(std::string& table, std::string_view field, bool first, std::size_t& references)
 {
-    const bool quote = text.find_first_of("\t\n\r\"") != std::string_view::npos || (first && text.starts_with('#'));
-    if (!quote) {
-        table += text;
-        return;
+    const std::size_t start = table.size();
+    bool quote = first && field.starts_with('#');
+    while (!field.empty()) {
+        const std::string_view piece = nextPiece(field, references);
+        if (!quote && findFirst<'\t', '\n', '\r', '"'>(piece) != std::string_view::npos)
+            quote = true;
+        table += piece;
     }
+    if (!quote)
+        return;
+    std::string text = table.substr(start);
+    table.resize(start);
     table += '"';
     for (char c : text) {
         if (c == '"')
@@ -175,74 +219,43 @@ void appendField(std::string& table, std::string_view text, bool first)
     table += '"';
 }
 
-// Sound and picture references name media files the card set cannot hold.
-std::string withoutMedia(std::string_view field, std::size_t& references)
-{
-    std::string out;
-    out.reserve(field.size());
-    std::size_t i = 0;
-    while (i < field.size()) {
-        if (field.substr(i, 7) == "[sound:") {
-            const std::size_t end = field.find(']', i);
-            if (end != std::string_view::npos) {
-                ++references;
-                i = end + 1;
-                continue;
-            }
-        }
-        if (field.substr(i, 4) == "<img") {
-            const std::size_t end = field.find('>', i);
-            if (end != std::string_view::npos) {
-                ++references;
-                i = end + 1;
-                continue;
-            }
-        }
-        out += field[i++];
-    }
-    return out;
-}
-
 // One line of a table as exportTable writes it: its fields unquoted. Moves
 // pos past the line.
-std::vector<std::string> splitLine(std::string_view table, std::size_t& pos)
+void splitLine(std::string_view table, std::size_t& pos, std::vector<std::string>& fields)
 {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    bool atStart = true;
+    fields.clear();
     while (pos < table.size()) {
-        const char c = table[pos++];
-        if (quoted) {
-            if (c == '"') {
+        std::string& field = fields.emplace_back();
+        if (table[pos] == '"') {
+            ++pos;
+            while (pos < table.size()) {
+                const std::size_t q = table.find('"', pos);
+                const std::size_t end = q == std::string_view::npos ? table.size() : q;
+                field.append(table.substr(pos, end - pos));
+                pos = end + 1;
                 if (pos < table.size() && table[pos] == '"') {
-                    fields.back() += '"';
+                    field += '"';
                     ++pos;
                 } else
-                    quoted = false;
-            } else
-                fields.back() += c;
-            continue;
+                    break;
+            }
+        } else {
+            const std::size_t end = std::min(findFirst<'\t', '\n'>(table, pos), table.size());
+            field.assign(table.substr(pos, end - pos));
+            pos = end;
         }
-        if (c == '"' && atStart) {
-            quoted = true;
-            atStart = false;
-            continue;
-        }
-        atStart = false;
-        if (c == '\n')
+        if (pos >= table.size())
             break;
-        if (c == '\t') {
-            fields.emplace_back();
-            atStart = true;
-        } else
-            fields.back() += c;
+        if (table[pos++] == '\n')
+            return;
     }
-    return fields;
 }
 
 // The text of a field without its markup, for Anki's sort field and checksum.
 std::string plainText(std::string_view html)
 {
+    if (html.find('<') == std::string_view::npos)
+        return std::string(html);
     std::string out;
     out.reserve(html.size());
     bool inTag = false;
@@ -463,6 +476,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
     }
 
     std::string body;
+    body.reserve(database.size()); // the fields are the most of it
     std::optional<std::string> deck;
     std::size_t references = 0;
     std::size_t noteCount = 0;
@@ -477,7 +491,9 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             const qint64 mid = sqlite3_column_int64(s.get(), 0);
             if (auto t = types.find(mid); t != types.end())
                 ++t->second.notes;
-            const std::string flds = columnText(s.get(), 1);
+            const auto* fldsText = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+            const std::string_view flds =
+                fldsText ? std::string_view(fldsText, std::size_t(sqlite3_column_bytes(s.get(), 1))) : std::string_view();
             if (!deck && sqlite3_column_type(s.get(), 2) != SQLITE_NULL)
                 if (auto d = decks.find(sqlite3_column_int64(s.get(), 2)); d != decks.end())
                     deck = d->second;
@@ -485,8 +501,8 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             std::size_t start = 0;
             while (true) {
                 const std::size_t end = flds.find('\x1f', start);
-                fields.push_back(std::string_view(flds).substr(start, end == std::string::npos ? end : end - start));
-                if (end == std::string::npos)
+                fields.push_back(flds.substr(start, end == std::string_view::npos ? end : end - start));
+                if (end == std::string_view::npos)
                     break;
                 start = end + 1;
             }
@@ -495,7 +511,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
                     body += '\t';
                 const int n = fieldOfColumn[k];
                 if (n >= 1 && std::size_t(n) <= fields.size())
-                    appendField(body, withoutMedia(fields[std::size_t(n - 1)], references), k == 0);
+                    appendField(body, fields[std::size_t(n - 1)], k == 0, references);
             }
             body += '\n';
             ++noteCount;
@@ -719,8 +735,9 @@ WriteResult writePackage(const cards::CardSet& set)
     const std::string title = cards::toUtf8(set.title);
     std::string flds;
     std::size_t number = 0;
+    std::vector<std::string> fields;
     while (pos < text.size()) {
-        const std::vector<std::string> fields = splitLine(text, pos);
+        splitLine(text, pos, fields);
         ++number;
         flds.clear();
         for (std::size_t k = 0; k < 5; ++k) {
@@ -780,7 +797,9 @@ WriteResult writePackage(const cards::CardSet& set)
         zip_discard(zip);
         return fail("ZIP-Archiv lässt sich nicht anlegen.");
     }
-    zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_DEFLATE, 1); // fast: the time goes here
+    // Stored, not deflated: deflate took four times as long as a card file's
+    // whole copy, and both ways; the package is some 1.7 times the card file.
+    zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_STORE, 0);
     if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(mediaSource);
         zip_discard(zip);
