@@ -37,7 +37,7 @@ constexpr qint64 NoteTypeId = 1765000000000;
 
 std::string megabytes(std::uint64_t bytes)
 {
-    return std::to_string(bytes >> 20) + " MB";
+    return bytes < (1 << 20) ? std::to_string(bytes) + " Bytes" : std::to_string(bytes >> 20) + " MB";
 }
 
 // ---------------------------------------------------------------- zip

@@ -23,7 +23,7 @@ namespace apkg {
 struct Limits {
     std::uint64_t entryBytes = std::uint64_t(1) << 30;       // one entry unpacked
     std::uint64_t totalBytes = std::uint64_t(8) << 30;       // all entries as declared
-    std::uint64_t ratio = 1000;                               // unpacked : packed, for large entries
+    std::uint64_t ratio = 200;                                // unpacked : packed, for large entries
     std::uint64_t ratioFrom = std::uint64_t(16) << 20;        // "large"
     std::uint64_t mediaIndexBytes = std::uint64_t(16) << 20; // the media list
 };
