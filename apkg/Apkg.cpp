@@ -15,6 +15,7 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,29 @@ std::string megabytes(std::uint64_t bytes)
 {
     return bytes < (1 << 20) ? std::to_string(bytes) + " Bytes" : std::to_string(bytes >> 20) + " MB";
 }
+
+// Bytes that are not set to zero before they are written: a collection is
+// tens of megabytes.
+struct Bytes {
+    std::unique_ptr<char[]> buffer;
+    std::size_t length = 0;
+    std::size_t room = 0;
+
+    char* data() { return buffer.get(); }
+    std::size_t size() const { return length; }
+    std::string_view view() const { return {buffer.get(), length}; }
+    void resize(std::size_t n)
+    {
+        if (n > room) {
+            auto bigger = std::make_unique_for_overwrite<char[]>(n);
+            if (length)
+                std::memcpy(bigger.get(), buffer.get(), length);
+            buffer = std::move(bigger);
+            room = n;
+        }
+        length = n;
+    }
+};
 
 // ---------------------------------------------------------------- zip
 
@@ -71,7 +95,7 @@ bool nameInside(std::string_view name)
 
 // One entry unpacked, never more than its declared size: a zip that
 // unpacks to more than it says is damaged, not a reason to fill the memory.
-bool unpack(zip_t* zip, zip_uint64_t index, zip_uint64_t size, std::string& out)
+bool unpack(zip_t* zip, zip_uint64_t index, zip_uint64_t size, Bytes& out)
 {
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(zip, index, 0));
     if (!file)
@@ -94,7 +118,7 @@ enum class Unzstd { Ok, Damaged, TooLarge };
 
 // A frame's declared size is checked before anything is unpacked; a frame
 // that names none is unpacked in steps up to the limit.
-Unzstd unzstd(std::string_view in, std::uint64_t limit, std::string& out)
+Unzstd unzstd(std::string_view in, std::uint64_t limit, Bytes& out)
 {
     const unsigned long long declared = ZSTD_getFrameContentSize(in.data(), in.size());
     if (declared == ZSTD_CONTENTSIZE_ERROR)
@@ -105,7 +129,6 @@ Unzstd unzstd(std::string_view in, std::uint64_t limit, std::string& out)
     if (!stream)
         return Unzstd::Damaged;
     ZSTD_initDStream(stream.get());
-    out.clear();
     out.resize(declared != ZSTD_CONTENTSIZE_UNKNOWN ? std::size_t(declared) : std::size_t(1) << 20);
     ZSTD_inBuffer input{in.data(), in.size(), 0};
     std::size_t filled = 0;
@@ -159,53 +182,58 @@ std::string columnText(sqlite3_stmt* s, int column)
 
 // Where the first of a few bytes stands (string_view::find_first_of asks
 // memchr once for every byte of the text).
-template <char... Bytes>
+template <char... Stops>
 std::size_t findFirst(std::string_view text, std::size_t from = 0)
 {
+    static constexpr std::array<bool, 256> stops = [] {
+        std::array<bool, 256> t{};
+        ((t[static_cast<unsigned char>(Stops)] = true), ...);
+        return t;
+    }();
     for (std::size_t i = from; i < text.size(); ++i)
-        if (((text[i] == Bytes) || ...))
+        if (stops[static_cast<unsigned char>(text[i])])
             return i;
     return std::string_view::npos;
 }
 
-// Sound and picture references name media files the card set cannot hold:
-// they are left out, counted in references.
-std::string_view nextPiece(std::string_view& field, std::size_t& references)
-{
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = findFirst<'[', '<'>(field, from);
-        if (at == std::string_view::npos)
-            break;
-        const bool sound = field.substr(at, 7) == "[sound:";
-        const bool image = !sound && field.substr(at, 4) == "<img";
-        const std::size_t end = sound || image ? field.find(sound ? ']' : '>', at) : std::string_view::npos;
-        if (end == std::string_view::npos) {
-            from = at + 1;
-            continue;
-        }
-        ++references;
-        const std::string_view piece = field.substr(0, at);
-        field.remove_prefix(end + 1);
-        return piece;
-    }
-    const std::string_view piece = field;
-    field = {};
-    return piece;
-}
+// The bytes a field's copy into the table stops at: where a media reference
+// may begin, and what makes the field need quotes.
+constexpr std::array<bool, 256> StopBytes = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {'[', '<', '\t', '\n', '\r', '"'})
+        stops[c] = true;
+    return stops;
+}();
 
 // A field goes into the table in quotes when it would otherwise end early or
-// be taken for a header line.
+// be taken for a header line. Sound and picture references name media files
+// the card set cannot hold: they are left out, counted in references.
 void appendField(std::string& table, std::string_view field, bool first, std::size_t& references)
 {
     const std::size_t start = table.size();
     bool quote = first && field.starts_with('#');
-    while (!field.empty()) {
-        const std::string_view piece = nextPiece(field, references);
-        if (!quote && findFirst<'\t', '\n', '\r', '"'>(piece) != std::string_view::npos)
+    std::size_t done = 0; // field[0, done) is in the table
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (!StopBytes[static_cast<unsigned char>(c)])
+            continue;
+        if (c != '[' && c != '<') {
             quote = true;
-        table += piece;
+            continue;
+        }
+        const bool sound = c == '[' && field.substr(i, 7) == "[sound:";
+        const bool image = c == '<' && field.substr(i, 4) == "<img";
+        if (!sound && !image)
+            continue;
+        const std::size_t end = field.find(sound ? ']' : '>', i);
+        if (end == std::string_view::npos)
+            continue;
+        ++references;
+        table.append(field.substr(done, i - done));
+        done = end + 1;
+        i = end;
     }
+    table.append(field.substr(done));
     if (!quote)
         return;
     std::string text = table.substr(start);
@@ -219,31 +247,38 @@ void appendField(std::string& table, std::string_view field, bool first, std::si
     table += '"';
 }
 
-// One line of a table as exportTable writes it: its fields unquoted. Moves
-// pos past the line.
-void splitLine(std::string_view table, std::size_t& pos, std::vector<std::string>& fields)
+// One line of a table as exportTable writes it: its five fields, unquoted
+// (a quoted one in scratch). Moves pos past the line.
+void splitLine(std::string_view table, std::size_t& pos, std::array<std::string_view, 5>& fields,
+               std::array<std::string, 5>& scratch)
 {
-    fields.clear();
+    fields = {};
+    std::size_t k = 0;
     while (pos < table.size()) {
-        std::string& field = fields.emplace_back();
+        std::string_view field;
         if (table[pos] == '"') {
+            std::string& unquoted = scratch[std::min<std::size_t>(k, 4)];
+            unquoted.clear();
             ++pos;
             while (pos < table.size()) {
                 const std::size_t q = table.find('"', pos);
                 const std::size_t end = q == std::string_view::npos ? table.size() : q;
-                field.append(table.substr(pos, end - pos));
+                unquoted.append(table.substr(pos, end - pos));
                 pos = end + 1;
                 if (pos < table.size() && table[pos] == '"') {
-                    field += '"';
+                    unquoted += '"';
                     ++pos;
                 } else
                     break;
             }
+            field = unquoted;
         } else {
             const std::size_t end = std::min(findFirst<'\t', '\n'>(table, pos), table.size());
-            field.assign(table.substr(pos, end - pos));
+            field = table.substr(pos, end - pos);
             pos = end;
         }
+        if (k < fields.size())
+            fields[k++] = field;
         if (pos >= table.size())
             break;
         if (table[pos++] == '\n')
@@ -363,12 +398,12 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
                          + std::to_string(limits.ratio) + "-mal größer (eine ZIP-Bombe).";
         return result;
     }
-    std::string database;
+    Bytes database;
     if (!unpack(zip.get(), *collection, stat.size, database))
         return damaged(std::string(stat.name) + " lässt sich nicht auspacken.");
     if (collectionRank == 3) {
-        std::string plain;
-        switch (unzstd(database, limits.entryBytes, plain)) {
+        Bytes plain;
+        switch (unzstd(database.view(), limits.entryBytes, plain)) {
         case Unzstd::Ok:
             break;
         case Unzstd::TooLarge:
@@ -387,9 +422,9 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
     if (mediaIndex) {
         zip_stat_t mediaStat;
         zip_stat_index(zip.get(), *mediaIndex, 0, &mediaStat);
-        std::string index;
+        Bytes index;
         if (mediaStat.size <= limits.mediaIndexBytes && unpack(zip.get(), *mediaIndex, mediaStat.size, index)) {
-            const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(index));
+            const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(index.data(), qsizetype(index.size())));
             if (doc.isObject())
                 for (const QJsonValue& v : doc.object())
                     mediaNames.push_back(v.toString().toStdString());
@@ -403,7 +438,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         return damaged("die Sammlung lässt sich nicht öffnen.");
     }
     Db db(raw);
-    if (database.size() < 100 || database.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0)
+    if (database.size() < 100 || database.view().substr(0, 16) != std::string_view("SQLite format 3\0", 16))
         return damaged("die Sammlung ist keine SQLite-Datenbank.");
     if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(database.data()),
                             sqlite3_int64(database.size()), sqlite3_int64(database.size()),
@@ -481,8 +516,14 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
     std::size_t references = 0;
     std::size_t noteCount = 0;
     {
-        Stmt s = prepare(db.get(), "SELECT n.mid, n.flds, (SELECT c.did FROM cards c WHERE c.nid = n.id ORDER BY c.ord LIMIT 1) "
-                                   "FROM notes n ORDER BY n.id");
+        // The set is named like the deck of the first note's first card.
+        Stmt first = prepare(db.get(), "SELECT did FROM cards WHERE nid = (SELECT min(id) FROM notes) ORDER BY ord LIMIT 1");
+        if (!first)
+            return dbFault();
+        if (sqlite3_step(first.get()) == SQLITE_ROW)
+            if (auto d = decks.find(sqlite3_column_int64(first.get(), 0)); d != decks.end())
+                deck = d->second;
+        Stmt s = prepare(db.get(), "SELECT mid, flds FROM notes ORDER BY id");
         if (!s)
             return dbFault();
         int step;
@@ -494,9 +535,6 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             const auto* fldsText = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
             const std::string_view flds =
                 fldsText ? std::string_view(fldsText, std::size_t(sqlite3_column_bytes(s.get(), 1))) : std::string_view();
-            if (!deck && sqlite3_column_type(s.get(), 2) != SQLITE_NULL)
-                if (auto d = decks.find(sqlite3_column_int64(s.get(), 2)); d != decks.end())
-                    deck = d->second;
             fields.clear();
             std::size_t start = 0;
             while (true) {
@@ -587,6 +625,11 @@ CREATE TABLE cards (id integer primary key, nid integer not null, did integer no
 CREATE TABLE revlog (id integer primary key, cid integer not null, usn integer not null, ease integer not null,
   ivl integer not null, lastIvl integer not null, factor integer not null, time integer not null, type integer not null);
 CREATE TABLE graves (usn integer not null, oid integer not null, type integer not null);
+)";
+
+// Made once the rows are in: sorting them once is quicker than keeping each
+// index in order row by row.
+constexpr char Indexes[] = R"(
 CREATE INDEX ix_notes_usn on notes (usn);
 CREATE INDEX ix_cards_usn on cards (usn);
 CREATE INDEX ix_revlog_usn on revlog (usn);
@@ -694,13 +737,14 @@ WriteResult writePackage(const cards::CardSet& set)
         deckName = "Vokabelsuite";
 
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr)
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
+                        nullptr)
         != SQLITE_OK) {
         sqlite3_close(raw);
         return fail("SQLite lässt sich nicht öffnen.");
     }
     Db db(raw);
-    if (!exec(db.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;") || !exec(db.get(), Schema)
+    if (!exec(db.get(), "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;") || !exec(db.get(), Schema)
         || !exec(db.get(), "BEGIN"))
         return fail(sqlite3_errmsg(db.get()));
 
@@ -735,18 +779,18 @@ WriteResult writePackage(const cards::CardSet& set)
     const std::string title = cards::toUtf8(set.title);
     std::string flds;
     std::size_t number = 0;
-    std::vector<std::string> fields;
+    std::array<std::string_view, 5> fields;
+    std::array<std::string, 5> scratch;
     while (pos < text.size()) {
-        splitLine(text, pos, fields);
+        splitLine(text, pos, fields, scratch);
         ++number;
         flds.clear();
         for (std::size_t k = 0; k < 5; ++k) {
             if (k)
                 flds += '\x1f';
-            if (k < fields.size())
-                flds += fields[k];
+            flds += fields[k];
         }
-        const std::string sort = plainText(fields.front());
+        const std::string sort = plainText(fields[0]);
         const std::string id = guid(title, number);
         const qint64 noteId = now + qint64(number);
         sqlite3_bind_int64(note.get(), 1, noteId);
@@ -766,12 +810,13 @@ WriteResult writePackage(const cards::CardSet& set)
         sqlite3_reset(note.get());
         sqlite3_reset(card.get());
     }
-    if (!exec(db.get(), "COMMIT"))
+    if (!exec(db.get(), Indexes) || !exec(db.get(), "COMMIT"))
         return fail(sqlite3_errmsg(db.get()));
 
     sqlite3_int64 size = 0;
-    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> database(sqlite3_serialize(db.get(), "main", &size, 0),
-                                                                     sqlite3_free);
+    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> serialized(sqlite3_serialize(db.get(), "main", &size, 0),
+                                                                       sqlite3_free);
+    const unsigned char* database = serialized.get();
     if (!database)
         return fail("die Sammlung lässt sich nicht ablegen.");
 
@@ -788,7 +833,7 @@ WriteResult writePackage(const cards::CardSet& set)
     if (!zip)
         return fail("ZIP-Archiv lässt sich nicht anlegen.");
     static const char media[] = "{}";
-    zip_source_t* collection = zip_source_buffer(zip, database.get(), zip_uint64_t(size), 0);
+    zip_source_t* collection = zip_source_buffer(zip, database, zip_uint64_t(size), 0);
     zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
     const zip_int64_t at = collection ? zip_file_add(zip, "collection.anki2", collection, ZIP_FL_ENC_UTF_8) : -1;
     if (at < 0) {
