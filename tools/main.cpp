@@ -3,6 +3,7 @@
 
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/SafeSave.h"
+#include "apkg/Apkg.h"
 #include "exchange/Exchange.h"
 #include "cards/Cp1252.h"
 #include "tools/JsonFormat.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -52,12 +54,15 @@ const char* const Usage =
     "      liest eine Kartendatei ganz und schreibt sie neu\n"
     "  cardtool export DATEI TABELLE [--force]\n"
     "      schreibt die Kartei als Tabelle (UTF-8, Tabulatoren, HTML), die Anki so einliest;\n"
-    "      die Aussprache als IPA\n"
-    "  cardtool import TABELLE AUSGABE [--date TEXT] [--ersatz ZEICHEN] [--kopfzeile | --keine-kopfzeile] [--force]\n"
+    "      die Aussprache als IPA; endet TABELLE auf .apkg, als Anki-Paket: Notiztyp\n"
+    "      \"Vokabelsuite\" mit den fünf Feldern, ein Stapel mit dem Titel der Kartei\n"
+    "  cardtool import TABELLE AUSGABE [--date TEXT] [--ersatz ZEICHEN] [--kopfzeile | --keine-kopfzeile] [--felder LISTE] [--force]\n"
     "      baut eine Kartendatei aus einer solchen Tabelle, aus einer Textdatei von Anki\n"
     "      oder aus einer Tabelle mit zwei bis fünf Spalten (Tabulator, Semikolon oder\n"
     "      Komma als Trenner, UTF-8 oder Windows-1252): Deutsch, Vokabel, Text für Deutsch,\n"
-    "      Text für die Vokabel, Aussprache (Lautschrift-Tasten oder IPA)\n"
+    "      Text für die Vokabel, Aussprache (Lautschrift-Tasten oder IPA); oder aus einem\n"
+    "      Anki-Paket (.apkg): die ersten Felder des Notiztyps werden die Felder der Karte,\n"
+    "      HTML wird Text, Medien werden genannt und übergangen\n"
     "  cardtool lernplan DATEI | --replay PROTOKOLL\n"
     "      neue, heute und an den nächsten 7 Tagen fällige Karten des Lernplans der Kartei;\n"
     "      --replay: rechnet ein Protokoll (Karte, Datum JJJJ-MM-TT, Note 1 oder 3; Tabulatoren)\n"
@@ -70,6 +75,9 @@ const char* const Usage =
     "             (sonst werden sie alle genannt, und nichts wird geschrieben)\n"
     "--kopfzeile, --keine-kopfzeile  die erste Zeile nennt die Spalten, oder sie ist eine Karte\n"
     "             (sonst: erkannt an den Namen der Felder oder einer Sprache)\n"
+    "--felder LISTE  beim Import eines Anki-Pakets: die Nummern der Notizfelder für Deutsch,\n"
+    "             Vokabel, Text für Deutsch, Text für die Vokabel und Aussprache, mit Kommas\n"
+    "             getrennt, 0 für keines (sonst 1,2,3,4,5)\n"
     "--force      eine vorhandene AUSGABE überschreiben (sonst bleibt sie unverändert)\n"
     "\n"
     "Ende mit 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschen Argumenten.\n";
@@ -105,6 +113,7 @@ struct Arguments {
     std::optional<std::string> date;
     std::optional<std::string> standIn;
     std::optional<bool> headerRow;
+    std::optional<std::string> fields;
 };
 
 // Qt tells what is wrong but not where; the message names the first argument
@@ -140,6 +149,7 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
     const QCommandLineOption standIn(QStringLiteral("ersatz"), QString(), QStringLiteral("ZEICHEN"));
     const QCommandLineOption headerRow(QStringLiteral("kopfzeile"));
     const QCommandLineOption noHeaderRow(QStringLiteral("keine-kopfzeile"));
+    const QCommandLineOption fields(QStringLiteral("felder"), QString(), QStringLiteral("LISTE"));
     const QCommandLineOption headerOnly(QStringLiteral("header-only"));
     const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("TEXT"));
@@ -151,7 +161,7 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
     if (allowDate)
         options << date;
     if (allowStandIn)
-        options << standIn << headerRow << noHeaderRow;
+        options << standIn << headerRow << noHeaderRow << fields;
     QCommandLineParser parser;
     parser.addOptions(options);
     QStringList arguments;
@@ -169,6 +179,8 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
         args.date = toBytes(parser.value(date));
     if (allowStandIn && parser.isSet(standIn))
         args.standIn = toBytes(parser.value(standIn));
+    if (allowStandIn && parser.isSet(fields))
+        args.fields = toBytes(parser.value(fields));
     if (allowStandIn && parser.isSet(headerRow) && parser.isSet(noHeaderRow)) {
         problem = "--kopfzeile und --keine-kopfzeile schließen einander aus";
         return false;
@@ -303,6 +315,28 @@ int writeTable(const std::string& out, std::string_view bytes, bool force)
     return ExitOk;
 }
 
+bool isPackage(const std::string& path)
+{
+    return path.size() > 5 && QByteArray::fromStdString(path.substr(path.size() - 5)).toLower() == ".apkg";
+}
+
+// "2,1,0,0,3": the note field for each column, 0 for none.
+bool parseFields(const std::string& list, std::array<int, 5>& fieldOfColumn)
+{
+    fieldOfColumn.fill(0);
+    const QList<QByteArray> parts = QByteArray::fromStdString(list).split(',');
+    if (parts.size() > 5)
+        return false;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        bool ok = false;
+        const int n = parts[k].trimmed().toInt(&ok);
+        if (!ok || n < 0 || n > 1000)
+            return false;
+        fieldOfColumn[std::size_t(k)] = n;
+    }
+    return true;
+}
+
 } // namespace
 
 static int run(int argc, char** argv)
@@ -353,6 +387,13 @@ static int run(int argc, char** argv)
         cardfiles::Result result;
         if (const int code = readSet(args.positional[0], false, result))
             return code;
+        if (isPackage(args.positional[1])) {
+            const apkg::WriteResult package = apkg::writePackage(set);
+            if (!package.ok)
+                return failure(args.positional[1], package.message);
+            return writeTable(args.positional[1], std::string_view(package.bytes.data(), std::size_t(package.bytes.size())),
+                              args.force);
+        }
         return writeTable(args.positional[1], exchange::exportTable(set).view(), args.force);
     }
     if (command == "import") {
@@ -378,8 +419,23 @@ static int run(int argc, char** argv)
                 return usageError("--ersatz braucht ein Zeichen, das eine Kartendatei fassen kann");
             options.standIn = sign.at(0).unicode();
         }
-        exchange::ImportResult imported = exchange::importTable(
-            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())) : bytes, options);
+        std::string_view input =
+            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())) : bytes;
+        std::array<int, 5> fieldOfColumn = apkg::FirstFields;
+        if (args.fields && !parseFields(*args.fields, fieldOfColumn))
+            return usageError("--felder braucht bis zu fünf Feldnummern mit Kommas, etwa 2,1");
+        // A package is a zip; no table starts like one.
+        apkg::ReadResult package;
+        if (isPackage(source) || input.starts_with("PK\x03\x04")) {
+            package = apkg::readPackage(input, fieldOfColumn);
+            if (!package.ok)
+                return failure(source, package.message);
+            for (const std::string& note : package.notes)
+                std::fprintf(stderr, "cardtool: %s: %s\n", source.c_str(), note.c_str());
+            input = package.table;
+        } else if (args.fields)
+            return usageError("--felder gilt nur für Anki-Pakete (.apkg)");
+        exchange::ImportResult imported = exchange::importTable(input, options);
         if (!imported.ok)
             return failure(source, imported.message
                                        + (imported.unencodable ? "\n(--ersatz ZEICHEN setzt eines dafür ein.)" : ""));

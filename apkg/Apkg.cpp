@@ -1,0 +1,870 @@
+#include "apkg/Apkg.h"
+
+#include "exchange/Exchange.h"
+#include "cards/Cp1252.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <sqlite3.h>
+#include <zip.h>
+#include <zstd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace apkg {
+
+namespace {
+
+// Where our own table head (title, date, language, source, font code and the
+// keys IPA would not give back) travels in a package: a key of the
+// collection's settings, which Anki keeps but does not show.
+constexpr char HeadKey[] = "vokabelsuiteKopf";
+
+// The note type's fields, in the order of exchange::ColumnOrder.
+constexpr const char* NoteFieldNames[5] = {"Deutsch", "Vokabel", "Text für Deutsch", "Text für die Vokabel",
+                                           "Aussprache"};
+
+// A fixed id: a second set sent to the same Anki uses the same note type.
+constexpr qint64 NoteTypeId = 1765000000000;
+
+std::string megabytes(std::uint64_t bytes)
+{
+    return bytes < (1 << 20) ? std::to_string(bytes) + " Bytes" : std::to_string(bytes >> 20) + " MB";
+}
+
+// Bytes that are not set to zero before they are written: a collection is
+// tens of megabytes.
+struct Bytes {
+    std::unique_ptr<char[]> buffer;
+    std::size_t length = 0;
+    std::size_t room = 0;
+
+    char* data() { return buffer.get(); }
+    std::size_t size() const { return length; }
+    std::string_view view() const { return {buffer.get(), length}; }
+    void resize(std::size_t n)
+    {
+        if (n > room) {
+            auto bigger = std::make_unique_for_overwrite<char[]>(n);
+            if (length)
+                std::memcpy(bigger.get(), buffer.get(), length);
+            buffer = std::move(bigger);
+            room = n;
+        }
+        length = n;
+    }
+};
+
+// ---------------------------------------------------------------- zip
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Zip = std::unique_ptr<zip_t, ZipCloser>;
+struct ZipFileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// Whether an entry's name stays inside the package's folder.
+bool nameInside(std::string_view name)
+{
+    if (name.empty() || name.front() == '/' || name.front() == '\\')
+        return false;
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    if (name.size() >= 2 && name[1] == ':') // a drive letter
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// One entry unpacked, never more than its declared size: a zip that
+// unpacks to more than it says is damaged, not a reason to fill the memory.
+bool unpack(zip_t* zip, zip_uint64_t index, zip_uint64_t size, Bytes& out)
+{
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(zip, index, 0));
+    if (!file)
+        return false;
+    out.resize(size);
+    zip_uint64_t got = 0;
+    while (got < size) {
+        const zip_int64_t n = zip_fread(file.get(), out.data() + got, size - got);
+        if (n <= 0)
+            return false;
+        got += zip_uint64_t(n);
+    }
+    char extra;
+    return zip_fread(file.get(), &extra, 1) == 0; // also where libzip checks the CRC
+}
+
+// ---------------------------------------------------------------- zstd
+
+enum class Unzstd { Ok, Damaged, TooLarge };
+
+// A frame's declared size is checked before anything is unpacked; a frame
+// that names none is unpacked in steps up to the limit.
+Unzstd unzstd(std::string_view in, std::uint64_t limit, Bytes& out)
+{
+    const unsigned long long declared = ZSTD_getFrameContentSize(in.data(), in.size());
+    if (declared == ZSTD_CONTENTSIZE_ERROR)
+        return Unzstd::Damaged;
+    if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared > limit)
+        return Unzstd::TooLarge;
+    std::unique_ptr<ZSTD_DStream, decltype(&ZSTD_freeDStream)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
+    if (!stream)
+        return Unzstd::Damaged;
+    ZSTD_initDStream(stream.get());
+    out.resize(declared != ZSTD_CONTENTSIZE_UNKNOWN ? std::size_t(declared) : std::size_t(1) << 20);
+    ZSTD_inBuffer input{in.data(), in.size(), 0};
+    std::size_t filled = 0;
+    std::size_t last = 1;
+    while (input.pos < input.size || last != 0) {
+        if (filled == out.size()) {
+            if (out.size() >= limit)
+                return Unzstd::TooLarge;
+            out.resize(std::min<std::uint64_t>(limit, out.size() * 2));
+        }
+        ZSTD_outBuffer output{out.data(), out.size(), filled};
+        last = ZSTD_decompressStream(stream.get(), &output, &input);
+        if (ZSTD_isError(last))
+            return Unzstd::Damaged;
+        filled = output.pos;
+        if (input.pos == input.size && last != 0 && output.pos < output.size)
+            return Unzstd::Damaged; // the frame ends early
+    }
+    out.resize(filled);
+    return Unzstd::Ok;
+}
+
+// ---------------------------------------------------------------- SQLite
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+struct StmtCloser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+
+Stmt prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return Stmt(s);
+}
+
+std::string columnText(sqlite3_stmt* s, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string(text, std::size_t(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+// ---------------------------------------------------------------- the table
+
+// Where the first of a few bytes stands (string_view::find_first_of asks
+// memchr once for every byte of the text).
+template <char... Stops>
+std::size_t findFirst(std::string_view text, std::size_t from = 0)
+{
+    static constexpr std::array<bool, 256> stops = [] {
+        std::array<bool, 256> t{};
+        ((t[static_cast<unsigned char>(Stops)] = true), ...);
+        return t;
+    }();
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (stops[static_cast<unsigned char>(text[i])])
+            return i;
+    return std::string_view::npos;
+}
+
+// The bytes a field's copy into the table stops at: where a media reference
+// may begin, and what makes the field need quotes.
+constexpr std::array<bool, 256> StopBytes = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {'[', '<', '\t', '\n', '\r', '"'})
+        stops[c] = true;
+    return stops;
+}();
+
+// A field goes into the table in quotes when it would otherwise end early or
+// be taken for a header line. Sound and picture references name media files
+// the card set cannot hold: they are left out, counted in references.
+void appendField(std::string& table, std::string_view field, bool first, std::size_t& references)
+{
+    const std::size_t start = table.size();
+    bool quote = first && field.starts_with('#');
+    std::size_t done = 0; // field[0, done) is in the table
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (!StopBytes[static_cast<unsigned char>(c)])
+            continue;
+        if (c != '[' && c != '<') {
+            quote = true;
+            continue;
+        }
+        const bool sound = c == '[' && field.substr(i, 7) == "[sound:";
+        const bool image = c == '<' && field.substr(i, 4) == "<img";
+        if (!sound && !image)
+            continue;
+        const std::size_t end = field.find(sound ? ']' : '>', i);
+        if (end == std::string_view::npos)
+            continue;
+        ++references;
+        table.append(field.substr(done, i - done));
+        done = end + 1;
+        i = end;
+    }
+    table.append(field.substr(done));
+    if (!quote)
+        return;
+    std::string text = table.substr(start);
+    table.resize(start);
+    table += '"';
+    for (char c : text) {
+        if (c == '"')
+            table += '"';
+        table += c;
+    }
+    table += '"';
+}
+
+// One line of a table as exportTable writes it: its five fields, unquoted
+// (a quoted one in scratch). Moves pos past the line.
+void splitLine(std::string_view table, std::size_t& pos, std::array<std::string_view, 5>& fields,
+               std::array<std::string, 5>& scratch)
+{
+    fields = {};
+    std::size_t k = 0;
+    while (pos < table.size()) {
+        std::string_view field;
+        if (table[pos] == '"') {
+            std::string& unquoted = scratch[std::min<std::size_t>(k, 4)];
+            unquoted.clear();
+            ++pos;
+            while (pos < table.size()) {
+                const std::size_t q = table.find('"', pos);
+                const std::size_t end = q == std::string_view::npos ? table.size() : q;
+                unquoted.append(table.substr(pos, end - pos));
+                pos = end + 1;
+                if (pos < table.size() && table[pos] == '"') {
+                    unquoted += '"';
+                    ++pos;
+                } else
+                    break;
+            }
+            field = unquoted;
+        } else {
+            const std::size_t end = std::min(findFirst<'\t', '\n'>(table, pos), table.size());
+            field = table.substr(pos, end - pos);
+            pos = end;
+        }
+        if (k < fields.size())
+            fields[k++] = field;
+        if (pos >= table.size())
+            break;
+        if (table[pos++] == '\n')
+            return;
+    }
+}
+
+// The text of a field without its markup, for Anki's sort field and checksum.
+std::string plainText(std::string_view html)
+{
+    if (html.find('<') == std::string_view::npos)
+        return std::string(html);
+    std::string out;
+    out.reserve(html.size());
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            out += c;
+    }
+    return out;
+}
+
+std::string deckNameOf(std::string name)
+{
+    // The newer schema separates a nested deck's names by 0x1f.
+    std::string out;
+    for (char c : name) {
+        if (c == '\x1f')
+            out += "::";
+        else if (static_cast<unsigned char>(c) >= 0x20)
+            out += c;
+        else
+            out += ' ';
+    }
+    return out;
+}
+
+struct NoteType {
+    std::string name;
+    std::vector<std::string> fields;
+    std::size_t notes = 0;
+};
+
+} // namespace
+
+ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOfColumn, const Limits& limits)
+{
+    ReadResult result;
+    const auto damaged = [&](const std::string& what) {
+        result.message = "Das Anki-Paket ist beschädigt: " + what;
+        return result;
+    };
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source)
+        return damaged("es lässt sich nicht öffnen.");
+    Zip zip(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    zip_error_fini(&error);
+    if (!zip) {
+        zip_source_free(source);
+        return damaged("es ist kein lesbares ZIP-Archiv.");
+    }
+
+    // Every entry is checked before any is unpacked.
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    std::uint64_t total = 0;
+    std::optional<zip_uint64_t> collection;
+    int collectionRank = 0; // anki2 < anki21 < anki21b
+    std::optional<zip_uint64_t> mediaIndex;
+    std::size_t mediaFiles = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)
+            || !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
+            return damaged("ein Eintrag ist unlesbar.");
+        const std::string_view name = stat.name;
+        if (!nameInside(name)) {
+            result.message = "Das Anki-Paket wird nicht gelesen: ein Eintrag nennt einen Pfad außerhalb seines Ordners.";
+            return result;
+        }
+        total += stat.size;
+        if (total > limits.totalBytes) {
+            result.message = "Das Anki-Paket ist zu groß: ausgepackt mehr als " + megabytes(limits.totalBytes) + ".";
+            return result;
+        }
+        int rank = name == "collection.anki2" ? 1 : name == "collection.anki21" ? 2 : name == "collection.anki21b" ? 3 : 0;
+        if (rank > collectionRank) {
+            collectionRank = rank;
+            collection = zip_uint64_t(i);
+        } else if (name == "media")
+            mediaIndex = zip_uint64_t(i);
+        else if (rank == 0 && name != "meta")
+            ++mediaFiles;
+    }
+    if (!collection) {
+        result.message = "Das ist kein Anki-Paket: es enthält keine Sammlung (collection.anki2, collection.anki21 oder "
+                         "collection.anki21b).";
+        return result;
+    }
+
+    zip_stat_t stat;
+    zip_stat_index(zip.get(), *collection, 0, &stat);
+    if (stat.size > limits.entryBytes) {
+        result.message = "Das Anki-Paket ist zu groß: die Sammlung hat ausgepackt mehr als "
+                         + megabytes(limits.entryBytes) + ".";
+        return result;
+    }
+    if (stat.size >= limits.ratioFrom && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits.ratio) {
+        result.message = "Das Anki-Paket wird nicht gelesen: es würde beim Auspacken mehr als "
+                         + std::to_string(limits.ratio) + "-mal größer (eine ZIP-Bombe).";
+        return result;
+    }
+    Bytes database;
+    if (!unpack(zip.get(), *collection, stat.size, database))
+        return damaged(std::string(stat.name) + " lässt sich nicht auspacken.");
+    if (collectionRank == 3) {
+        Bytes plain;
+        switch (unzstd(database.view(), limits.entryBytes, plain)) {
+        case Unzstd::Ok:
+            break;
+        case Unzstd::TooLarge:
+            result.message = "Das Anki-Paket ist zu groß: die Sammlung hat entpackt mehr als "
+                             + megabytes(limits.entryBytes) + ".";
+            return result;
+        case Unzstd::Damaged:
+            return damaged("collection.anki21b lässt sich nicht entpacken (zstd).");
+        }
+        database = std::move(plain);
+    }
+
+    // The media are named and left out; the legacy index is JSON, the newer
+    // one is not read.
+    std::vector<std::string> mediaNames;
+    if (mediaIndex) {
+        zip_stat_t mediaStat;
+        zip_stat_index(zip.get(), *mediaIndex, 0, &mediaStat);
+        Bytes index;
+        if (mediaStat.size <= limits.mediaIndexBytes && unpack(zip.get(), *mediaIndex, mediaStat.size, index)) {
+            const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(index.data(), qsizetype(index.size())));
+            if (doc.isObject())
+                for (const QJsonValue& v : doc.object())
+                    mediaNames.push_back(v.toString().toStdString());
+        }
+    }
+
+    // The collection, straight from memory: no file is written for it.
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return damaged("die Sammlung lässt sich nicht öffnen.");
+    }
+    Db db(raw);
+    if (database.size() < 100 || database.view().substr(0, 16) != std::string_view("SQLite format 3\0", 16))
+        return damaged("die Sammlung ist keine SQLite-Datenbank.");
+    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(database.data()),
+                            sqlite3_int64(database.size()), sqlite3_int64(database.size()),
+                            SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+        return damaged("die Sammlung ist keine SQLite-Datenbank.");
+    const auto dbFault = [&] { return damaged(std::string("die Sammlung ist unlesbar (") + sqlite3_errmsg(db.get()) + ")."); };
+
+    std::map<qint64, NoteType> types;
+    std::map<qint64, std::string> decks;
+    std::string ownHead;
+    bool newer = false;
+    {
+        Stmt s = prepare(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'notetypes'");
+        if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+            return dbFault();
+        newer = sqlite3_column_int(s.get(), 0) > 0;
+    }
+    if (newer) {
+        Stmt s = prepare(db.get(), "SELECT id, name FROM notetypes");
+        if (!s)
+            return dbFault();
+        while (sqlite3_step(s.get()) == SQLITE_ROW)
+            types[sqlite3_column_int64(s.get(), 0)].name = columnText(s.get(), 1);
+        Stmt f = prepare(db.get(), "SELECT ntid, name FROM fields ORDER BY ntid, ord");
+        if (!f)
+            return dbFault();
+        while (sqlite3_step(f.get()) == SQLITE_ROW)
+            types[sqlite3_column_int64(f.get(), 0)].fields.push_back(columnText(f.get(), 1));
+        Stmt d = prepare(db.get(), "SELECT id, name FROM decks");
+        if (!d)
+            return dbFault();
+        while (sqlite3_step(d.get()) == SQLITE_ROW)
+            decks[sqlite3_column_int64(d.get(), 0)] = deckNameOf(columnText(d.get(), 1));
+    } else {
+        Stmt s = prepare(db.get(), "SELECT models, decks, conf FROM col");
+        if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+            return dbFault();
+        const QJsonObject models = QJsonDocument::fromJson(QByteArray::fromStdString(columnText(s.get(), 0))).object();
+        for (const QJsonValue& m : models) {
+            NoteType& type = types[m[QLatin1String("id")].toInteger()];
+            type.name = m[QLatin1String("name")].toString().toStdString();
+            QJsonArray fields = m[QLatin1String("flds")].toArray();
+            std::vector<std::pair<int, std::string>> ordered;
+            for (const QJsonValue& f : fields)
+                ordered.emplace_back(f[QLatin1String("ord")].toInt(), f[QLatin1String("name")].toString().toStdString());
+            std::sort(ordered.begin(), ordered.end());
+            for (auto& [ord, name] : ordered)
+                type.fields.push_back(std::move(name));
+        }
+        const QJsonObject deckObjects = QJsonDocument::fromJson(QByteArray::fromStdString(columnText(s.get(), 1))).object();
+        for (const QJsonValue& d : deckObjects)
+            decks[d[QLatin1String("id")].toInteger()] = deckNameOf(d[QLatin1String("name")].toString().toStdString());
+        const QJsonObject conf = QJsonDocument::fromJson(QByteArray::fromStdString(columnText(s.get(), 2))).object();
+        ownHead = conf[QLatin1String(HeadKey)].toString().toStdString();
+    }
+
+    // Our own head only where every line of it is a header line.
+    if (!ownHead.empty()) {
+        std::size_t pos = 0;
+        while (pos < ownHead.size()) {
+            if (ownHead[pos] != '#') {
+                ownHead.clear();
+                break;
+            }
+            pos = ownHead.find('\n', pos);
+            pos = pos == std::string::npos ? ownHead.size() + 1 : pos + 1;
+        }
+        if (!ownHead.empty() && !ownHead.ends_with('\n'))
+            ownHead += '\n';
+    }
+
+    std::string body;
+    body.reserve(database.size()); // the fields are the most of it
+    std::optional<std::string> deck;
+    std::size_t references = 0;
+    std::size_t noteCount = 0;
+    {
+        // The set is named like the deck of the first note's first card.
+        Stmt first = prepare(db.get(), "SELECT did FROM cards WHERE nid = (SELECT min(id) FROM notes) ORDER BY ord LIMIT 1");
+        if (!first)
+            return dbFault();
+        if (sqlite3_step(first.get()) == SQLITE_ROW)
+            if (auto d = decks.find(sqlite3_column_int64(first.get(), 0)); d != decks.end())
+                deck = d->second;
+        Stmt s = prepare(db.get(), "SELECT mid, flds FROM notes ORDER BY id");
+        if (!s)
+            return dbFault();
+        int step;
+        std::vector<std::string_view> fields;
+        while ((step = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 mid = sqlite3_column_int64(s.get(), 0);
+            if (auto t = types.find(mid); t != types.end())
+                ++t->second.notes;
+            const auto* fldsText = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+            const std::string_view flds =
+                fldsText ? std::string_view(fldsText, std::size_t(sqlite3_column_bytes(s.get(), 1))) : std::string_view();
+            fields.clear();
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t end = flds.find('\x1f', start);
+                fields.push_back(flds.substr(start, end == std::string_view::npos ? end : end - start));
+                if (end == std::string_view::npos)
+                    break;
+                start = end + 1;
+            }
+            for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
+                if (k)
+                    body += '\t';
+                const int n = fieldOfColumn[k];
+                if (n >= 1 && std::size_t(n) <= fields.size())
+                    appendField(body, fields[std::size_t(n - 1)], k == 0, references);
+            }
+            body += '\n';
+            ++noteCount;
+        }
+        if (step != SQLITE_DONE)
+            return dbFault();
+    }
+
+    if (!ownHead.empty() && fieldOfColumn == FirstFields)
+        result.table = ownHead;
+    else {
+        result.table = "#separator:tab\n#html:true\n";
+        if (deck && !deck->empty())
+            result.table += "#deck:" + *deck + '\n';
+        result.table += "#columns:";
+        for (std::size_t k = 0; k < exchange::ColumnOrder.size(); ++k) {
+            if (k)
+                result.table += '\t';
+            result.table += cards::fieldDisplayName(exchange::ColumnOrder[k]);
+        }
+        result.table += '\n';
+    }
+    result.table += body;
+
+    for (const auto& [id, type] : types) {
+        if (type.notes == 0)
+            continue;
+        std::string mapping;
+        for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
+            const int n = fieldOfColumn[k];
+            if (n < 1)
+                continue;
+            if (!mapping.empty())
+                mapping += ", ";
+            mapping += std::string(std::size_t(n) <= type.fields.size() ? "„" + type.fields[std::size_t(n - 1)] + "“"
+                                                                         : "(Feld " + std::to_string(n) + " fehlt)")
+                       + " → " + cards::fieldDisplayName(exchange::ColumnOrder[k]);
+        }
+        result.notes.push_back("Notiztyp „" + type.name + "“, " + std::to_string(type.notes) + " Notizen: " + mapping);
+    }
+    if (mediaFiles > 0 || !mediaNames.empty() || references > 0) {
+        std::string note = std::to_string(std::max(mediaFiles, mediaNames.size()))
+                           + " Mediendateien übergangen (Bilder und Töne fasst eine Kartei nicht)";
+        for (std::size_t i = 0; i < mediaNames.size() && i < 10; ++i)
+            note += (i ? ", " : ": ") + mediaNames[i];
+        if (mediaNames.size() > 10)
+            note += ", …";
+        if (references > 0)
+            note += "; " + std::to_string(references) + " Verweise auf Medien aus den Feldern entfernt";
+        result.notes.push_back(note + ".");
+    }
+    (void)noteCount;
+    result.ok = true;
+    return result;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+// Anki's legacy collection, schema 11.
+constexpr char Schema[] = R"(
+CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null, scm integer not null,
+  ver integer not null, dty integer not null, usn integer not null, ls integer not null, conf text not null,
+  models text not null, decks text not null, dconf text not null, tags text not null);
+CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null, mod integer not null,
+  usn integer not null, tags text not null, flds text not null, sfld integer not null, csum integer not null,
+  flags integer not null, data text not null);
+CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null, ord integer not null,
+  mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not null,
+  ivl integer not null, factor integer not null, reps integer not null, lapses integer not null, left integer not null,
+  odue integer not null, odid integer not null, flags integer not null, data text not null);
+CREATE TABLE revlog (id integer primary key, cid integer not null, usn integer not null, ease integer not null,
+  ivl integer not null, lastIvl integer not null, factor integer not null, time integer not null, type integer not null);
+CREATE TABLE graves (usn integer not null, oid integer not null, type integer not null);
+)";
+
+// Made once the rows are in: sorting them once is quicker than keeping each
+// index in order row by row.
+constexpr char Indexes[] = R"(
+CREATE INDEX ix_notes_usn on notes (usn);
+CREATE INDEX ix_cards_usn on cards (usn);
+CREATE INDEX ix_revlog_usn on revlog (usn);
+CREATE INDEX ix_cards_nid on cards (nid);
+CREATE INDEX ix_cards_sched on cards (did, queue, due);
+CREATE INDEX ix_revlog_cid on revlog (cid);
+CREATE INDEX ix_notes_csum on notes (csum);
+)";
+
+QJsonObject noteType(qint64 deckId, qint64 now)
+{
+    QJsonArray fields;
+    for (int k = 0; k < 5; ++k)
+        fields.append(QJsonObject{{"name", QString::fromUtf8(NoteFieldNames[k])}, {"ord", k}, {"sticky", false},
+                                  {"rtl", false}, {"font", "Arial"}, {"size", 20}, {"media", QJsonArray()}});
+    const QString back = QStringLiteral(
+        "{{FrontSide}}<hr id=answer>{{Vokabel}}{{#Aussprache}}<br>[{{Aussprache}}]{{/Aussprache}}"
+        "{{#Text für Deutsch}}<br><br>{{Text für Deutsch}}{{/Text für Deutsch}}"
+        "{{#Text für die Vokabel}}<br>{{Text für die Vokabel}}{{/Text für die Vokabel}}");
+    const QJsonObject card{{"name", "Deutsch → Vokabel"}, {"ord", 0}, {"qfmt", "{{Deutsch}}"}, {"afmt", back},
+                           {"did", QJsonValue::Null}, {"bqfmt", ""}, {"bafmt", ""}};
+    return QJsonObject{{"id", NoteTypeId}, {"name", exchange::NoteTypeName}, {"type", 0}, {"mod", now / 1000},
+                       {"usn", -1}, {"sortf", 0}, {"did", deckId}, {"tmpls", QJsonArray{card}}, {"flds", fields},
+                       {"css", ".card { font-family: Arial; font-size: 20px; text-align: center; }"},
+                       {"latexPre", "\\documentclass[12pt]{article}\n\\special{papersize=3in,5in}\n"
+                                    "\\usepackage[utf8]{inputenc}\n\\usepackage{amssymb,amsmath}\n"
+                                    "\\pagestyle{empty}\n\\setlength{\\parindent}{0in}\n\\begin{document}\n"},
+                       {"latexPost", "\\end{document}"}, {"latexsvg", false},
+                       {"req", QJsonArray{QJsonArray{0, "any", QJsonArray{0}}}}, {"tags", QJsonArray()},
+                       {"vers", QJsonArray()}};
+}
+
+QJsonObject deck(qint64 id, const QString& name, qint64 now)
+{
+    return QJsonObject{{"id", id}, {"name", name}, {"desc", ""}, {"mod", now / 1000}, {"usn", -1},
+                       {"collapsed", false}, {"browserCollapsed", false}, {"newToday", QJsonArray{0, 0}},
+                       {"revToday", QJsonArray{0, 0}}, {"lrnToday", QJsonArray{0, 0}},
+                       {"timeToday", QJsonArray{0, 0}}, {"dyn", 0}, {"conf", 1}, {"extendNew", 10},
+                       {"extendRev", 50}};
+}
+
+QJsonObject deckOptions(qint64 now)
+{
+    return QJsonObject{
+        {"id", 1}, {"name", "Default"}, {"mod", now / 1000}, {"usn", -1}, {"maxTaken", 60}, {"autoplay", true},
+        {"timer", 0}, {"replayq", true}, {"dyn", false},
+        {"new", QJsonObject{{"delays", QJsonArray{1, 10}}, {"ints", QJsonArray{1, 4, 0}}, {"initialFactor", 2500},
+                            {"order", 1}, {"perDay", 20}, {"bury", false}}},
+        {"rev", QJsonObject{{"perDay", 200}, {"ease4", 1.3}, {"ivlFct", 1}, {"maxIvl", 36500}, {"bury", false},
+                            {"hardFactor", 1.2}}},
+        {"lapse", QJsonObject{{"delays", QJsonArray{10}}, {"mult", 0}, {"minInt", 1}, {"leechFails", 8},
+                              {"leechAction", 1}}}};
+}
+
+// A stable note id for Anki (so a set sent again updates its notes): from the
+// set's title and the card's number.
+std::string guid(const std::string& title, std::size_t card)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(title.data(), qsizetype(title.size())));
+    hash.addData(QByteArray::number(qulonglong(card)));
+    return hash.result().toBase64(QByteArray::OmitTrailingEquals).left(10).toStdString();
+}
+
+qint64 checksum(const std::string& text)
+{
+    const QByteArray sha = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
+                                                    QCryptographicHash::Sha1);
+    return qint64(sha.toHex().left(8).toULongLong(nullptr, 16));
+}
+
+bool exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+WriteResult writePackage(const cards::CardSet& set)
+{
+    WriteResult result;
+    const auto fail = [&](const std::string& what) {
+        result.message = "Das Anki-Paket kann nicht gebaut werden: " + what;
+        return result;
+    };
+    const exchange::Table table = exchange::exportTable(set);
+    const std::string_view text = table.view();
+
+    // The head (every line up to the first card) travels whole; the cards'
+    // fields become the notes' fields.
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] == '#') {
+        const std::size_t end = text.find('\n', pos);
+        pos = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    const std::string head(text.substr(0, pos));
+    std::string deckName;
+    for (std::size_t at = 0; at < head.size();) {
+        const std::size_t end = head.find('\n', at);
+        if (std::string_view(head).substr(at).starts_with("#deck:"))
+            deckName = head.substr(at + 6, end - at - 6);
+        at = end + 1;
+    }
+    if (deckName.empty())
+        deckName = "Vokabelsuite";
+
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
+                        nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(raw);
+        return fail("SQLite lässt sich nicht öffnen.");
+    }
+    Db db(raw);
+    if (!exec(db.get(), "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;") || !exec(db.get(), Schema)
+        || !exec(db.get(), "BEGIN"))
+        return fail(sqlite3_errmsg(db.get()));
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 deckId = now;
+    {
+        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
+        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
+                          {QString::number(deckId), deck(deckId, QString::fromStdString(deckName), now)}};
+        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
+                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
+                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
+                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(head)}};
+        Stmt s = prepare(db.get(), "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
+        if (!s)
+            return fail(sqlite3_errmsg(db.get()));
+        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
+        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
+        sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
+        sqlite3_bind_int64(s.get(), 2, now);
+        sqlite3_bind_int64(s.get(), 3, now);
+        for (int i = 0; i < 4; ++i)
+            sqlite3_bind_text(s.get(), 4 + i, texts[i].data(), int(texts[i].size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s.get()) != SQLITE_DONE)
+            return fail(sqlite3_errmsg(db.get()));
+    }
+
+    Stmt note = prepare(db.get(), "INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')");
+    Stmt card = prepare(db.get(), "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
+    if (!note || !card)
+        return fail(sqlite3_errmsg(db.get()));
+    const std::string title = cards::toUtf8(set.title);
+    std::string flds;
+    std::size_t number = 0;
+    std::array<std::string_view, 5> fields;
+    std::array<std::string, 5> scratch;
+    while (pos < text.size()) {
+        splitLine(text, pos, fields, scratch);
+        ++number;
+        flds.clear();
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (k)
+                flds += '\x1f';
+            flds += fields[k];
+        }
+        const std::string sort = plainText(fields[0]);
+        const std::string id = guid(title, number);
+        const qint64 noteId = now + qint64(number);
+        sqlite3_bind_int64(note.get(), 1, noteId);
+        sqlite3_bind_text(note.get(), 2, id.data(), int(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(note.get(), 3, NoteTypeId);
+        sqlite3_bind_int64(note.get(), 4, now / 1000);
+        sqlite3_bind_text(note.get(), 5, flds.data(), int(flds.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(note.get(), 6, sort.data(), int(sort.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(note.get(), 7, checksum(sort));
+        sqlite3_bind_int64(card.get(), 1, noteId);
+        sqlite3_bind_int64(card.get(), 2, noteId);
+        sqlite3_bind_int64(card.get(), 3, deckId);
+        sqlite3_bind_int64(card.get(), 4, now / 1000);
+        sqlite3_bind_int64(card.get(), 5, qint64(number));
+        if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
+            return fail(sqlite3_errmsg(db.get()));
+        sqlite3_reset(note.get());
+        sqlite3_reset(card.get());
+    }
+    if (!exec(db.get(), Indexes) || !exec(db.get(), "COMMIT"))
+        return fail(sqlite3_errmsg(db.get()));
+
+    sqlite3_int64 size = 0;
+    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> serialized(sqlite3_serialize(db.get(), "main", &size, 0),
+                                                                       sqlite3_free);
+    const unsigned char* database = serialized.get();
+    if (!database)
+        return fail("die Sammlung lässt sich nicht ablegen.");
+
+    // The zip, in memory as well.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (!out)
+        return fail("ZIP-Archiv lässt sich nicht anlegen.");
+    zip_source_keep(out);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(out, zip_source_free);
+    zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
+    if (!zip)
+        return fail("ZIP-Archiv lässt sich nicht anlegen.");
+    static const char media[] = "{}";
+    zip_source_t* collection = zip_source_buffer(zip, database, zip_uint64_t(size), 0);
+    zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
+    const zip_int64_t at = collection ? zip_file_add(zip, "collection.anki2", collection, ZIP_FL_ENC_UTF_8) : -1;
+    if (at < 0) {
+        zip_source_free(collection);
+        zip_source_free(mediaSource);
+        zip_discard(zip);
+        return fail("ZIP-Archiv lässt sich nicht anlegen.");
+    }
+    // Stored, not deflated: deflate took four times as long as a card file's
+    // whole copy, and both ways; the package is some 1.7 times the card file.
+    zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_STORE, 0);
+    if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(mediaSource);
+        zip_discard(zip);
+        return fail("ZIP-Archiv lässt sich nicht anlegen.");
+    }
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        return fail("ZIP-Archiv lässt sich nicht schreiben.");
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(out, &stat) != 0 || zip_source_open(out) != 0)
+        return fail("ZIP-Archiv lässt sich nicht lesen.");
+    result.bytes.resize(qsizetype(stat.size));
+    const zip_int64_t got = zip_source_read(out, result.bytes.data(), stat.size);
+    zip_source_close(out);
+    if (got != zip_int64_t(stat.size))
+        return fail("ZIP-Archiv lässt sich nicht lesen.");
+    result.ok = true;
+    return result;
+}
+
+} // namespace apkg

@@ -1,0 +1,54 @@
+#pragma once
+// Anki's deck packages (.apkg): a zip holding the collection as SQLite
+// (collection.anki2, collection.anki21, or collection.anki21b compressed with
+// zstd), the media index and the media files. Reading turns the notes into
+// the tab-separated table the exchange library reads, so HTML, IPA and the
+// code page are handled in one place; writing puts the table's fields in
+// notes of our own note type.
+
+#include "cards/CardSet.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace apkg {
+
+// What a package may unpack to before it is taken for a zip bomb or for
+// more than the memory holds.
+struct Limits {
+    std::uint64_t entryBytes = std::uint64_t(1) << 30;       // one entry unpacked
+    std::uint64_t totalBytes = std::uint64_t(8) << 30;       // all entries as declared
+    std::uint64_t ratio = 200;                                // unpacked : packed, for large entries
+    std::uint64_t ratioFrom = std::uint64_t(16) << 20;        // "large"
+    std::uint64_t mediaIndexBytes = std::uint64_t(16) << 20; // the media list
+};
+
+struct ReadResult {
+    bool ok = false;
+    std::string message;            // German, UTF-8, when not ok
+    std::vector<std::string> notes; // German: media skipped, note types, ...
+    std::string table;              // the cards as a table for exchange::importTable
+};
+
+// fieldOfColumn: for each column in exchange::ColumnOrder the note field
+// (1-based) it takes, 0 for none.
+inline constexpr std::array<int, 5> FirstFields = {1, 2, 3, 4, 5};
+ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOfColumn = FirstFields,
+                       const Limits& limits = {});
+
+struct WriteResult {
+    bool ok = false;
+    std::string message;
+    QByteArray bytes;
+};
+
+// A legacy (schema 11) collection Anki imports with a double click: note type
+// "Vokabelsuite" with five fields, one deck named like the set.
+WriteResult writePackage(const cards::CardSet& set);
+
+} // namespace apkg

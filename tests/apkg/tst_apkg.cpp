@@ -1,0 +1,312 @@
+// Anki deck packages through cardtool. The decks are made here: ours with
+// cardtool's own export, Anki's legacy and newer collections with SQLite, zip
+// and zstd directly; none comes from elsewhere.
+
+#include "apkg/Apkg.h"
+#include "tools/CardtoolRun.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <zip.h>
+#include <zstd.h>
+
+using namespace cardtooltest;
+
+namespace {
+
+struct Entry {
+    QByteArray name;
+    QByteArray bytes;
+};
+
+QByteArray zipOf(const QList<Entry>& entries)
+{
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+    zip_source_keep(out);
+    zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
+    for (const Entry& e : entries)
+        zip_file_add(zip, e.name.constData(), zip_source_buffer(zip, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0),
+                     ZIP_FL_ENC_UTF_8);
+    if (zip_close(zip) != 0)
+        qFatal("zip");
+    zip_stat_t stat;
+    zip_source_stat(out, &stat);
+    QByteArray bytes(qsizetype(stat.size), '\0');
+    zip_source_open(out);
+    zip_source_read(out, bytes.data(), stat.size);
+    zip_source_close(out);
+    zip_source_free(out);
+    return bytes;
+}
+
+// A collection as SQLite writes it, from SQL statements.
+QByteArray database(const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("sql: %s", error);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    QByteArray result(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    sqlite3_close(db);
+    return result;
+}
+
+// Anki's legacy schema, as far as a reader needs it: note types and decks as
+// JSON in col, notes with their fields separated by 0x1f.
+QByteArray legacyCollection(const QByteArray& firstFront)
+{
+    return database(
+        "CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null, scm integer not null,"
+        " ver integer not null, dty integer not null, usn integer not null, ls integer not null, conf text not null,"
+        " models text not null, decks text not null, dconf text not null, tags text not null);"
+        "CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null, mod integer not null,"
+        " usn integer not null, tags text not null, flds text not null, sfld integer not null, csum integer not null,"
+        " flags integer not null, data text not null);"
+        "CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null, ord integer not null,"
+        " mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not null,"
+        " ivl integer not null, factor integer not null, reps integer not null, lapses integer not null,"
+        " left integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);"
+        "INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}',"
+        " '{\"77\": {\"id\": 77, \"name\": \"Einfach\", \"flds\": [{\"name\": \"Rückseite\", \"ord\": 1},"
+        " {\"name\": \"Vorderseite\", \"ord\": 0}, {\"name\": \"IPA\", \"ord\": 2}]}}',"
+        " '{\"1\": {\"id\": 1, \"name\": \"Default\"}, \"5\": {\"id\": 5, \"name\": \"Englisch::Tiere\"}}', '{}', '{}');"
+        "INSERT INTO notes VALUES (10, 'a', 77, 0, 0, '', '" + firstFront + "\x1fhouse<img src=\"h.jpg\">\x1fhaʊs', '', 0, 0, '');"
+        "INSERT INTO notes VALUES (11, 'b', 77, 0, 0, '', 'Katze\x1f" "cat<br>plural: cats\x1f', '', 0, 0, '');"
+        "INSERT INTO cards VALUES (1, 10, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '');"
+        "INSERT INTO cards VALUES (2, 11, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '');");
+}
+
+// The newer schema: note types, their fields and decks in tables of their own;
+// a nested deck's names separated by 0x1f.
+QByteArray newerCollection()
+{
+    return database(
+        "CREATE TABLE notetypes (id integer not null primary key, name text not null, mtime_secs integer not null,"
+        " usn integer not null, config blob not null);"
+        "CREATE TABLE fields (ntid integer not null, ord integer not null, name text not null, config blob not null,"
+        " primary key (ntid, ord)) without rowid;"
+        "CREATE TABLE decks (id integer primary key not null, name text not null, mtime_secs integer not null,"
+        " usn integer not null, common blob not null, kind blob not null);"
+        "CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null, mod integer not null,"
+        " usn integer not null, tags text not null, flds text not null, sfld integer not null, csum integer not null,"
+        " flags integer not null, data text not null);"
+        "CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null, ord integer not null,"
+        " mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not null,"
+        " ivl integer not null, factor integer not null, reps integer not null, lapses integer not null,"
+        " left integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);"
+        "INSERT INTO notetypes VALUES (88, 'Basic', 0, 0, x'');"
+        "INSERT INTO fields VALUES (88, 0, 'Front', x''), (88, 1, 'Back', x'');"
+        "INSERT INTO decks VALUES (1, 'Default', 0, 0, x'', x''), (6, 'Französisch\x1fKüche', 0, 0, x'', x'');"
+        "INSERT INTO notes VALUES (20, 'c', 88, 0, 0, '', '<i>Brot</i>\x1fle pain', '', 0, 0, '');"
+        "INSERT INTO cards VALUES (3, 20, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '');");
+}
+
+QByteArray zstd(const QByteArray& bytes)
+{
+    QByteArray out(qsizetype(ZSTD_compressBound(std::size_t(bytes.size()))), '\0');
+    out.resize(qsizetype(ZSTD_compress(out.data(), std::size_t(out.size()), bytes.constData(), std::size_t(bytes.size()), 3)));
+    return out;
+}
+
+QByteArray legacyPackage(const QByteArray& name = "collection.anki21")
+{
+    return zipOf({{name, legacyCollection("<b>Haus</b>[sound:haus.mp3]")},
+                  {"media", R"({"0": "haus.mp3", "1": "h.jpg"})"},
+                  {"0", "ID3"},
+                  {"1", "JFIF"}});
+}
+
+// As Anki writes it today: the real collection zstd-compressed, next to a
+// legacy one that only asks to update Anki.
+QByteArray newerPackage()
+{
+    return zipOf({{"collection.anki2", legacyCollection("Bitte Anki aktualisieren")},
+                  {"collection.anki21b", zstd(newerCollection())},
+                  {"meta", QByteArray("\x08\x03", 2)},
+                  {"media", QByteArray()}});
+}
+
+QByteArray sample()
+{
+    return Folder::get(QStringLiteral(VOKABEL_SOURCE_DIR "/samples/Englisch01.vkd"));
+}
+
+} // namespace
+
+class TestApkg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip();
+    void foreignDecks_data();
+    void foreignDecks();
+    void damaged_data();
+    void damaged();
+    void limits();
+};
+
+// Out and back through a package gives the card file byte for byte; inside,
+// Anki finds our note type with its five fields, IPA and <br>.
+void TestApkg::roundTrip()
+{
+    Folder folder;
+    const QString in = folder.put("in.vkd", sample());
+    QCOMPARE(cardtool({"export", in, folder.path("deck.apkg")}).code, 0);
+    const Run back = cardtool({"import", folder.path("deck.apkg"), folder.path("back.vkd")});
+    QCOMPARE(back.code, 0);
+    QCOMPARE(Folder::get(folder.path("back.vkd")), sample());
+
+    // The collection, read as Anki reads it.
+    zip_t* zip = zip_open(QFile::encodeName(folder.path("deck.apkg")).constData(), ZIP_RDONLY, nullptr);
+    QVERIFY(zip);
+    zip_stat_t stat;
+    QCOMPARE(zip_stat(zip, "collection.anki2", 0, &stat), 0);
+    QByteArray collection(qsizetype(stat.size), '\0');
+    zip_file_t* file = zip_fopen(zip, "collection.anki2", 0);
+    QCOMPARE(zip_fread(file, collection.data(), stat.size), zip_int64_t(stat.size));
+    zip_fclose(file);
+    zip_discard(zip);
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    QCOMPARE(sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(collection.data()), collection.size(),
+                                 collection.size(), SQLITE_DESERIALIZE_READONLY),
+             SQLITE_OK);
+    const auto one = [db](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        QByteArray text = sqlite3_step(s) == SQLITE_ROW ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)))
+                                                        : QByteArray("<none>");
+        sqlite3_finalize(s);
+        return text;
+    };
+    QCOMPARE(one("PRAGMA integrity_check"), QByteArray("ok"));
+    QCOMPARE(one("SELECT ver FROM col"), QByteArray("11"));
+    QCOMPARE(one("SELECT count(*) FROM notes"), QByteArray("36"));
+    QCOMPARE(one("SELECT count(*) FROM cards"), QByteArray("36"));
+    const QByteArray models = one("SELECT models FROM col");
+    QVERIFY(models.contains(R"("name":"Vokabelsuite")"));
+    QVERIFY(models.contains(R"("name":"Text für die Vokabel")"));
+    QVERIFY(one("SELECT decks FROM col").contains(R"("name":"Englisch – Alltag")"));
+    QCOMPARE(one("SELECT flds FROM notes ORDER BY id LIMIT 1"),
+             QByteArray("das Haus\x1fhouse\x1fPlural: die Häuser<br class=at>zu Hause = at home\x1f"
+                        "plural: houses<br class=at>We live in a small house.\x1fhaʊs"));
+    sqlite3_close(db);
+}
+
+void TestApkg::foreignDecks_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArrayList>("dumped");
+    QTest::addColumn<QByteArray>("said");
+
+    const QByteArray firstCard =
+        R"({"germanWord": "Haus", "germanText": "", "foreignWord": "house", "foreignText": "", "phonetic": "ha7s"})";
+    QTest::newRow("collection.anki21, media skipped, IPA")
+        << legacyPackage() << QStringList{"--felder", "1,2,0,0,3"}
+        << QByteArrayList{firstCard, R"("title": "Englisch::Tiere")", R"("foreignWord": "cat\r\nplural: cats")"}
+        << QByteArray("2 Mediendateien übergangen (Bilder und Töne fasst eine Kartei nicht): haus.mp3, h.jpg; "
+                      "2 Verweise auf Medien aus den Feldern entfernt.");
+    QTest::newRow("collection.anki2, fields chosen")
+        << legacyPackage("collection.anki2") << QStringList{"--felder", "2,1"}
+        << QByteArrayList{R"({"germanWord": "house", "germanText": "", "foreignWord": "Haus", "foreignText": "", "phonetic": ""})"}
+        << QByteArray("Notiztyp „Einfach“, 2 Notizen: „Rückseite“ → Deutsch, „Vorderseite“ → Vokabel");
+    QTest::newRow("collection.anki21b, zstd")
+        << newerPackage() << QStringList()
+        << QByteArrayList{R"({"germanWord": "Brot", "germanText": "", "foreignWord": "le pain")",
+                          R"("title": "Französisch::Küche")", R"("cardCount": 1)"}
+        << QByteArray("Notiztyp „Basic“, 1 Notizen: „Front“ → Deutsch, „Back“ → Vokabel, (Feld 3 fehlt) → Text für Deutsch");
+}
+
+void TestApkg::foreignDecks()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArrayList, dumped);
+    QFETCH(QByteArray, said);
+    Folder folder;
+    const Run run = cardtool(QStringList{"import", folder.put("deck.apkg", package), folder.path("out.vkd")} + options);
+    QVERIFY2(run.code == 0, run.err.constData());
+    QVERIFY2(run.err.contains(said), run.err.constData());
+    const Run dump = cardtool({"dump", folder.path("out.vkd")});
+    for (const QByteArray& part : dumped)
+        QVERIFY2(dump.out.contains(part), dump.out.constData());
+}
+
+// Every one of them is refused with a German message, and nothing is written.
+void TestApkg::damaged_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray good = legacyPackage();
+    QByteArray flipped = good;
+    flipped[flipped.size() / 4] ^= 0x55; // inside the collection, the first entry
+    // A zstd frame that declares 64 GiB: the header alone, with one empty block.
+    QByteArray hugeFrame("\x28\xB5\x2F\xFD\xE0", 5);
+    for (int i = 0; i < 8; ++i)
+        hugeFrame += char(i == 4 ? 0x10 : 0);
+    hugeFrame += QByteArray("\x01\x00\x00", 3);
+
+    QTest::newRow("no zip") << QByteArray("#separator:tab\nHaus\thouse\n") << QByteArray("kein lesbares ZIP-Archiv");
+    QTest::newRow("cut short") << good.left(good.size() / 2) << QByteArray("kein lesbares ZIP-Archiv");
+    QTest::newRow("bytes changed") << flipped << QByteArray("collection.anki21 lässt sich nicht auspacken");
+    QTest::newRow("no collection") << zipOf({{"media", "{}"}}) << QByteArray("es enthält keine Sammlung");
+    QTest::newRow("path upwards") << zipOf({{"collection.anki2", legacyCollection("x")}, {"../../.bashrc", "rm"}})
+                                  << QByteArray("einen Pfad außerhalb seines Ordners");
+    QTest::newRow("absolute path") << zipOf({{"/etc/passwd", "x"}, {"collection.anki2", legacyCollection("x")}})
+                                   << QByteArray("einen Pfad außerhalb seines Ordners");
+    QTest::newRow("zip bomb") << zipOf({{"collection.anki2", QByteArray(64 << 20, '\0')}})
+                              << QByteArray("mehr als 200-mal größer (eine ZIP-Bombe)");
+    QTest::newRow("no SQLite") << zipOf({{"collection.anki2", QByteArray(4096, 'x')}})
+                               << QByteArray("die Sammlung ist keine SQLite-Datenbank");
+    QTest::newRow("SQLite cut short") << zipOf({{"collection.anki2", legacyCollection("x").left(5000)}})
+                                      << QByteArray("die Sammlung ist unlesbar");
+    QTest::newRow("zstd damaged") << zipOf({{"collection.anki21b", zstd(newerCollection()).left(300)}})
+                                  << QByteArray("collection.anki21b lässt sich nicht entpacken (zstd)");
+    QTest::newRow("zstd declares 64 GiB") << zipOf({{"collection.anki21b", hugeFrame}})
+                                          << QByteArray("zu groß: die Sammlung hat entpackt mehr als 1024 MB");
+}
+
+void TestApkg::damaged()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(QByteArray, message);
+    Folder folder;
+    const Run run = cardtool({"import", folder.put("deck.apkg", package), folder.path("out.vkd")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("cardtool: " + QFile::encodeName(folder.path("deck.apkg")) + ": Das Anki-Paket")
+                 || run.err.contains(": Das ist kein Anki-Paket"),
+             run.err.constData());
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QVERIFY(!QFile::exists(folder.path("out.vkd")));
+    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"deck.apkg"});
+}
+
+// A collection beyond what may be unpacked is refused before it is.
+void TestApkg::limits()
+{
+    const QByteArray package = legacyPackage();
+    apkg::Limits small;
+    small.entryBytes = 4096;
+    apkg::ReadResult read = apkg::readPackage(std::string_view(package.constData(), std::size_t(package.size())),
+                                              apkg::FirstFields, small);
+    QVERIFY(!read.ok);
+    QCOMPARE(read.message, std::string("Das Anki-Paket ist zu groß: die Sammlung hat ausgepackt mehr als 4096 Bytes."));
+    small = {};
+    small.totalBytes = 1000;
+    read = apkg::readPackage(std::string_view(package.constData(), std::size_t(package.size())), apkg::FirstFields, small);
+    QVERIFY(!read.ok);
+    QVERIFY(read.message.starts_with("Das Anki-Paket ist zu groß: ausgepackt mehr als"));
+}
+
+QTEST_GUILESS_MAIN(TestApkg)
+#include "tst_apkg.moc"
