@@ -1,5 +1,6 @@
 #include "editor/ImportFile.h"
 
+#include "apkg/Apkg.h"
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/QtCardText.h"
 #include "editor/EditorCommands.h"
@@ -45,9 +46,15 @@ exchange::ImportResult readImport(const QString& path, const exchange::ImportOpt
     if (!bytes)
         return failed(QStringLiteral("Die Datei kann nicht gelesen werden."));
     const std::string_view view(bytes->constData(), std::size_t(bytes->size()));
-    if (QFileInfo(path).suffix().compare(QLatin1String("apkg"), Qt::CaseInsensitive) == 0)
-        return failed(QStringLiteral("Anki-Pakete (.apkg) kann wortwerk noch nicht lesen. In Anki als "
-                                     "„Notizen als reiner Text“ exportiert, geht es."));
+    if (QFileInfo(path).suffix().compare(QLatin1String("apkg"), Qt::CaseInsensitive) == 0) {
+        // A deck package becomes the table the importer reads, as in cardtool.
+        const apkg::ReadResult package = apkg::readPackage(view);
+        if (!package.ok)
+            return failed(QString::fromStdString(package.message));
+        exchange::ImportResult imported = exchange::importTable(package.table, options);
+        imported.notes.insert(imported.notes.begin(), package.notes.begin(), package.notes.end());
+        return imported;
+    }
     return exchange::importTable(view, options);
 }
 

@@ -4,6 +4,7 @@
 #include "../common/TestCardSets.h"
 #include "EditorTestProgram.h"
 
+#include "apkg/Apkg.h"
 #include "cardfiles/CardFiles.h"
 #include "editor/oeffnen.h"
 #include "exchange/Exchange.h"
@@ -108,6 +109,7 @@ private slots:
     void namedOnTheCommandLine();
     void dropTableThenCardFile();
     void exportAndImportBack();
+    void dropDeckPackage();
 };
 
 void TestImport::openDialogImports_data()
@@ -292,6 +294,32 @@ void TestImport::exportAndImportBack()
     p.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QDir(folder.dir.path()).entryList({"*.tsv"}), (QStringList{"aus.tsv", "wieder.tsv"}));
     platform::SaveFileChoiceTest::reset();
+}
+
+// An Anki deck package, made here by the suite's own writer, dropped on the window.
+void TestImport::dropDeckPackage()
+{
+    Folder folder;
+    cards::CardSet set = testutil::makeCardSet(2, {"Hund %1", "ein Tier@mit Fell", "dog %1", {}, "dog"},
+                                               "Tiere", "LA", "Englisch");
+    const apkg::WriteResult package = apkg::writePackage(set);
+    QVERIFY2(package.ok, package.message.c_str());
+    folder.raw("Tiere.apkg", package.bytes);
+    folder.raw("kaputt.apkg", package.bytes.left(package.bytes.size() / 2));
+    EditorTestProgram p;
+    drop(p.window.get(), folder.path("Tiere.apkg"));
+    QCOMPARE(p.state.set.cardCount, 2);
+    QCOMPARE(p.fieldText(2), "Hund 1");
+    QCOMPARE(p.fieldText(0), "dog 1");
+    QCOMPARE(p.text("DATeiName_Feld"), "Tiere");
+    QVERIFY(p.state.unsavedChanges);
+
+    // A damaged package: its German message, the set as it was.
+    platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes); // the unsaved cards may go
+    drop(p.window.get(), folder.path("kaputt.apkg"));
+    QCOMPARE(platform::MessageBoxTest::shown().last().icon, platform::MsgIcon::Exclamation);
+    QCOMPARE(p.state.set.cardCount, 2);
+    QCOMPARE(p.fieldText(2), "Hund 1");
 }
 
 QTEST_MAIN(TestImport)
