@@ -10,7 +10,7 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/ControlTable.h"
 #include "learners/HeaderTitle.h"
-#include "learners/ScreenReader.h"
+#include "shared_ui/ScreenReader.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
@@ -138,8 +138,8 @@ void Alle::buildControls()
     // look is the normal one in every case.
     m_neuMischen->setPressLookCondition([this] { return m_state.setLoaded; });
     // The counters are read by their meaning, with their numbers as values.
-    learners::readAsNamedValue(m_vokNr, QStringLiteral("Laufende Vokabelnummer"));
-    learners::readAsNamedValue(m_maxLernFeld, QStringLiteral("Rest"));
+    shared_ui::readAsNamedValue(m_vokNr, QStringLiteral("Laufende Vokabelnummer"));
+    shared_ui::readAsNamedValue(m_maxLernFeld, QStringLiteral("Rest"));
     // The card is both faces together.
     setUpKeyboard(m_vokabelFeld[1]->geometry() | m_textFeld[0]->geometry(), alleTabOrder());
 
@@ -185,8 +185,8 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- view
 
-void Alle::setRestText(const QString& text) { learners::setValueText(m_maxLernFeld, text); }
-void Alle::setStepText(const QString& text) { learners::setValueText(m_vokNr, text); }
+void Alle::setRestText(const QString& text) { shared_ui::setValueText(m_maxLernFeld, text); }
+void Alle::setStepText(const QString& text) { shared_ui::setValueText(m_vokNr, text); }
 void Alle::showCard(std::int16_t card) { ShowCard(card); }
 void Alle::readmitted() { m_infoFeld->setText(ReadmitMessage); }
 
@@ -331,7 +331,7 @@ void Alle::announceFaces()
     const QList<learners::FaceInView> faces = facesInView();
     // The word field of the first face in view carries it.
     QLabel* control = faces[0].covered ? m_vokabelFeld[0] : m_vokabelFeld[1];
-    learners::announce(control, learners::announcement(faces));
+    shared_ui::announce(control, learners::announcement(faces));
 }
 
 } // namespace compare

@@ -14,7 +14,7 @@
 #include "shared_ui/ControlTable.h"
 #include "learners/HeaderTitle.h"
 #include "learners/Keyboard.h"
-#include "learners/ScreenReader.h"
+#include "shared_ui/ScreenReader.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
@@ -283,7 +283,7 @@ std::int16_t ALLE::cardInView() const
 
 void ALLE::announceFaces()
 {
-    learners::announce(m_vokabelFeld, learners::announcement(facesInView()));
+    shared_ui::announce(m_vokabelFeld, learners::announcement(facesInView()));
 }
 
 // ---------------------------------------------------------------- keyboard

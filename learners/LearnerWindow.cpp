@@ -2,7 +2,7 @@
 
 #include "learners/EndeFrm.h"
 #include "learners/Keyboard.h"
-#include "learners/ScreenReader.h"
+#include "shared_ui/ScreenReader.h"
 #include "learners/StartFile.h"
 #include "learners/WebForm.h"
 #include "cardfiles/QtCardText.h"
@@ -70,7 +70,7 @@ void LearnerWindow::buildFromTable(const QList<shared_ui::ControlRow>& rows, con
     // The text box has no caption; screen readers get its meaning.
     m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
     // The title on the header bar is read as "Titel" with its text.
-    readAsNamedValue(m_titelText, QStringLiteral("Titel"));
+    shared_ui::readAsNamedValue(m_titelText, QStringLiteral("Titel"));
 }
 
 void LearnerWindow::addFileMenu(QMenuBar* bar, const MenuCaptions& captions)
@@ -354,7 +354,7 @@ void LearnerWindow::setTotalText(const QString& text)
 
 void LearnerWindow::setTitleText(const QString& text)
 {
-    setValueText(m_titelText, text);
+    shared_ui::setValueText(m_titelText, text);
 }
 
 } // namespace learners

@@ -3,7 +3,7 @@
 // the system delivers them, with key auto-repeat where a key is held; and a
 // recorder of what screen readers are told.
 
-#include "learners/ScreenReader.h"
+#include "shared_ui/ScreenReader.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -88,31 +88,31 @@ class ScreenReaderLog {
 public:
     ScreenReaderLog()
     {
-        learners::ScreenReaderTest::reset();
-        learners::ScreenReaderTest::enable();
+        shared_ui::ScreenReaderTest::reset();
+        shared_ui::ScreenReaderTest::enable();
     }
-    ~ScreenReaderLog() { learners::ScreenReaderTest::reset(); }
+    ~ScreenReaderLog() { shared_ui::ScreenReaderTest::reset(); }
     ScreenReaderLog(const ScreenReaderLog&) = delete;
     ScreenReaderLog& operator=(const ScreenReaderLog&) = delete;
 
     QStringList texts() const
     {
         QStringList out;
-        for (const auto& t : learners::ScreenReaderTest::told())
+        for (const auto& t : shared_ui::ScreenReaderTest::told())
             out << t.text;
         return out;
     }
     QStringList controls() const
     {
         QStringList out;
-        for (const auto& t : learners::ScreenReaderTest::told())
+        for (const auto& t : shared_ui::ScreenReaderTest::told())
             out << t.control;
         return out;
     }
     void clear()
     {
-        learners::ScreenReaderTest::reset();
-        learners::ScreenReaderTest::enable();
+        shared_ui::ScreenReaderTest::reset();
+        shared_ui::ScreenReaderTest::enable();
     }
 };
 

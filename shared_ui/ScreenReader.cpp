@@ -1,10 +1,10 @@
-#include "learners/ScreenReader.h"
+#include "shared_ui/ScreenReader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 
-namespace learners {
+namespace shared_ui {
 
 namespace {
 
@@ -121,4 +121,4 @@ void reset() { testLog() = TestLog(); }
 
 } // namespace ScreenReaderTest
 
-} // namespace learners
+} // namespace shared_ui

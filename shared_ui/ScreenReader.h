@@ -9,7 +9,7 @@
 class QLabel;
 class QWidget;
 
-namespace learners {
+namespace shared_ui {
 
 // Tells screen readers `text` on `control`: it becomes the control's
 // description, and readers hear of the change even when the same text comes
@@ -35,4 +35,4 @@ QList<Told> told();
 void reset(); // forget, and stop recording
 } // namespace ScreenReaderTest
 
-} // namespace learners
+} // namespace shared_ui
