@@ -14,6 +14,7 @@
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -140,6 +141,11 @@ void Alle::buildControls()
     // The counters are read by their meaning, with their numbers as values.
     shared_ui::readAsNamedValue(m_vokNr, QStringLiteral("Laufende Vokabelnummer"));
     shared_ui::readAsNamedValue(m_maxLernFeld, QStringLiteral("Rest"));
+    // L and R are read as toggles: pressed while their side is covered.
+    m_abdeckungButton[1]->setAccessibleDescription(QStringLiteral("Linke Seite abdecken"));
+    m_abdeckungButton[0]->setAccessibleDescription(QStringLiteral("Rechte Seite abdecken"));
+    for (QPushButton* button : m_abdeckungButton)
+        shared_ui::readAsToggle(button, false);
     // The card is both faces together.
     setUpKeyboard(m_vokabelFeld[1]->geometry() | m_textFeld[0]->geometry(), alleTabOrder());
 
@@ -161,6 +167,15 @@ void Alle::connectCommands()
     }
     addCommonCommands(rows);
     shared_ui::connectCommands(m_controls, rows, this);
+
+    // Ctrl+L and Ctrl+R cover as L and R do (the help text names them).
+    const std::pair<Qt::Key, int> coverKeys[] = {{Qt::Key_L, 1}, {Qt::Key_R, 0}};
+    for (const auto& [key, index] : coverKeys) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, index = index] { coverCommand(index); });
+    }
 }
 
 void Alle::setHints()
@@ -188,7 +203,11 @@ bool Alle::eventFilter(QObject* watched, QEvent* event)
 void Alle::setRestText(const QString& text) { shared_ui::setValueText(m_maxLernFeld, text); }
 void Alle::setStepText(const QString& text) { shared_ui::setValueText(m_vokNr, text); }
 void Alle::showCard(std::int16_t card) { ShowCard(card); }
-void Alle::readmitted() { m_infoFeld->setText(ReadmitMessage); }
+void Alle::readmitted()
+{
+    m_infoFeld->setText(ReadmitMessage);
+    LearnerWindow::readmitted();
+}
 
 QString Alle::cardCountText() const { return QString::number(m_state.set.cardCount); }
 
@@ -245,6 +264,8 @@ void Alle::loadReset()
     if (mode >= 0)
         setFontMode(mode);
     ApplyFonts();
+    // A new set: its first card is told, not the readmit the reset did on the way.
+    m_announcer.takeStatus();
 }
 
 void Alle::loadAndGoToFirst()
@@ -298,6 +319,8 @@ void Alle::showCovers()
         m_announcer.changed();
     m_abdeckung[0]->setVisible(left);
     m_abdeckung[1]->setVisible(right);
+    shared_ui::readAsToggle(m_abdeckungButton[1], m_coverLeft);
+    shared_ui::readAsToggle(m_abdeckungButton[0], m_coverRight);
 }
 
 // ---------------------------------------------------------------- keyboard and screen readers
@@ -326,12 +349,5 @@ QList<learners::FaceInView> Alle::facesInView() const
              !m_abdeckung[1]->isHidden()}};
 }
 
-void Alle::announceFaces()
-{
-    const QList<learners::FaceInView> faces = facesInView();
-    // The word field of the first face in view carries it.
-    QLabel* control = faces[0].covered ? m_vokabelFeld[0] : m_vokabelFeld[1];
-    shared_ui::announce(control, learners::announcement(faces));
-}
 
 } // namespace compare

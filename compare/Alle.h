@@ -56,7 +56,6 @@ private:
     void spaceDown() override;
     void spaceUp() override;
     QList<learners::FaceInView> facesInView() const override;
-    void announceFaces() override;
 
     // The covers as the flags say, lifted while Space is held.
     void showCovers();

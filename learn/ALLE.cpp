@@ -117,9 +117,9 @@ void ALLE::buildControls()
     setHintFields(alleHintFields());
     setFontModeMessages({}, QStringLiteral("Schriften angepasst"));
 
-    // The text boxes have no caption; screen readers get their meaning.
-    m_maxLernFeld->setAccessibleName(QStringLiteral("Rest"));
-    m_vokNr->setAccessibleName(QStringLiteral("Laufende Vokabelnummer"));
+    // The text boxes have no caption; screen readers read them as the counts they show.
+    shared_ui::readAsNamedValue(m_maxLernFeld, QStringLiteral("Rest"));
+    shared_ui::readAsNamedValue(m_vokNr, QStringLiteral("Laufende Vokabelnummer"));
     auto* kopf = m_controls.get<ImageButton>(QStringLiteral("Kopf"));
     kopf->setAccessibleName(QStringLiteral("Vokabeldatei auswählen"));
     // The title acts for the header bar lying under it: pressed look, and a click loads.
@@ -217,6 +217,8 @@ void ALLE::loadReset()
     m_learning.nextCard();
     // With the plan on for the set, its session takes over from here.
     m_plan.loaded(m_state.selectedPath, m_state.set, m_state.setLoaded);
+    // A new set: its first card is told, not the readmit the reset did on the way.
+    m_announcer.takeStatus();
 }
 
 // ---------------------------------------------------------------- card display
@@ -269,7 +271,9 @@ void ALLE::ShowForeignFace()
 QList<learners::FaceInView> ALLE::facesInView() const
 {
     learners::FaceInView face;
-    face.side = m_faceOnScreen == GermanCode ? German : Foreign;
+    // Before the first card the empty card shows the leading side.
+    const QString side = m_faceOnScreen.isEmpty() ? m_sideCode : m_faceOnScreen;
+    face.side = side == ForeignCode ? Foreign : German;
     face.word = m_vokabelFeld->text();
     face.phonetic = m_lautschriftFeld->text();
     face.text = m_textFeld->text();
@@ -279,11 +283,6 @@ QList<learners::FaceInView> ALLE::facesInView() const
 std::int16_t ALLE::cardInView() const
 {
     return m_plan.running() ? m_shownCard : m_learning.currentCard();
-}
-
-void ALLE::announceFaces()
-{
-    shared_ui::announce(m_vokabelFeld, learners::announcement(facesInView()));
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -335,18 +334,22 @@ void ALLE::showCard(std::int16_t card)
 
 void ALLE::nextCard()
 {
-    if (m_plan.running())
-        m_plan.notKnown();
-    else
+    if (m_plan.running()) {
+        if (m_plan.notKnown())
+            m_announcer.status(QStringLiteral("Nicht gewusst. Noch %1.").arg(m_maxLernFeld->text()));
+    } else {
         m_learning.nextCard();
+    }
 }
 
 void ALLE::removeCard()
 {
-    if (m_plan.running())
-        m_plan.known();
-    else
+    if (m_plan.running()) {
+        if (m_plan.known())
+            m_announcer.status(QStringLiteral("Gewusst. Noch %1.").arg(m_maxLernFeld->text()));
+    } else {
         m_learning.remove();
+    }
 }
 
 void ALLE::togglePlan(bool on)

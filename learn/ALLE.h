@@ -71,7 +71,6 @@ private:
     void spaceUp() override;
     QList<learners::FaceInView> facesInView() const override;
     std::int16_t cardInView() const override;
-    void announceFaces() override;
 
     void buildMenu();
     void buildControls();

@@ -159,31 +159,32 @@ void PlanLearning::showAgain()
     showCounters();
 }
 
-void PlanLearning::grade(bool knew)
+bool PlanLearning::grade(bool knew)
 {
     if (!m_session)
-        return;
+        return false;
     // Only the card the learner has just seen is graded.
     if (m_session->current() == 0 || m_onScreen != m_session->current()) {
         showAgain();
-        return;
+        return false;
     }
     const lernplan::Graded graded = knew ? m_session->known(now()) : m_session->notKnown(now());
     if (!graded.ok) {
         fail(graded.message);
-        return;
+        return false;
     }
     showNext();
+    return true;
 }
 
-void PlanLearning::notKnown()
+bool PlanLearning::notKnown()
 {
-    grade(false);
+    return grade(false);
 }
 
-void PlanLearning::known()
+bool PlanLearning::known()
 {
-    grade(true);
+    return grade(true);
 }
 
 void PlanLearning::setPlanOn(bool on)

@@ -65,9 +65,10 @@ public:
 
     // "nächste": the card on screen was not known. When the learner has
     // stepped to other cards, the session's card shows again first, ungraded.
-    void notKnown();
+    // True when a grade was kept.
+    bool notKnown();
     // "raus": the card on screen was known (same rule).
-    void known();
+    bool known();
     // Shows the session's card once more, ungraded (a side switch).
     void showAgain();
     // The window showed `card` on its own (stepping through the set).
@@ -104,7 +105,7 @@ private:
     void showNext();
     void showCounters();
     void finished();
-    void grade(bool knew);
+    bool grade(bool knew);
 };
 
 } // namespace learn

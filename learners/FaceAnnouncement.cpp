@@ -1,5 +1,7 @@
 #include "learners/FaceAnnouncement.h"
 
+#include "exchange/Pronunciation.h"
+
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -35,7 +37,7 @@ QString announcement(const QList<FaceInView>& faces)
         }
         QString line = f.side + QStringLiteral(": ");
         const QString word = oneLine(f.word);
-        const QString phonetic = oneLine(f.phonetic);
+        const QString phonetic = oneLine(QString::fromStdU16String(exchange::keysToIpa(f.phonetic.toStdU16String())));
         const QString text = oneLine(f.text);
         if (word.isEmpty() && phonetic.isEmpty() && text.isEmpty()) {
             parts << line + QStringLiteral("leer.");
@@ -56,6 +58,13 @@ FaceAnnouncer::FaceAnnouncer(QObject* context, std::function<void()> announceNow
     : m_context(context)
     , m_announceNow(std::move(announceNow))
 {
+}
+
+void FaceAnnouncer::status(const QString& text)
+{
+    // Two in one event (a remove that readmits) are both told, in order.
+    m_status = m_status.isEmpty() ? text : m_status + u' ' + text;
+    changed();
 }
 
 void FaceAnnouncer::changed()

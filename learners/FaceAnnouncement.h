@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace learners {
 
@@ -22,7 +23,8 @@ struct FaceInView {
 };
 
 // "Deutsch: Haus. Das Haus steht hier." for each face in turn; a covered
-// face only says that it is covered. Line breaks read as blanks.
+// face only says that it is covered. Line breaks read as blanks; the
+// pronunciation is read as IPA, never as the phonetic font's keys.
 QString announcement(const QList<FaceInView>& faces);
 
 class FaceAnnouncer {
@@ -32,12 +34,18 @@ public:
 
     // The faces in view changed: they are told once the current event is done.
     void changed();
+    // What a command did to the pass ("Entfernt. Noch 35."): told once the
+    // current event is done, before the faces in view.
+    void status(const QString& text);
     bool isPending() const { return m_pending; }
+    // The status of the event being told; empty once told.
+    QString takeStatus() { return std::exchange(m_status, QString()); }
 
 private:
     QObject* m_context;
     std::function<void()> m_announceNow;
     bool m_pending = false;
+    QString m_status;
 };
 
 } // namespace learners

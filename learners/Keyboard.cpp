@@ -124,21 +124,29 @@ private:
 // Paints the frame around the card area while the owner has the keyboard.
 class FocusArea : public QObject {
 public:
-    FocusArea(QWidget* owner, const QRect& area) : QObject(owner), m_owner(owner), m_area(area)
+    // `holder` takes the keyboard for the owner (its focus proxy), or is the owner.
+    FocusArea(QWidget* owner, const QRect& area, QWidget* holder)
+        : QObject(owner)
+        , m_owner(owner)
+        , m_holder(holder)
+        , m_area(area)
     {
         owner->installEventFilter(this);
+        if (holder != owner)
+            holder->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* watched, QEvent* e) override
     {
         switch (e->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            m_owner->update(m_area.adjusted(-Margin - 2, -Margin - 2, Margin + 2, Margin + 2));
+            if (watched == m_holder)
+                m_owner->update(m_area.adjusted(-Margin - 2, -Margin - 2, Margin + 2, Margin + 2));
             break;
         case QEvent::Paint:
-            if (m_owner->hasFocus() && !coveredWhole()) {
+            if (watched == m_owner && m_holder->hasFocus() && !coveredWhole()) {
                 QPainter p(m_owner);
                 platform::drawFocusFrame(p, m_area.adjusted(-Margin - 2, -Margin - 2, Margin + 2, Margin + 2));
             }
@@ -161,6 +169,7 @@ private:
 
     static constexpr int Margin = 3;
     QWidget* m_owner;
+    QWidget* m_holder;
     QRect m_area;
 };
 
@@ -205,7 +214,25 @@ void pressableByKeyboard(QWidget* label, std::function<void()> pressed)
 
 void frameWhileFocused(QWidget* owner, const QRect& area)
 {
-    new FocusArea(owner, area);
+    new FocusArea(owner, area, owner);
+}
+
+QWidget* makeCardControl(QWidget* client, const QRect& area)
+{
+    // Invisible and under every field: the fields show the card, the mouse
+    // reaches them as before, and a click on the bare window still gives the
+    // card the keyboard (through the client area, whose focus it takes).
+    auto* card = new QWidget(client);
+    card->setObjectName(QStringLiteral("Karte"));
+    card->setAccessibleName(QStringLiteral("Karte"));
+    card->setGeometry(area);
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->setAttribute(Qt::WA_NoSystemBackground);
+    card->setFocusPolicy(Qt::StrongFocus);
+    card->lower();
+    client->setFocusProxy(card);
+    new FocusArea(client, area, card);
+    return card;
 }
 
 bool isCovered(const QWidget* control)

@@ -31,6 +31,13 @@ void pressableByKeyboard(QWidget* label, std::function<void()> pressed);
 // keyboard: the card area has no border of its own to show it.
 void frameWhileFocused(QWidget* owner, const QRect& area);
 
+// The card as the keyboard and screen readers know it: a control of its own
+// over `area` (pixels of `client`) holding no other control, so that what a
+// screen reader is told on it is told on the control with the keyboard, and
+// the counters beside the card never pass for part of it. It takes the
+// keyboard for the client area and shows the frame around the area then.
+QWidget* makeCardControl(QWidget* client, const QRect& area);
+
 // A control lying under a shown frame (the help frame), which a mouse cannot
 // reach either: Tab passes over it.
 bool isCovered(const QWidget* control);

@@ -41,8 +41,6 @@ LearnerWindow::LearnerWindow(LearnerState& state, Random& random, Variant varian
     m_spaceSettle->setInterval(40);
     connect(m_spaceSettle, &QTimer::timeout, this, [this] { m_spaceHold.settle(); });
     m_client = shared_ui::makeClientArea(this);
-    // With the keyboard on it, the client area is the card: Space turns it.
-    m_client->setAccessibleName(QStringLiteral("Karte"));
 }
 
 void LearnerWindow::showAtStart(const QString& startFile)
@@ -67,8 +65,8 @@ void LearnerWindow::buildFromTable(const QList<shared_ui::ControlRow>& rows, con
     m_titelText = m_controls.get<QLabel>(QStringLiteral("TitelText"));
     m_infoFeld = m_controls.get<QLabel>(QStringLiteral("InfoFeld"));
     m_maxVokFeld = m_controls.get<QLineEdit>(QStringLiteral("MaxVokFeld"));
-    // The text box has no caption; screen readers get its meaning.
-    m_maxVokFeld->setAccessibleName(QStringLiteral("Gesamt"));
+    // The text box has no caption; screen readers read it as the count it shows.
+    shared_ui::readAsNamedValue(m_maxVokFeld, QStringLiteral("Gesamt"));
     // The title on the header bar is read as "Titel" with its text.
     shared_ui::readAsNamedValue(m_titelText, QStringLiteral("Titel"));
 }
@@ -115,6 +113,26 @@ void LearnerWindow::addInfoMenu(QMenuBar* bar, const MenuCaptions& captions)
 void LearnerWindow::addSpeechEntries(QMenu* learnMenu)
 {
     m_speech->addTo(learnMenu);
+}
+
+void LearnerWindow::announceFaces()
+{
+    QString told = announcement(facesInView());
+    const QString status = m_announcer.takeStatus();
+    if (!status.isEmpty())
+        told = told.isEmpty() ? status : status + u' ' + told;
+    shared_ui::announce(m_card, told);
+}
+
+void LearnerWindow::removed()
+{
+    m_announcer.status(QStringLiteral("Entfernt. Noch %1.").arg(m_learning.restCount));
+}
+
+void LearnerWindow::readmitted()
+{
+    // Told when the readmit is done: the pass then holds every card.
+    m_announcer.status(QStringLiteral("Alle Karten wieder dabei. Noch %1.").arg(std::max<int>(m_state.set.cardCount, 0)));
 }
 
 void LearnerWindow::facesChanged()
@@ -231,8 +249,11 @@ void LearnerWindow::addCommonCommands(QList<shared_ui::CommandRow>& rows)
 
 void LearnerWindow::setUpKeyboard(const QRect& cardArea, const QStringList& tabOrder)
 {
-    frameWhileFocused(m_client, cardArea);
-    setTabChain(m_controls, tabOrder, m_client);
+    // With the keyboard on it Space turns the card; screen readers hear the
+    // card on it.
+    m_card = makeCardControl(m_client, cardArea);
+    setTabChain(m_controls, tabOrder, m_card);
+    m_client->setFocusPolicy(Qt::ClickFocus);
 }
 
 void LearnerWindow::keyPressEvent(QKeyEvent* event)

@@ -128,9 +128,9 @@ protected:
     virtual QList<FaceInView> facesInView() const = 0;
     // The card those faces belong to (0: none).
     virtual std::int16_t cardInView() const { return m_learning.currentCard(); }
-    // Tells screen readers the faces in view; the announcer calls it once the
-    // event that changed them is done.
-    virtual void announceFaces() = 0;
+    // Tells screen readers, on the card, what the last command did and the
+    // faces in view; the announcer calls it once the event is done.
+    void announceFaces();
 
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -142,6 +142,8 @@ protected:
     // LearningView, alike in both windows.
     void setTotalText(const QString& text) override;
     void setTitleText(const QString& text) override;
+    void removed() override;
+    void readmitted() override;
 
     LearnerState& m_state;
     LearningState m_learning;
@@ -149,6 +151,7 @@ protected:
     QString m_phoneticFont;
 
     QWidget* m_client = nullptr;
+    QWidget* m_card = nullptr; // the card control: holds the keyboard for the client area
     shared_ui::Controls m_controls;
     QLabel* m_titelText = nullptr;
     QLabel* m_infoFeld = nullptr;

@@ -155,6 +155,7 @@ void LearningState::remove()
         if (!m_setLoaded)
             return;
         closeGap();
+        m_view.removed();
         if (restCount < 3)
             readmitAll();
         return;
@@ -166,6 +167,7 @@ void LearningState::remove()
         return;
     }
     closeGap();
+    m_view.removed();
 }
 
 void LearningState::readmitAll()

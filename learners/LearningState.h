@@ -38,6 +38,8 @@ public:
     // At every readmit all, before it touches CardOrder and the counters
     // (zweiblick writes its message here; merkzug shows nothing).
     virtual void readmitted() {}
+    // After remove took the card at CurrentPos out of the pass.
+    virtual void removed() {}
 };
 
 enum class Variant {

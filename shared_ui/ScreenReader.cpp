@@ -2,22 +2,38 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
+
+#include <array>
 
 namespace shared_ui {
 
 namespace {
 
 const char* const NamedValueProperty = "shared_ui_namedValue";
+const char* const ToggleProperty = "shared_ui_toggle"; // 0 none, 1 off, 2 on
 
-// A label read as "name: value": the name is fixed, the text is the value,
-// readable as text by readers that ask for it.
+// A label or a text box read as "name: value": the name is fixed, the text is
+// the value, readable as text by readers that ask for it. Always read only: a
+// counter a sighted user may click into is still no place to edit for a
+// screen reader, and an editable one would draw its idea of the focus to
+// every change of the number.
 class NamedValueAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit NamedValueAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) { }
+    explicit NamedValueAccessible(QWidget* control) : QAccessibleWidget(control, QAccessible::StaticText) { }
 
-    QLabel* label() const { return static_cast<QLabel*>(widget()); }
-    QString value() const { return label()->text(); }
+    QString value() const
+    {
+        if (auto* label = qobject_cast<QLabel*>(widget()))
+            return label->text();
+        if (auto* box = qobject_cast<QLineEdit*>(widget()))
+            return box->text();
+        return {};
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -53,11 +69,173 @@ public:
     }
 };
 
-QAccessibleInterface* namedValueFactory(const QString& className, QObject* object)
+// A button read as a toggle: pressed while its side is covered, without the
+// sunken look a checkable button would take on screen.
+class ToggleAccessible : public QAccessibleWidget {
+public:
+    explicit ToggleAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) { }
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->property(ToggleProperty).toInt() == 2;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            s = QString(button()->text()).remove(u'&');
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            button()->animateClick();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+const char* const ToldProperty = "shared_ui_told";       // the text told last
+const char* const ToldItemProperty = "shared_ui_toldItem"; // which of the two items holds it
+const char* const ToldItemText[] = {"shared_ui_told0", "shared_ui_told1"};
+
+// What a control tells is read from one of two items inside it, which take
+// turns: each telling gives the other one the screen reader's focus, and
+// screen readers read the focus moving to it, even when the same text comes
+// again. (A changed description or name would be the plain way, but the
+// desktop's accessibility bridge of this Qt sends the object in place of the
+// new text, so Orca has nothing to say, and it passes on no change of the
+// active descendant.)
+class ToldItem : public QAccessibleInterface {
+public:
+    ToldItem(QWidget* owner, int index) : m_owner(owner), m_index(index) { }
+
+    bool isValid() const override { return m_owner; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_owner); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        // Each item keeps what it told: the one losing the focus is not read as the new one.
+        return t == QAccessible::Name && m_owner ? m_owner->property(ToldItemText[m_index]).toString() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override
+    {
+        // The second item is a pixel narrower: readers take two items with the
+        // same name, role and place for one, and would not read the same text
+        // told twice in a row (the same card shown again).
+        return m_owner ? QRect(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size() - QSize(m_index, 0)) : QRect();
+    }
+    // A plain area, not a label: readers say its text without a role name.
+    QAccessible::Role role() const override { return QAccessible::Client; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.focusable = true;
+        s.readOnly = true;
+        s.focused = m_owner && m_owner->hasFocus() && active();
+        s.invisible = !m_owner || !m_owner->isVisible();
+        return s;
+    }
+    bool active() const { return m_owner && m_owner->property(ToldItemProperty).toInt() == m_index; }
+
+private:
+    QPointer<QWidget> m_owner;
+    int m_index;
+};
+
+class TellingAccessible : public QAccessibleWidget {
+public:
+    explicit TellingAccessible(QWidget* control) : QAccessibleWidget(control, QAccessible::Client)
+    {
+        for (int i = 0; i < 2; ++i) {
+            m_items[std::size_t(i)] = new ToldItem(control, i);
+            QAccessible::registerAccessibleInterface(m_items[std::size_t(i)]);
+        }
+    }
+    ~TellingAccessible() override
+    {
+        for (ToldItem* item : m_items)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+    }
+
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && index < 2 ? m_items[std::size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < 2; ++i)
+            if (m_items[std::size_t(i)] == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        if (!widget()->hasFocus())
+            return nullptr;
+        return m_items[std::size_t(widget()->property(ToldItemProperty).toInt() == 1 ? 1 : 0)];
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        // Read as a whole ("read current object"), the control gives what it told last.
+        if (t == QAccessible::Description)
+            return widget()->property(ToldProperty).toString();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    std::array<ToldItem*, 2> m_items{};
+};
+
+QAccessibleInterface* screenReaderFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("QLabel") && object && object->property(NamedValueProperty).toBool())
-        return new NamedValueAccessible(static_cast<QLabel*>(object));
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("QWidget") && object->property(ToldItemProperty).isValid())
+        return new TellingAccessible(static_cast<QWidget*>(object));
+    if ((className == QLatin1String("QLabel") || className == QLatin1String("QLineEdit"))
+        && object->property(NamedValueProperty).toBool())
+        return new NamedValueAccessible(static_cast<QWidget*>(object));
+    if (className == QLatin1String("QPushButton") && object->property(ToggleProperty).toInt() != 0)
+        return new ToggleAccessible(static_cast<QAbstractButton*>(object));
     return nullptr;
+}
+
+void installFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(screenReaderFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// An interface made for the plain control before gives way to ours.
+template <class Ours>
+void dropPlainInterface(QWidget* control)
+{
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control);
+        made && !dynamic_cast<Ours*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 struct TestLog {
@@ -79,28 +257,49 @@ void announce(QWidget* control, const QString& text)
         return;
     if (testLog().enabled)
         testLog().told.append({control->objectName(), text});
-    // A new description tells readers by itself; the same one again needs telling.
-    if (control->accessibleDescription() != text) {
-        control->setAccessibleDescription(text);
+    installFactory();
+    const bool first = !control->property(ToldItemProperty).isValid();
+    const int item = first ? 0 : 1 - control->property(ToldItemProperty).toInt();
+    control->setProperty(ToldProperty, text);
+    control->setProperty(ToldItemText[item], text);
+    control->setProperty(ToldItemProperty, item);
+    if (first)
+        dropPlainInterface<TellingAccessible>(control);
+    // A window in the background (under a dialog, or another program's) keeps
+    // the reader where the user is.
+    if (!control->isVisible() || !control->window()->isActiveWindow())
         return;
+    QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(control);
+    if (QAccessibleInterface* told = owner ? owner->child(item) : nullptr) {
+        QAccessibleEvent event(told, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
     }
-    QAccessibleEvent event(control, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
 }
 
-void readAsNamedValue(QLabel* label, const QString& name)
+void readAsNamedValue(QWidget* control, const QString& name)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(namedValueFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    label->setProperty(NamedValueProperty, true);
-    // An interface made for the plain label before gives way to this one.
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
-        made && !dynamic_cast<NamedValueAccessible*>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    label->setAccessibleName(name);
+    installFactory();
+    control->setProperty(NamedValueProperty, true);
+    dropPlainInterface<NamedValueAccessible>(control);
+    control->setAccessibleName(name);
+}
+
+void readAsToggle(QAbstractButton* button, bool on)
+{
+    installFactory();
+    const bool wasToggle = button->property(ToggleProperty).toInt() != 0;
+    const bool wasOn = button->property(ToggleProperty).toInt() == 2;
+    button->setProperty(ToggleProperty, on ? 2 : 1);
+    if (!wasToggle) {
+        dropPlainInterface<ToggleAccessible>(button);
+        return;
+    }
+    if (wasOn == on)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void setValueText(QLabel* label, const QString& text)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -16,8 +17,13 @@ namespace shared_ui {
 // again (the same card shown twice).
 void announce(QWidget* control, const QString& text);
 
-// From now on `label` is read by `name`, and its text is its value.
-void readAsNamedValue(QLabel* label, const QString& name);
+// From now on `control` (a label or a text box) is read by `name`, as text
+// that cannot be edited, and its text is its value.
+void readAsNamedValue(QWidget* control, const QString& name);
+
+// From now on `button` is read as a toggle button, pressed while `on`; later
+// calls tell readers of a change. Its look stays as it is.
+void readAsToggle(QAbstractButton* button, bool on);
 
 // Sets the text of a label made with readAsNamedValue, telling readers of the
 // new value; any other label just takes the text.
