@@ -121,6 +121,25 @@ private:
     std::function<void()> m_pressed;
 };
 
+// The keyboard given to `from` (a click on the bare window, the window taking
+// it back after a dialog) goes on to `to`. Not a focus proxy: Tab would then
+// pass over `to`.
+class PassFocus : public QObject {
+public:
+    PassFocus(QWidget* from, QWidget* to) : QObject(from), m_to(to) { from->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            m_to->setFocus(static_cast<QFocusEvent*>(e)->reason());
+        return false;
+    }
+
+private:
+    QWidget* m_to;
+};
+
 // Paints the frame around the card area while the owner has the keyboard.
 class FocusArea : public QObject {
 public:
@@ -221,7 +240,7 @@ QWidget* makeCardControl(QWidget* client, const QRect& area)
 {
     // Invisible and under every field: the fields show the card, the mouse
     // reaches them as before, and a click on the bare window still gives the
-    // card the keyboard (through the client area, whose focus it takes).
+    // card the keyboard (through the client area, which passes it on).
     auto* card = new QWidget(client);
     card->setObjectName(QStringLiteral("Karte"));
     card->setAccessibleName(QStringLiteral("Karte"));
@@ -230,7 +249,7 @@ QWidget* makeCardControl(QWidget* client, const QRect& area)
     card->setAttribute(Qt::WA_NoSystemBackground);
     card->setFocusPolicy(Qt::StrongFocus);
     card->lower();
-    client->setFocusProxy(card);
+    new PassFocus(client, card);
     new FocusArea(client, area, card);
     return card;
 }

@@ -297,13 +297,14 @@ bool LearnerWindow::event(QEvent* event)
 
 bool LearnerWindow::focusNextPrevChild(bool next)
 {
-    // Tab passes over controls the help frame covers, as the mouse cannot reach them.
+    // Tab passes over controls the help frame covers, as the mouse cannot
+    // reach them; the card keeps the keyboard's way back to it.
     QWidget* start = focusWidget();
     for (int step = 0; step < 100; ++step) {
         if (!QMainWindow::focusNextPrevChild(next))
             return false;
         QWidget* now = focusWidget();
-        if (!now || now == start || !isCovered(now))
+        if (!now || now == start || now == m_card || !isCovered(now))
             return true;
     }
     return true;

@@ -17,9 +17,15 @@ using namespace testutil;
 
 namespace {
 
+// The card: the control screen readers hear and the keyboard rests on.
+QWidget* cardControl(Program& p)
+{
+    return p.window->findChild<QWidget*>(QStringLiteral("Karte"));
+}
+
 bool cardHasKeyboard(Program& p)
 {
-    return keyboardOwner() == p.window->centralWidget();
+    return keyboardOwner() == cardControl(p);
 }
 
 } // namespace
@@ -94,7 +100,7 @@ private slots:
         Program p;
         p.start(makeSet(5));
         QVERIFY(cardHasKeyboard(p));
-        const QStringList visited = tabRound(p.window->centralWidget());
+        const QStringList visited = tabRound(cardControl(p));
         QCOMPARE(visited, compare::alleTabOrder());
         for (auto* b : p.window->centralWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
             if (b->isEnabled() && !b->isHidden())
@@ -149,7 +155,7 @@ private slots:
         QVERIFY(!reachable.contains(QStringLiteral("Neu_mischen_Taste")));
         QVERIFY(reachable.contains(QStringLiteral("HilfeTaste")));
 
-        const QStringList visited = tabRound(p.window->centralWidget());
+        const QStringList visited = tabRound(cardControl(p));
         QVERIFY(!visited.contains(QStringLiteral("<not back>")));
         for (const QString& name : visited)
             QVERIFY2(reachable.contains(name), qPrintable(name));
@@ -185,21 +191,21 @@ private slots:
         Program p;
         p.start(makeSet(5));
         ScreenReaderLog reader;
-        const QString both = QStringLiteral("Fremdsprache: word %1, Lautschrift fon %1. text %1 line two. "
+        const QString both = QStringLiteral("Fremdsprache: word %1, Lautschrift fon %2. text %1 line two. "
                                             "Deutsch: Wort %1. Text %1 zweite Zeile.");
         QTest::keyClick(p.window.get(), Qt::Key_F6); // card 2
-        QTRY_COMPARE(reader.texts(), QStringList({both.arg(2)}));
-        QCOMPARE(reader.controls(), QStringList({"VokabelFeld(1)"}));
+        QTRY_COMPARE(reader.texts(), QStringList({both.arg(2).arg(QStringLiteral("ø"))}));
+        QCOMPARE(reader.controls(), QStringList({"Karte"}));
 
         reader.clear();
         QTest::keyClick(p.window.get(), Qt::Key_F2); // cover the left side
         QTRY_COMPARE(reader.texts(),
                      QStringList({"Fremdsprache abgedeckt. Deutsch: Wort 2. Text 2 zweite Zeile."}));
-        QCOMPARE(reader.controls(), QStringList({"VokabelFeld(0)"}));
+        QCOMPARE(reader.controls(), QStringList({"Karte"}));
         reader.clear();
         press(Qt::Key_Space);
         repeat(Qt::Key_Space);
-        QTRY_COMPARE(reader.texts(), QStringList({both.arg(2)}));
+        QTRY_COMPARE(reader.texts(), QStringList({both.arg(2).arg(QStringLiteral("ø"))}));
         release(Qt::Key_Space);
         QTRY_COMPARE(reader.texts().size(), 2);
         QCOMPARE(reader.texts().last(), QStringLiteral("Fremdsprache abgedeckt. Deutsch: Wort 2. Text 2 zweite Zeile."));
@@ -215,6 +221,33 @@ private slots:
             QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), p.text(control));
         }
         QCOMPARE(p.text(QStringLiteral("VokNr")), QStringLiteral("2"));
+    }
+
+    // Ctrl+L and Ctrl+R cover as L and R do; L and R are read as toggles
+    // that are pressed while their side is covered.
+    void coverKeysAndTheirToggles()
+    {
+        Program p;
+        p.start(makeSet(5));
+        ScreenReaderLog reader;
+        const auto pressed = [&](const char* button) {
+            return QAccessible::queryAccessibleInterface(p.find(QString::fromLatin1(button)))->state().checked;
+        };
+        const auto* left = QAccessible::queryAccessibleInterface(p.find(QStringLiteral("Abdeckung_Button(1)")));
+        QCOMPARE(left->text(QAccessible::Name), QStringLiteral("L"));
+        QVERIFY(left->state().checkable && !left->state().checked);
+
+        QTest::keyClick(p.window.get(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(p.window->coverLeft() && p.shown(QStringLiteral("Abdeckung(0)")));
+        QVERIFY(pressed("Abdeckung_Button(1)") && !pressed("Abdeckung_Button(0)"));
+        QTRY_COMPARE(reader.texts().size(), 1);
+        QVERIFY2(reader.texts().first().startsWith("Fremdsprache abgedeckt. Deutsch: "), qPrintable(reader.texts().first()));
+
+        QTest::keyClick(p.window.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!p.window->coverLeft() && p.window->coverRight() && p.shown(QStringLiteral("Abdeckung(1)")));
+        QVERIFY(!pressed("Abdeckung_Button(1)") && pressed("Abdeckung_Button(0)"));
+        QTest::keyClick(p.window.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!p.window->coverRight() && !pressed("Abdeckung_Button(0)"));
     }
 };
 

@@ -25,9 +25,15 @@ using namespace testutil;
 namespace {
 
 // The card area has the keyboard, as after the window start.
+// The card: the control screen readers hear and the keyboard rests on.
+QWidget* cardControl(TestProgram& p)
+{
+    return p.window->findChild<QWidget*>(QStringLiteral("Karte"));
+}
+
 bool cardHasKeyboard(TestProgram& p)
 {
-    return keyboardOwner() == p.window->centralWidget();
+    return keyboardOwner() == cardControl(p);
 }
 
 // The colour of the pixel at `at` of what the window shows.
@@ -62,6 +68,7 @@ private slots:
     void escapeFromAMenuGivesTheKeyboardBack();
     void helpNamesTheKeys();
     void screenReaderHearsTheFace();
+    void screenReaderHearsWhatRemoveAndReadmitDid();
     void countersAndTitleByNameAndValue();
 };
 
@@ -170,7 +177,7 @@ void TestKeyboard::tabVisitsEveryButton()
     TestProgram p;
     QVERIFY(startActive(p, makeSet(10)));
     QVERIFY(cardHasKeyboard(p));
-    const QStringList visited = tabRound(p.window->centralWidget());
+    const QStringList visited = tabRound(cardControl(p));
 
     // The disabled turn button is passed over.
     QStringList expected = learn::alleTabOrder();
@@ -201,7 +208,7 @@ void TestKeyboard::tabPassesOverTheHelpFrame()
     QVERIFY(p.w("Hifeseite")->isVisible());
     // Only what the mouse can reach: the bottom row and the title bar (the
     // web button lies under the frame's right end), then the card again.
-    QCOMPARE(tabRound(p.window->centralWidget()),
+    QCOMPARE(tabRound(cardControl(p)),
              QStringList({"Schrift_Größe(0)", "Schrift_Größe(1)", "Schrift_Größe(2)", "Schrift_Größe(3)", "TextTaste",
                           "HoleVokabeln_Button", "HilfeTaste", "Kopf", "OK_Taste"}));
     // The card lies under the frame: Space turns nothing there, as the mouse cannot.
@@ -369,13 +376,13 @@ void TestKeyboard::screenReaderHearsTheFace()
     p.key(Qt::Key_F8); // card 1
     QCOMPARE(reader.texts(), QStringList({})); // told once the key's work is done
     QTRY_COMPARE(reader.texts(), QStringList({"Deutsch: Haus 1. Das Haus 1 steht hier."}));
-    QCOMPARE(reader.controls(), QStringList({"VokabelFeld"}));
+    QCOMPARE(reader.controls(), QStringList({"Karte"}));
 
     reader.clear();
     press(Qt::Key_Space);
     repeat(Qt::Key_Space);
     QTRY_COMPARE(reader.texts(),
-                 QStringList({"Fremdsprache: house 1, Lautschrift haUs 1. The house 1 stands here."}));
+                 QStringList({"Fremdsprache: house 1, Lautschrift haws ʁ. The house 1 stands here."}));
     release(Qt::Key_Space);
     QTRY_COMPARE(reader.texts().size(), 2);
     QCOMPARE(reader.texts().last(), QString("Deutsch: Haus 1. Das Haus 1 steht hier."));
@@ -386,7 +393,28 @@ void TestKeyboard::screenReaderHearsTheFace()
     p.click("HoleVokabeln_Button");
     QTRY_COMPARE(reader.texts().size(), 1);
     QCOMPARE(reader.texts().first(), QString("Deutsch: Haus %1. Das Haus %1 steht hier.").arg(p.currentCard()));
-    QCOMPARE(p.w("VokabelFeld")->accessibleDescription(), reader.texts().first());
+    // Read as a whole, the card gives the face in view.
+    QCOMPARE(QAccessible::queryAccessibleInterface(cardControl(p))->text(QAccessible::Description),
+             reader.texts().first());
+}
+
+void TestKeyboard::screenReaderHearsWhatRemoveAndReadmitDid()
+{
+    TestProgram p;
+    QVERIFY(startActive(p, makeSet(10)));
+    p.key(Qt::Key_F8); // card 1
+    ScreenReaderLog reader;
+    p.key(Qt::Key_F4);
+    QTRY_COMPARE(reader.texts(), QStringList({"Entfernt. Noch 9. Deutsch: Haus 1. Das Haus 1 steht hier."}));
+    reader.clear();
+    p.key(Qt::Key_F5);
+    QTRY_COMPARE(reader.texts(),
+                 QStringList({"Alle Karten wieder dabei. Noch 10. Deutsch: Haus 1. Das Haus 1 steht hier."}));
+    // A step tells the card alone.
+    reader.clear();
+    p.key(Qt::Key_F6);
+    QTRY_COMPARE(reader.texts().size(), 1);
+    QVERIFY2(reader.texts().first().startsWith("Deutsch: Haus "), qPrintable(reader.texts().first()));
 }
 
 void TestKeyboard::countersAndTitleByNameAndValue()

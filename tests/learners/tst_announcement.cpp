@@ -20,13 +20,13 @@ private slots:
                                 << "Deutsch: Haus. Das Haus steht hier.";
         QTest::newRow("foreign with phonetic")
             << QList<FaceInView>{{"Fremdsprache", "house", "haUs", "It stands here"}}
-            << "Fremdsprache: house, Lautschrift haUs. It stands here.";
+            << "Fremdsprache: house, Lautschrift haws. It stands here."; // read as IPA, not as the font's keys
         QTest::newRow("line breaks read as blanks, own marks kept")
             << QList<FaceInView>{{"Deutsch", "Frage?", "", "eins\r\nzwei\n\ndrei!"}}
             << "Deutsch: Frage? eins zwei drei!";
         QTest::newRow("empty face") << QList<FaceInView>{{"Deutsch", "", "", ""}} << "Deutsch: leer.";
         QTest::newRow("only a phonetic") << QList<FaceInView>{{"Fremdsprache", "", "tri:", ""}}
-                                         << "Fremdsprache: Lautschrift tri:";
+                                         << "Fremdsprache: Lautschrift tri\u02D0.";
         QTest::newRow("both faces, one covered")
             << QList<FaceInView>{{"Fremdsprache", "tree", "tri:", "The tree", true}, {"Deutsch", "Baum", "", "Der Baum"}}
             << "Fremdsprache abgedeckt. Deutsch: Baum. Der Baum.";

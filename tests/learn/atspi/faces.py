@@ -2,9 +2,10 @@
 """Drives merkzug through the desktop's accessibility interface (AT-SPI) the way
 a screen reader sees it: under Xvfb, on a D-Bus session of its own, it loads a
 card file with the keyboard, shows a card, holds Space to turn it, and checks
-that the face in view is told on the face's control each time, that the key's
-auto-repeat tells nothing more, and that the counters and the title are read by
-name and value.
+that the face in view is told on the card each time (the screen reader's focus
+moves to an item of the card that reads the face), that the key's auto-repeat
+tells nothing more, and that the counters and the title are read by name and
+value, as labels, not as text to edit.
 
 Run inside dbus-run-session. Exit 0: all checks passed; 1: a check failed;
 77: no accessibility bus could be reached here (the caller skips).
@@ -67,14 +68,15 @@ def main():
 
         told = []
 
-        def on_description(event):
+        def on_focus(event):
             try:
                 source = event.source
-                told.append((source.name, source.getRoleName(), source.description))
+                if event.detail1 and source.parent is not None and source.parent.name == "Karte":
+                    told.append((source.parent.name, source.getRoleName(), source.name))
             except Exception:  # noqa: BLE001 - an object gone meanwhile
                 pass
 
-        pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 
         def pump(seconds):
             end = time.monotonic() + seconds
@@ -160,8 +162,8 @@ def main():
         pump(0.5)  # time for any second telling
         faces = [t for t in told if t[2].startswith(("Deutsch", "Fremdsprache"))]
         check(len(faces) == 1, f"one face told for one card shown (told: {faces})")
-        check(bool(faces) and faces[-1] == ("Haus", "label", "Deutsch: Haus. Das Haus steht hier."),
-              f"the German face told on its word field: {faces[-1] if faces else None}")
+        check(bool(faces) and faces[-1] == ("Karte", "filler", "Deutsch: Haus. Das Haus steht hier."),
+              f"the German face told on the card: {faces[-1] if faces else None}")
 
         # Space held: the foreign face, told once however long the key repeats; released: German again.
         told.clear()
@@ -174,7 +176,7 @@ def main():
         pyatspi.Registry.generateKeyboardEvent(space, None, pyatspi.KEY_RELEASE)
         wait_for(lambda: len(told) > len(held))
         pump(0.5)
-        check(held == ["Fremdsprache: house, Lautschrift haUs. The house stands here."],
+        check(held == ["Fremdsprache: house, Lautschrift haws. The house stands here."],
               f"holding Space tells the foreign face once: {held}")
         check(word_while_held is not None, "the word field shows the foreign word while Space is held")
         after = [t[2] for t in told][len(held):]
@@ -184,6 +186,9 @@ def main():
             counter = find(name)
             check(counter is not None and value_of(counter) == expected,
                   f"counter '{name}' reads {expected}: {value_of(counter) if counter else None}")
+            check(counter is not None and counter.getRoleName() == "label"
+                  and not counter.getState().contains(pyatspi.STATE_EDITABLE),
+                  f"counter '{name}' is read as a label, not as text to edit")
 
         return 1 if failures else 0
     finally:
