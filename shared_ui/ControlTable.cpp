@@ -1,5 +1,7 @@
 #include "shared_ui/ControlTable.h"
 
+#include "shared_ui/ScreenReader.h"
+
 #include "platform/ImageButton.h"
 #include "platform/Twips.h"
 #include "shared_ui/ButtonImageStore.h"
@@ -192,6 +194,8 @@ void installHints(const Controls& controls, QLabel* target, const QList<HintRow>
 QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption, const QList<MenuRow>& rows,
                QObject* receiver)
 {
+    // Screen readers say each entry's shortcut with its name.
+    readMenuShortcuts();
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);

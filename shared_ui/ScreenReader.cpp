@@ -3,6 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -206,8 +209,90 @@ private:
     std::array<ToldItem*, 2> m_items{};
 };
 
+// A menu entry with a shortcut says it after its name ("Nächste Vokabel, F1"):
+// this Qt hands screen readers the key in a form Orca does not read out.
+// Otherwise the entry is read as the toolkit reads it.
+class MenuEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuEntryAccessible(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) { }
+
+    bool isValid() const override { return m_menu && m_action; }
+    QObject* object() const override { return m_action; }
+    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_menu); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return QString(m_action->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) + QStringLiteral(", ")
+                   + m_action->shortcut().toString(QKeySequence::NativeText);
+        if (t == QAccessible::Accelerator)
+            return m_action->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_menu->actionGeometry(m_action);
+        return QRect(m_menu->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.invisible = !m_menu->isVisible() || !m_action->isVisible();
+        s.focusable = true;
+        s.focused = m_menu->activeAction() == m_action;
+        s.disabled = !m_action->isEnabled();
+        s.checkable = m_action->isCheckable();
+        s.checked = m_action->isChecked();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid() && m_action->isEnabled())
+            m_action->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override
+    {
+        return isValid() ? QStringList{m_action->shortcut().toString(QKeySequence::NativeText)} : QStringList{};
+    }
+
+private:
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_action;
+};
+
 QAccessibleInterface* screenReaderFactory(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QAction")) {
+        auto* action = static_cast<QAction*>(object);
+        if (action->shortcut().isEmpty() || action->isSeparator() || action->menu())
+            return nullptr;
+        for (QObject* owner : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner))
+                return new MenuEntryAccessible(menu, action);
+        return nullptr;
+    }
     if (!object || !object->isWidgetType())
         return nullptr;
     if (className == QLatin1String("QWidget") && object->property(ToldItemProperty).isValid())
@@ -282,6 +367,11 @@ void readAsNamedValue(QWidget* control, const QString& name)
     control->setProperty(NamedValueProperty, true);
     dropPlainInterface<NamedValueAccessible>(control);
     control->setAccessibleName(name);
+}
+
+void readMenuShortcuts()
+{
+    installFactory();
 }
 
 void readAsToggle(QAbstractButton* button, bool on)

@@ -21,6 +21,9 @@ void announce(QWidget* control, const QString& text);
 // that cannot be edited, and its text is its value.
 void readAsNamedValue(QWidget* control, const QString& name);
 
+// From now on menu entries with a shortcut are read with it ("Hilfe, Ctrl+H").
+void readMenuShortcuts();
+
 // From now on `button` is read as a toggle button, pressed while `on`; later
 // calls tell readers of a change. Its look stays as it is.
 void readAsToggle(QAbstractButton* button, bool on);
