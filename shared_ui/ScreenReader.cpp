@@ -72,11 +72,12 @@ public:
     }
 };
 
-// A button read as a toggle: pressed while its side is covered, without the
-// sunken look a checkable button would take on screen.
+// A button read as a toggle: checked while it is on, without the sunken look
+// a checkable button would take on screen. Read as a check box: this Qt tells
+// screen readers no pressed state of a button.
 class ToggleAccessible : public QAccessibleWidget {
 public:
-    explicit ToggleAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button) { }
+    explicit ToggleAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::CheckBox) { }
 
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 

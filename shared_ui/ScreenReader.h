@@ -24,8 +24,8 @@ void readAsNamedValue(QWidget* control, const QString& name);
 // From now on menu entries with a shortcut are read with it ("Hilfe, Ctrl+H").
 void readMenuShortcuts();
 
-// From now on `button` is read as a toggle button, pressed while `on`; later
-// calls tell readers of a change. Its look stays as it is.
+// From now on `button` is read as a toggle (a check box), checked while `on`;
+// later calls tell readers of a change. Its look stays as it is.
 void readAsToggle(QAbstractButton* button, bool on);
 
 // Sets the text of a label made with readAsNamedValue, telling readers of the

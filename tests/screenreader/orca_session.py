@@ -9,12 +9,15 @@ moment.
 """
 
 import os
+import pty
 import re
 import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
+import tty
 
 SKIP = 77
 
@@ -87,7 +90,17 @@ class OrcaSession:
             raise Skip("at-spi-bus-launcher is missing")
         self._spawn([launcher, "--launch-immediately"])
         time.sleep(1)
-        self._spawn(["orca", "--replace", f"--debug-file={self.log}"])
+        # Orca writes its log through a terminal, which Python flushes line by
+        # line: written to a plain file, what Orca said for one key would reach
+        # the disk only some keys later.
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        self._pty = (master, slave)
+        threading.Thread(target=self._copy_log, args=(master,), daemon=True).start()
+        # Orca runs once per user and its --replace would end the user's own.
+        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL).returncode == 0:
+            raise Skip("another Orca of this user is running (Orca runs once per user)")
+        self._spawn(["orca", f"--debug-file={os.ttyname(slave)}"])
         if not self._wait_for(lambda: "Screen reader on." in self.all_said(), 30):
             raise Skip("Orca did not start (no 'Screen reader on.' in its log)")
         self.read = len(self.all_said())
@@ -97,6 +110,18 @@ class OrcaSession:
                              start_new_session=True)
         self.processes.append(p)
         return p
+
+    def _copy_log(self, master):
+        with open(self.log, "ab") as out:
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    return
+                if not chunk:
+                    return
+                out.write(chunk.replace(b"\r\n", b"\n"))
+                out.flush()
 
     def run_program(self, argv, cwd):
         """Starts the program under test and returns what Orca said as its window came up."""
@@ -129,6 +154,13 @@ class OrcaSession:
                 return SPEECH.findall(f.read())
         except FileNotFoundError:
             return []
+
+    def log_text(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
 
     def _wait_for(self, condition, seconds):
         end = time.monotonic() + seconds
