@@ -5,6 +5,7 @@
 // numbers and keeps the settings.
 
 #include "AlleTestProgram.h"
+#include "common/KeyboardUser.h"
 #include "common/RenderToPng.h"
 #include "learn/Lernstatistik.h"
 #include "lernplan/ReviewStore.h"
@@ -69,8 +70,12 @@ void TestPlan::keysGrade()
     testutil::renderToPng(p.window.get(), "merkzug_lernplan");
     QString first = p.face();
 
+    testutil::ScreenReaderLog reader;
     p.key(Qt::Key_F4); // known
     QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 2 neu");
+    // A screen reader hears the grade, the rest and the next card.
+    QTRY_COMPARE(reader.texts().size(), 1);
+    QVERIFY2(reader.texts().first().startsWith("Gewusst. Noch 2. Deutsch: Haus "), qPrintable(reader.texts().first()));
     QCOMPARE(p.text("MaxLernFeld"), "2");
     QVERIFY(p.face() != first);
     // Moving over the card puts the title line back: the plan's line.
@@ -79,8 +84,11 @@ void TestPlan::keysGrade()
     QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 2 neu");
     const QString notKnown = p.face();
 
+    reader.clear();
     p.click("Taste"); // "nächste": not known, it stays in the session
     QCOMPARE(p.text("TitelText"), "Lernplan: 1 fällig, 1 neu");
+    QTRY_COMPARE(reader.texts().size(), 1);
+    QVERIFY2(reader.texts().first().startsWith("Nicht gewusst. Noch 2. Deutsch: Haus "), qPrintable(reader.texts().first()));
     QCOMPARE(p.text("MaxLernFeld"), "2");
     p.key(Qt::Key_F4);
     QCOMPARE(p.face(), notKnown); // only it is left, so it comes at once
