@@ -12,9 +12,11 @@
 
 #include <sqlite3.h>
 #include <zip.h>
+#include <zlib.h>
 #include <zstd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -287,12 +289,13 @@ void splitLine(std::string_view table, std::size_t& pos, std::array<std::string_
 }
 
 // The text of a field without its markup, for Anki's sort field and checksum.
-std::string plainText(std::string_view html)
+void plainText(std::string_view html, std::string& out)
 {
-    if (html.find('<') == std::string_view::npos)
-        return std::string(html);
-    std::string out;
-    out.reserve(html.size());
+    out.clear();
+    if (html.find('<') == std::string_view::npos) {
+        out.append(html);
+        return;
+    }
     bool inTag = false;
     for (char c : html) {
         if (c == '<')
@@ -302,7 +305,6 @@ std::string plainText(std::string_view html)
         else if (!inTag)
             out += c;
     }
-    return out;
 }
 
 std::string deckNameOf(std::string name)
@@ -684,26 +686,250 @@ QJsonObject deckOptions(qint64 now)
                               {"leechAction", 1}}}};
 }
 
-// A stable note id for Anki (so a set sent again updates its notes): from the
-// set's title and the card's number.
-std::string guid(const std::string& title, std::size_t card)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArrayView(title.data(), qsizetype(title.size())));
-    hash.addData(QByteArray::number(qulonglong(card)));
-    return hash.result().toBase64(QByteArray::OmitTrailingEquals).left(10).toStdString();
-}
+// The SHA-1 sums a note needs, with one hash object and no allocation per
+// note.
+class NoteHashes {
+public:
+    // A stable note id for Anki (so a set sent again updates its notes): from
+    // the set's title and the card's number, the first ten signs of the sum
+    // in Base64.
+    std::string_view guid(std::string_view title, std::size_t card)
+    {
+        hash.reset();
+        hash.addData(QByteArrayView(title.data(), qsizetype(title.size())));
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, card);
+        hash.addData(QByteArrayView(digits, end - digits));
+        const QByteArrayView sum = hash.resultView();
+        static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int group = 0; group < 3; ++group) {
+            const auto byte = [&](int i) { return std::uint32_t(static_cast<unsigned char>(sum[group * 3 + i])); };
+            const std::uint32_t bits = byte(0) << 16 | byte(1) << 8 | byte(2);
+            for (int k = 0; k < 4; ++k)
+                id[group * 4 + k] = Alphabet[(bits >> (18 - 6 * k)) & 63];
+        }
+        return {id, 10};
+    }
 
-qint64 checksum(const std::string& text)
-{
-    const QByteArray sha = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
-                                                    QCryptographicHash::Sha1);
-    return qint64(sha.toHex().left(8).toULongLong(nullptr, 16));
-}
+    // Anki's checksum of the sort field: the sum's first 32 bits.
+    qint64 checksum(std::string_view text)
+    {
+        hash.reset();
+        hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
+        const QByteArrayView sum = hash.resultView();
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(sum[i]);
+        return qint64(value);
+    }
+
+private:
+    QCryptographicHash hash{QCryptographicHash::Sha1};
+    char id[12];
+};
 
 bool exec(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+struct CollectionInput {
+    std::string_view table;
+    std::size_t firstCard; // where the table's cards begin
+    const std::string& head;
+    const std::string& deckName;
+    const std::string& title;
+    qint64 now;
+};
+
+// The collection, its settings and a note with one card for each line of the
+// table, in one transaction. Returns SQLite's code.
+int buildCollection(sqlite3* db, const CollectionInput& in)
+{
+    const auto failed = [db] { return std::max(sqlite3_errcode(db), int(SQLITE_ERROR)); };
+    // A scratch file in memory: nothing to journal or to sync.
+    if (!exec(db, "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;") || !exec(db, Schema)
+        || !exec(db, "BEGIN"))
+        return failed();
+
+    const qint64 now = in.now;
+    const qint64 deckId = now;
+    {
+        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
+        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
+                          {QString::number(deckId), deck(deckId, QString::fromStdString(in.deckName), now)}};
+        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
+                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
+                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
+                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(in.head)}};
+        Stmt s = prepare(db, "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
+        if (!s)
+            return failed();
+        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
+        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
+        sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
+        sqlite3_bind_int64(s.get(), 2, now);
+        sqlite3_bind_int64(s.get(), 3, now);
+        for (int i = 0; i < 4; ++i)
+            sqlite3_bind_text(s.get(), 4 + i, texts[i].data(), int(texts[i].size()), SQLITE_STATIC);
+        if (sqlite3_step(s.get()) != SQLITE_DONE)
+            return failed();
+    }
+
+    Stmt note = prepare(db, "INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')");
+    Stmt card = prepare(db, "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
+    if (!note || !card)
+        return failed();
+    // What stays the same from note to note is bound once.
+    sqlite3_bind_int64(note.get(), 3, NoteTypeId);
+    sqlite3_bind_int64(note.get(), 4, now / 1000);
+    sqlite3_bind_int64(card.get(), 3, deckId);
+    sqlite3_bind_int64(card.get(), 4, now / 1000);
+    std::string flds;
+    std::string sort;
+    NoteHashes hashes;
+    std::size_t number = 0;
+    std::array<std::string_view, 5> fields;
+    std::array<std::string, 5> scratch;
+    std::size_t pos = in.firstCard;
+    while (pos < in.table.size()) {
+        splitLine(in.table, pos, fields, scratch);
+        ++number;
+        flds.clear();
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (k)
+                flds += '\x1f';
+            flds += fields[k];
+        }
+        plainText(fields[0], sort);
+        const std::string_view id = hashes.guid(in.title, number);
+        const qint64 noteId = now + qint64(number);
+        sqlite3_bind_int64(note.get(), 1, noteId);
+        sqlite3_bind_text(note.get(), 2, id.data(), int(id.size()), SQLITE_STATIC);
+        sqlite3_bind_text(note.get(), 5, flds.data(), int(flds.size()), SQLITE_STATIC);
+        sqlite3_bind_text(note.get(), 6, sort.data(), int(sort.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(note.get(), 7, hashes.checksum(sort));
+        sqlite3_bind_int64(card.get(), 1, noteId);
+        sqlite3_bind_int64(card.get(), 2, noteId);
+        sqlite3_bind_int64(card.get(), 5, qint64(number));
+        if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
+            return failed();
+        sqlite3_reset(note.get());
+        sqlite3_reset(card.get());
+    }
+    if (!exec(db, Indexes))
+        return failed();
+    if (!exec(db, "COMMIT"))
+        return failed();
+    return SQLITE_OK;
+}
+
+// ---------------------------------------------------------------- the zip
+
+// Two entries, both stored: the collection (deflating it took longer than
+// the rest of the export together, and again on every import) and the empty
+// media index. Written here rather than by libzip, which would copy the
+// collection into its buffer and out again.
+constexpr char CollectionName[] = "collection.anki2";
+constexpr char MediaName[] = "media";
+constexpr char MediaIndex[] = "{}";
+constexpr std::size_t LocalHeader = 30;
+constexpr std::size_t CentralHeader = 46;
+constexpr std::size_t TrailerRoom = 512; // the media entry, the directory and its end
+
+char* put16(char* at, unsigned value)
+{
+    at[0] = char(value & 0xff);
+    at[1] = char((value >> 8) & 0xff);
+    return at + 2;
+}
+
+char* put32(char* at, std::uint32_t value)
+{
+    at = put16(at, value & 0xffff);
+    return put16(at, value >> 16);
+}
+
+struct ZipEntry {
+    const char* name;
+    std::size_t offset; // of its local header
+    std::size_t size;
+    std::uint32_t crc;
+};
+
+// The fields local and central headers share, from "version needed" on.
+char* putCommon(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDate)
+{
+    at = put16(at, 20);      // version needed: 2.0
+    at = put16(at, 0);       // flags
+    at = put16(at, 0);       // stored
+    at = put16(at, dosTime);
+    at = put16(at, dosDate);
+    at = put32(at, entry.crc);
+    at = put32(at, std::uint32_t(entry.size));
+    at = put32(at, std::uint32_t(entry.size));
+    at = put16(at, unsigned(std::strlen(entry.name)));
+    return put16(at, 0);     // no extra field
+}
+
+char* putLocal(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDate)
+{
+    at = put32(at, 0x04034b50);
+    at = putCommon(at, entry, dosTime, dosDate);
+    const std::size_t n = std::strlen(entry.name);
+    std::memcpy(at, entry.name, n);
+    return at + n;
+}
+
+std::uint32_t crcOf(const char* bytes, std::size_t size)
+{
+    return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes), size));
+}
+
+// The package around a collection of size bytes that stands in bytes behind
+// room for its local header; bytes has TrailerRoom beyond it. Returns the
+// package's size.
+std::size_t finishZip(char* bytes, std::size_t size, qint64 now)
+{
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(now);
+    const QDate d = time.date();
+    const QTime t = time.time();
+    const unsigned dosDate = unsigned(std::max(d.year() - 1980, 0) << 9 | d.month() << 5 | d.day());
+    const unsigned dosTime = unsigned(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
+
+    const std::size_t nameLength = sizeof(CollectionName) - 1;
+    const ZipEntry collection{CollectionName, 0, size, crcOf(bytes + LocalHeader + nameLength, size)};
+    putLocal(bytes, collection, dosTime, dosDate);
+    const std::size_t mediaSize = sizeof(MediaIndex) - 1;
+    const ZipEntry media{MediaName, LocalHeader + nameLength + size, mediaSize, crcOf(MediaIndex, mediaSize)};
+    char* at = putLocal(bytes + media.offset, media, dosTime, dosDate);
+    std::memcpy(at, MediaIndex, mediaSize);
+    at += mediaSize;
+
+    char* const directory = at;
+    for (const ZipEntry& entry : {collection, media}) {
+        at = put32(at, 0x02014b50);
+        at = put16(at, 3 << 8 | 20); // made by: Unix, 2.0
+        at = putCommon(at, entry, dosTime, dosDate);
+        at = put16(at, 0);           // no comment
+        at = put16(at, 0);           // disk
+        at = put16(at, 0);           // internal attributes
+        at = put32(at, std::uint32_t(0100644) << 16);
+        at = put32(at, std::uint32_t(entry.offset));
+        const std::size_t n = std::strlen(entry.name);
+        std::memcpy(at, entry.name, n);
+        at += n;
+    }
+    const std::size_t directorySize = std::size_t(at - directory);
+    at = put32(at, 0x06054b50);
+    at = put16(at, 0);
+    at = put16(at, 0);
+    at = put16(at, 2);
+    at = put16(at, 2);
+    at = put32(at, std::uint32_t(directorySize));
+    at = put32(at, std::uint32_t(directory - bytes));
+    at = put16(at, 0);
+    return std::size_t(at - bytes);
 }
 
 } // namespace
@@ -736,135 +962,44 @@ WriteResult writePackage(const cards::CardSet& set)
     if (deckName.empty())
         deckName = "Vokabelsuite";
 
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
-                        nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(raw);
-        return fail("SQLite lässt sich nicht öffnen.");
-    }
-    Db db(raw);
-    if (!exec(db.get(), "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;") || !exec(db.get(), Schema)
-        || !exec(db.get(), "BEGIN"))
-        return fail(sqlite3_errmsg(db.get()));
-
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 deckId = now;
-    {
-        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
-        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
-                          {QString::number(deckId), deck(deckId, QString::fromStdString(deckName), now)}};
-        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
-                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
-                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
-                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(head)}};
-        Stmt s = prepare(db.get(), "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
-        if (!s)
-            return fail(sqlite3_errmsg(db.get()));
-        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
-        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
-        sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
-        sqlite3_bind_int64(s.get(), 2, now);
-        sqlite3_bind_int64(s.get(), 3, now);
-        for (int i = 0; i < 4; ++i)
-            sqlite3_bind_text(s.get(), 4 + i, texts[i].data(), int(texts[i].size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(s.get()) != SQLITE_DONE)
-            return fail(sqlite3_errmsg(db.get()));
-    }
-
-    Stmt note = prepare(db.get(), "INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')");
-    Stmt card = prepare(db.get(), "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
-    if (!note || !card)
-        return fail(sqlite3_errmsg(db.get()));
     const std::string title = cards::toUtf8(set.title);
-    std::string flds;
-    std::size_t number = 0;
-    std::array<std::string_view, 5> fields;
-    std::array<std::string, 5> scratch;
-    while (pos < text.size()) {
-        splitLine(text, pos, fields, scratch);
-        ++number;
-        flds.clear();
-        for (std::size_t k = 0; k < 5; ++k) {
-            if (k)
-                flds += '\x1f';
-            flds += fields[k];
+    const CollectionInput input{text, pos, head, deckName, title, now};
+
+    // The collection's file lives in the package's own bytes, behind the
+    // zip's first header: SQLite writes its pages there and nothing copies
+    // them again. Room for twice the table is more than the collection
+    // needs (pages not written are never touched); a set that still
+    // outgrows it is built once more with twice the room.
+    constexpr std::size_t Offset = LocalHeader + sizeof(CollectionName) - 1;
+    std::size_t room = text.size() * 2 + (std::size_t(4) << 20);
+    for (int attempt = 0;; ++attempt, room *= 2) {
+        result.bytes = QByteArray(qsizetype(Offset + room + TrailerRoom), Qt::Uninitialized);
+        auto* database = reinterpret_cast<unsigned char*>(result.bytes.data() + Offset);
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr)
+                != SQLITE_OK
+            || sqlite3_deserialize(raw, "main", database, 0, sqlite3_int64(room), 0) != SQLITE_OK) {
+            sqlite3_close(raw);
+            return fail("SQLite lässt sich nicht öffnen.");
         }
-        const std::string sort = plainText(fields[0]);
-        const std::string id = guid(title, number);
-        const qint64 noteId = now + qint64(number);
-        sqlite3_bind_int64(note.get(), 1, noteId);
-        sqlite3_bind_text(note.get(), 2, id.data(), int(id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(note.get(), 3, NoteTypeId);
-        sqlite3_bind_int64(note.get(), 4, now / 1000);
-        sqlite3_bind_text(note.get(), 5, flds.data(), int(flds.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(note.get(), 6, sort.data(), int(sort.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(note.get(), 7, checksum(sort));
-        sqlite3_bind_int64(card.get(), 1, noteId);
-        sqlite3_bind_int64(card.get(), 2, noteId);
-        sqlite3_bind_int64(card.get(), 3, deckId);
-        sqlite3_bind_int64(card.get(), 4, now / 1000);
-        sqlite3_bind_int64(card.get(), 5, qint64(number));
-        if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
+        Db db(raw);
+        const int code = buildCollection(db.get(), input);
+        if (code == SQLITE_FULL && attempt < 3)
+            continue;
+        if (code != SQLITE_OK)
             return fail(sqlite3_errmsg(db.get()));
-        sqlite3_reset(note.get());
-        sqlite3_reset(card.get());
+        sqlite3_int64 size = 0;
+        if (sqlite3_serialize(db.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY) != database || size <= 0
+            || std::uint64_t(size) > room)
+            return fail("die Sammlung lässt sich nicht ablegen.");
+        if (std::uint64_t(size) >= 0xffff0000u) // a zip without its 64-bit extension ends at 4 GiB
+            return fail("die Sammlung ist für ein ZIP-Archiv zu groß.");
+        db.reset();
+        result.bytes.resize(qsizetype(finishZip(result.bytes.data(), std::size_t(size), now)));
+        result.ok = true;
+        return result;
     }
-    if (!exec(db.get(), Indexes) || !exec(db.get(), "COMMIT"))
-        return fail(sqlite3_errmsg(db.get()));
-
-    sqlite3_int64 size = 0;
-    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> serialized(sqlite3_serialize(db.get(), "main", &size, 0),
-                                                                       sqlite3_free);
-    const unsigned char* database = serialized.get();
-    if (!database)
-        return fail("die Sammlung lässt sich nicht ablegen.");
-
-    // The zip, in memory as well.
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
-    if (!out)
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    zip_source_keep(out);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(out, zip_source_free);
-    zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
-    if (!zip)
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    static const char media[] = "{}";
-    zip_source_t* collection = zip_source_buffer(zip, database, zip_uint64_t(size), 0);
-    zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
-    const zip_int64_t at = collection ? zip_file_add(zip, "collection.anki2", collection, ZIP_FL_ENC_UTF_8) : -1;
-    if (at < 0) {
-        zip_source_free(collection);
-        zip_source_free(mediaSource);
-        zip_discard(zip);
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    }
-    // Stored, not deflated: deflate took four times as long as a card file's
-    // whole copy, and both ways; the package is some 1.7 times the card file.
-    zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_STORE, 0);
-    if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(mediaSource);
-        zip_discard(zip);
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
-        return fail("ZIP-Archiv lässt sich nicht schreiben.");
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(out, &stat) != 0 || zip_source_open(out) != 0)
-        return fail("ZIP-Archiv lässt sich nicht lesen.");
-    result.bytes.resize(qsizetype(stat.size));
-    const zip_int64_t got = zip_source_read(out, result.bytes.data(), stat.size);
-    zip_source_close(out);
-    if (got != zip_int64_t(stat.size))
-        return fail("ZIP-Archiv lässt sich nicht lesen.");
-    result.ok = true;
-    return result;
 }
 
 } // namespace apkg
