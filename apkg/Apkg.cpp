@@ -114,6 +114,72 @@ bool unpack(zip_t* zip, zip_uint64_t index, zip_uint64_t size, Bytes& out)
     return zip_fread(file.get(), &extra, 1) == 0; // also where libzip checks the CRC
 }
 
+std::uint32_t get16(std::string_view bytes, std::size_t at)
+{
+    return std::uint32_t(static_cast<unsigned char>(bytes[at])) | std::uint32_t(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+std::uint32_t get32(std::string_view bytes, std::size_t at)
+{
+    return get16(bytes, at) | get16(bytes, at + 2) << 16;
+}
+
+std::uint32_t crcOf(const char* bytes, std::size_t size)
+{
+    return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes), size));
+}
+
+// A stored entry's bytes where they stand in the package, for the entry
+// libzip lists at index: a collection of tens of megabytes is then neither
+// copied nor faulted in twice. Nothing when the entry is packed, when the
+// package needs the 64-bit extension, when anything does not add up, or
+// when the bytes do not match their CRC; libzip then unpacks it (and says
+// what is wrong).
+std::optional<std::string_view> storedEntry(std::string_view zip, zip_uint64_t index, const zip_stat_t& stat)
+{
+    if (!(stat.valid & ZIP_STAT_CRC) || !(stat.valid & ZIP_STAT_COMP_METHOD) || stat.comp_method != ZIP_CM_STORE
+        || stat.comp_size != stat.size || stat.size >= 0xffffffffu || zip.size() < 22)
+        return std::nullopt;
+    // The end of the central directory: the last one within a comment's
+    // reach of the end.
+    std::size_t end = zip.size() - 22;
+    const std::size_t lowest = zip.size() >= 22 + 0xffff ? zip.size() - 22 - 0xffff : 0;
+    while (get32(zip, end) != 0x06054b50) {
+        if (end == lowest)
+            return std::nullopt;
+        --end;
+    }
+    const std::uint32_t entries = get16(zip, end + 10);
+    std::size_t at = get32(zip, end + 16);
+    if (index >= entries)
+        return std::nullopt;
+    const std::string_view name = stat.name;
+    for (zip_uint64_t i = 0;; ++i) {
+        if (at + 46 > end || get32(zip, at) != 0x02014b50)
+            return std::nullopt;
+        const std::size_t nameLength = get16(zip, at + 28);
+        const std::size_t rest = nameLength + get16(zip, at + 30) + get16(zip, at + 32);
+        if (at + 46 + rest > end)
+            return std::nullopt;
+        if (i == index) {
+            if (get16(zip, at + 10) != 0 || get32(zip, at + 20) != stat.size || get32(zip, at + 24) != stat.size
+                || zip.substr(at + 46, nameLength) != name)
+                return std::nullopt;
+            const std::size_t local = get32(zip, at + 42);
+            if (local + 30 > zip.size() || get32(zip, local) != 0x04034b50 || get16(zip, local + 8) != 0)
+                return std::nullopt;
+            const std::size_t data = local + 30 + get16(zip, local + 26) + get16(zip, local + 28);
+            if (data > zip.size() || zip.size() - data < stat.size)
+                return std::nullopt;
+            const std::string_view bytes = zip.substr(data, std::size_t(stat.size));
+            if (crcOf(bytes.data(), bytes.size()) != stat.crc)
+                return std::nullopt;
+            return bytes;
+        }
+        at += 46 + rest;
+    }
+}
+
 // ---------------------------------------------------------------- zstd
 
 enum class Unzstd { Ok, Damaged, TooLarge };
@@ -209,16 +275,26 @@ constexpr std::array<bool, 256> StopBytes = [] {
 
 // A field goes into the table in quotes when it would otherwise end early or
 // be taken for a header line. Sound and picture references name media files
-// the card set cannot hold: they are left out, counted in references.
+// the card set cannot hold: they are left out, counted in references. The
+// opening quote goes in first and comes out again when the field needs none:
+// such a field has no quote to double, so one pass does.
 void appendField(std::string& table, std::string_view field, bool first, std::size_t& references)
 {
     const std::size_t start = table.size();
+    table += '"';
     bool quote = first && field.starts_with('#');
     std::size_t done = 0; // field[0, done) is in the table
     for (std::size_t i = 0; i < field.size(); ++i) {
         const char c = field[i];
         if (!StopBytes[static_cast<unsigned char>(c)])
             continue;
+        if (c == '"') {
+            table.append(field.substr(done, i + 1 - done));
+            table += '"';
+            done = i + 1;
+            quote = true;
+            continue;
+        }
         if (c != '[' && c != '<') {
             quote = true;
             continue;
@@ -236,17 +312,10 @@ void appendField(std::string& table, std::string_view field, bool first, std::si
         i = end;
     }
     table.append(field.substr(done));
-    if (!quote)
-        return;
-    std::string text = table.substr(start);
-    table.resize(start);
-    table += '"';
-    for (char c : text) {
-        if (c == '"')
-            table += '"';
-        table += c;
-    }
-    table += '"';
+    if (quote)
+        table += '"';
+    else
+        table.erase(start, 1);
 }
 
 // One line of a table as exportTable writes it: its five fields, unquoted
@@ -400,12 +469,17 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
                          + std::to_string(limits.ratio) + "-mal größer (eine ZIP-Bombe).";
         return result;
     }
-    Bytes database;
-    if (!unpack(zip.get(), *collection, stat.size, database))
+    Bytes unpacked;
+    std::string_view database;
+    if (const std::optional<std::string_view> stored = storedEntry(bytes, *collection, stat))
+        database = *stored;
+    else if (unpack(zip.get(), *collection, stat.size, unpacked))
+        database = unpacked.view();
+    else
         return damaged(std::string(stat.name) + " lässt sich nicht auspacken.");
+    Bytes plain;
     if (collectionRank == 3) {
-        Bytes plain;
-        switch (unzstd(database.view(), limits.entryBytes, plain)) {
+        switch (unzstd(database, limits.entryBytes, plain)) {
         case Unzstd::Ok:
             break;
         case Unzstd::TooLarge:
@@ -415,7 +489,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         case Unzstd::Damaged:
             return damaged("collection.anki21b lässt sich nicht entpacken (zstd).");
         }
-        database = std::move(plain);
+        database = plain.view();
     }
 
     // The media are named and left out; the legacy index is JSON, the newer
@@ -440,9 +514,11 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         return damaged("die Sammlung lässt sich nicht öffnen.");
     }
     Db db(raw);
-    if (database.size() < 100 || database.view().substr(0, 16) != std::string_view("SQLite format 3\0", 16))
+    if (database.size() < 100 || database.substr(0, 16) != std::string_view("SQLite format 3\0", 16))
         return damaged("die Sammlung ist keine SQLite-Datenbank.");
-    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(database.data()),
+    // Read-only: SQLite never writes to the bytes, which may be the package's
+    // own, mapped read-only.
+    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(const_cast<char*>(database.data())),
                             sqlite3_int64(database.size()), sqlite3_int64(database.size()),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         return damaged("die Sammlung ist keine SQLite-Datenbank.");
@@ -512,11 +588,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             ownHead += '\n';
     }
 
-    std::string body;
-    body.reserve(database.size()); // the fields are the most of it
     std::optional<std::string> deck;
-    std::size_t references = 0;
-    std::size_t noteCount = 0;
     {
         // The set is named like the deck of the first note's first card.
         Stmt first = prepare(db.get(), "SELECT did FROM cards WHERE nid = (SELECT min(id) FROM notes) ORDER BY ord LIMIT 1");
@@ -525,6 +597,28 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         if (sqlite3_step(first.get()) == SQLITE_ROW)
             if (auto d = decks.find(sqlite3_column_int64(first.get(), 0)); d != decks.end())
                 deck = d->second;
+    }
+
+    std::string& table = result.table;
+    if (!ownHead.empty() && fieldOfColumn == FirstFields)
+        table = ownHead;
+    else {
+        table = "#separator:tab\n#html:true\n";
+        if (deck && !deck->empty())
+            table += "#deck:" + *deck + '\n';
+        table += "#columns:";
+        for (std::size_t k = 0; k < exchange::ColumnOrder.size(); ++k) {
+            if (k)
+                table += '\t';
+            table += cards::fieldDisplayName(exchange::ColumnOrder[k]);
+        }
+        table += '\n';
+    }
+    // The notes' fields are the most of the collection; what is not written
+    // of the room is never touched.
+    table.reserve(table.size() + database.size());
+    std::size_t references = 0;
+    {
         Stmt s = prepare(db.get(), "SELECT mid, flds FROM notes ORDER BY id");
         if (!s)
             return dbFault();
@@ -548,33 +642,16 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             }
             for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
                 if (k)
-                    body += '\t';
+                    table += '\t';
                 const int n = fieldOfColumn[k];
                 if (n >= 1 && std::size_t(n) <= fields.size())
-                    appendField(body, fields[std::size_t(n - 1)], k == 0, references);
+                    appendField(table, fields[std::size_t(n - 1)], k == 0, references);
             }
-            body += '\n';
-            ++noteCount;
+            table += '\n';
         }
         if (step != SQLITE_DONE)
             return dbFault();
     }
-
-    if (!ownHead.empty() && fieldOfColumn == FirstFields)
-        result.table = ownHead;
-    else {
-        result.table = "#separator:tab\n#html:true\n";
-        if (deck && !deck->empty())
-            result.table += "#deck:" + *deck + '\n';
-        result.table += "#columns:";
-        for (std::size_t k = 0; k < exchange::ColumnOrder.size(); ++k) {
-            if (k)
-                result.table += '\t';
-            result.table += cards::fieldDisplayName(exchange::ColumnOrder[k]);
-        }
-        result.table += '\n';
-    }
-    result.table += body;
 
     for (const auto& [id, type] : types) {
         if (type.notes == 0)
@@ -603,7 +680,6 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             note += "; " + std::to_string(references) + " Verweise auf Medien aus den Feldern entfernt";
         result.notes.push_back(note + ".");
     }
-    (void)noteCount;
     result.ok = true;
     return result;
 }
@@ -879,11 +955,6 @@ char* putLocal(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDa
     const std::size_t n = std::strlen(entry.name);
     std::memcpy(at, entry.name, n);
     return at + n;
-}
-
-std::uint32_t crcOf(const char* bytes, std::size_t size)
-{
-    return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes), size));
 }
 
 // The package around a collection of size bytes that stands in bytes behind
