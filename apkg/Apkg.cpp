@@ -1,6 +1,7 @@
 #include "apkg/Apkg.h"
 
 #include "exchange/Exchange.h"
+#include "exchange/LargePages.h"
 #include "cards/Cp1252.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,9 @@
 #include <zstd.h>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -273,6 +277,28 @@ constexpr std::array<bool, 256> StopBytes = [] {
     return stops;
 }();
 
+// Where the next of the StopBytes stands from i on, field.size() for none;
+// sixteen bytes at a time where the processor can.
+std::size_t nextStop(std::string_view field, std::size_t i)
+{
+#if defined(__SSE2__)
+    const __m128i stops[6] = {_mm_set1_epi8('['), _mm_set1_epi8('<'), _mm_set1_epi8('\t'),
+                              _mm_set1_epi8('\n'), _mm_set1_epi8('\r'), _mm_set1_epi8('"')};
+    for (; i + 16 <= field.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + i));
+        __m128i hit = _mm_cmpeq_epi8(bytes, stops[0]);
+        for (int k = 1; k < 6; ++k)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, stops[k]));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; i < field.size(); ++i)
+        if (StopBytes[static_cast<unsigned char>(field[i])])
+            return i;
+    return field.size();
+}
+
 // A field goes into the table in quotes when it would otherwise end early or
 // be taken for a header line. Sound and picture references name media files
 // the card set cannot hold: they are left out, counted in references. The
@@ -284,10 +310,8 @@ void appendField(std::string& table, std::string_view field, bool first, std::si
     table += '"';
     bool quote = first && field.starts_with('#');
     std::size_t done = 0; // field[0, done) is in the table
-    for (std::size_t i = 0; i < field.size(); ++i) {
+    for (std::size_t i = 0; (i = nextStop(field, i)) < field.size(); ++i) {
         const char c = field[i];
-        if (!StopBytes[static_cast<unsigned char>(c)])
-            continue;
         if (c == '"') {
             table.append(field.substr(done, i + 1 - done));
             table += '"';
@@ -617,6 +641,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
     // The notes' fields are the most of the collection; what is not written
     // of the room is never touched.
     table.reserve(table.size() + database.size());
+    exchange::preferLargePages(table.data(), table.capacity());
     std::size_t references = 0;
     {
         Stmt s = prepare(db.get(), "SELECT mid, flds FROM notes ORDER BY id");
@@ -1046,6 +1071,7 @@ WriteResult writePackage(const cards::CardSet& set)
     std::size_t room = text.size() * 2 + (std::size_t(4) << 20);
     for (int attempt = 0;; ++attempt, room *= 2) {
         result.bytes = QByteArray(qsizetype(Offset + room + TrailerRoom), Qt::Uninitialized);
+        exchange::preferLargePages(result.bytes.data(), std::size_t(result.bytes.size()));
         auto* database = reinterpret_cast<unsigned char*>(result.bytes.data() + Offset);
         sqlite3* raw = nullptr;
         if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr)

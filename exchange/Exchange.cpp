@@ -1,6 +1,7 @@
 #include "exchange/Exchange.h"
 
 #include "cards/Cp1252.h"
+#include "exchange/LargePages.h"
 #include "exchange/Pronunciation.h"
 
 #include <algorithm>
@@ -1293,6 +1294,7 @@ Table exportTable(const cards::CardSet& set)
     room += headRoom - head.size();
     Table table;
     table.bytes = std::make_unique_for_overwrite<char[]>(room);
+    preferLargePages(table.bytes.get(), room);
     char* const cardsStart = table.bytes.get() + headRoom;
     char* p = cardsStart;
     for (std::size_t i = 1; i <= count; ++i) {
@@ -1378,6 +1380,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     // way, and point into it as the texts of a card file read do: no UTF-16
     // copy and no allocation for each. They take no more bytes than the table.
     cards::FileBytes texts(bytes.size());
+    preferLargePages(texts.data(), texts.capacity());
     std::vector<cards::Card> cardsRead;
     cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
