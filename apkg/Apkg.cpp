@@ -17,14 +17,20 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <charconv>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <optional>
 
 namespace apkg {
 
@@ -834,6 +840,119 @@ bool exec(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// A batch of notes as SQLite takes them: the fields joined, the sort field,
+// the note id and the checksum.
+struct NoteBatch {
+    struct Note {
+        std::size_t flds, fldsSize; // in bytes
+        std::size_t sort, sortSize;
+        char guid[10];
+        qint64 checksum;
+    };
+    std::string bytes;
+    std::vector<Note> notes;
+};
+
+// The notes of a table, made on a thread of their own while SQLite stores
+// the ones before: splitting the lines and the two SHA-1 sums of each note
+// cost about half as much as SQLite's inserts.
+class NoteMaker {
+public:
+    NoteMaker(std::string_view table, std::size_t firstCard, const std::string& title)
+        : table_(table), pos_(firstCard), title_(title), thread_([this] { run(); })
+    {
+    }
+    ~NoteMaker()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    NoteMaker(const NoteMaker&) = delete;
+    NoteMaker& operator=(const NoteMaker&) = delete;
+
+    // The next batch in the table's order; nothing after the last.
+    std::unique_ptr<NoteBatch> next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (error_)
+                std::rethrow_exception(error_);
+            return nullptr;
+        }
+        std::unique_ptr<NoteBatch> batch = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return batch;
+    }
+
+private:
+    static constexpr std::size_t BatchNotes = 512;
+    static constexpr std::size_t MostWaiting = 8; // batches made and not yet taken
+
+    void run()
+    {
+        try {
+            NoteHashes hashes;
+            std::array<std::string_view, 5> fields;
+            std::array<std::string, 5> scratch;
+            std::string sort;
+            std::size_t number = 0;
+            while (pos_ < table_.size()) {
+                auto batch = std::make_unique<NoteBatch>();
+                batch->notes.reserve(BatchNotes);
+                while (pos_ < table_.size() && batch->notes.size() < BatchNotes) {
+                    splitLine(table_, pos_, fields, scratch);
+                    ++number;
+                    NoteBatch::Note& made = batch->notes.emplace_back();
+                    std::string& bytes = batch->bytes;
+                    made.flds = bytes.size();
+                    for (std::size_t k = 0; k < 5; ++k) {
+                        if (k)
+                            bytes += '\x1f';
+                        bytes += fields[k];
+                    }
+                    made.fldsSize = bytes.size() - made.flds;
+                    plainText(fields[0], sort);
+                    made.sort = bytes.size();
+                    made.sortSize = sort.size();
+                    bytes += sort;
+                    const std::string_view id = hashes.guid(title_, number);
+                    std::memcpy(made.guid, id.data(), sizeof made.guid);
+                    made.checksum = hashes.checksum(sort);
+                }
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return ready_.size() < MostWaiting || stop_; });
+                if (stop_)
+                    break;
+                ready_.push_back(std::move(batch));
+                changed_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            error_ = std::current_exception();
+        }
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    const std::string_view table_;
+    std::size_t pos_;
+    const std::string& title_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<NoteBatch>> ready_;
+    bool done_ = false;
+    bool stop_ = false;
+    std::exception_ptr error_;
+    std::thread thread_; // last: it starts once the rest is made
+};
+
 struct CollectionInput {
     std::string_view table;
     std::size_t firstCard; // where the table's cards begin
@@ -886,37 +1005,26 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
     sqlite3_bind_int64(note.get(), 4, now / 1000);
     sqlite3_bind_int64(card.get(), 3, deckId);
     sqlite3_bind_int64(card.get(), 4, now / 1000);
-    std::string flds;
-    std::string sort;
-    NoteHashes hashes;
+    NoteMaker maker(in.table, in.firstCard, in.title);
     std::size_t number = 0;
-    std::array<std::string_view, 5> fields;
-    std::array<std::string, 5> scratch;
-    std::size_t pos = in.firstCard;
-    while (pos < in.table.size()) {
-        splitLine(in.table, pos, fields, scratch);
-        ++number;
-        flds.clear();
-        for (std::size_t k = 0; k < 5; ++k) {
-            if (k)
-                flds += '\x1f';
-            flds += fields[k];
+    while (const std::unique_ptr<NoteBatch> batch = maker.next()) {
+        for (const NoteBatch::Note& made : batch->notes) {
+            ++number;
+            const qint64 noteId = now + qint64(number);
+            const char* const bytes = batch->bytes.data();
+            sqlite3_bind_int64(note.get(), 1, noteId);
+            sqlite3_bind_text(note.get(), 2, made.guid, int(sizeof made.guid), SQLITE_STATIC);
+            sqlite3_bind_text(note.get(), 5, bytes + made.flds, int(made.fldsSize), SQLITE_STATIC);
+            sqlite3_bind_text(note.get(), 6, bytes + made.sort, int(made.sortSize), SQLITE_STATIC);
+            sqlite3_bind_int64(note.get(), 7, made.checksum);
+            sqlite3_bind_int64(card.get(), 1, noteId);
+            sqlite3_bind_int64(card.get(), 2, noteId);
+            sqlite3_bind_int64(card.get(), 5, qint64(number));
+            if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
+                return failed();
+            sqlite3_reset(note.get());
+            sqlite3_reset(card.get());
         }
-        plainText(fields[0], sort);
-        const std::string_view id = hashes.guid(in.title, number);
-        const qint64 noteId = now + qint64(number);
-        sqlite3_bind_int64(note.get(), 1, noteId);
-        sqlite3_bind_text(note.get(), 2, id.data(), int(id.size()), SQLITE_STATIC);
-        sqlite3_bind_text(note.get(), 5, flds.data(), int(flds.size()), SQLITE_STATIC);
-        sqlite3_bind_text(note.get(), 6, sort.data(), int(sort.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(note.get(), 7, hashes.checksum(sort));
-        sqlite3_bind_int64(card.get(), 1, noteId);
-        sqlite3_bind_int64(card.get(), 2, noteId);
-        sqlite3_bind_int64(card.get(), 5, qint64(number));
-        if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
-            return failed();
-        sqlite3_reset(note.get());
-        sqlite3_reset(card.get());
     }
     if (!exec(db, Indexes))
         return failed();
