@@ -644,6 +644,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         }
         table += '\n';
     }
+    table += exchange::PackageHeader;
     // The notes' fields are the most of the collection; what is not written
     // of the room is never touched.
     table.reserve(table.size() + database.size());

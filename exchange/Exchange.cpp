@@ -1053,6 +1053,7 @@ struct Head {
     std::optional<cards::Text> deck;
     std::map<std::string, cards::Text> own;
     std::map<std::size_t, std::u16string> keys; // a card's pronunciation as typed, by card number
+    bool package = false; // PackageHeader
 };
 
 bool unescapeHeader(std::string_view value, std::u16string& out)
@@ -1143,6 +1144,8 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
             head.metaColumns.push_back(column);
             if (key == "deck column")
                 head.deckColumn = column;
+        } else if (key == "paket") {
+            head.package = lower(trimmed(value)) == "anki";
         } else if (key == KeysHeader + 1) {
             const std::size_t second = value.find(':');
             std::size_t card = 0;
@@ -1654,7 +1657,8 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             std::snprintf(code, sizeof code, "U+%04X", unsigned(places[k].cp));
             const char16_t units[2] = {char16_t(places[k].cp < 0x10000 ? places[k].cp : 0xD800 + ((places[k].cp - 0x10000) >> 10)),
                                        char16_t(0xDC00 + ((places[k].cp - 0x10000) & 0x3FF))};
-            list += "\n  Zeile " + std::to_string(lines[k]) + ", Karte " + std::to_string(places[k].card + 1) + ", Feld „"
+            list += "\n  " + (head.package ? std::string() : "Zeile " + std::to_string(lines[k]) + ", ") + "Karte "
+                    + std::to_string(places[k].card + 1) + ", Feld „"
                     + cards::fieldDisplayName(places[k].field) + "“: „"
                     + cards::toUtf8(cards::Text(std::u16string_view(units, places[k].cp < 0x10000 ? 1 : 2))) + "“ (" + code + ")";
         }

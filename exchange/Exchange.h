@@ -25,6 +25,10 @@ inline constexpr std::array<cards::Field, 5> ColumnOrder = {
 // The note type the header asks Anki for; its fields are named like the columns.
 inline constexpr char NoteTypeName[] = "Vokabelsuite";
 
+// A header line of a table made from a deck package's notes: its lines are
+// no lines the user has seen, so a message names the card alone.
+inline constexpr char PackageHeader[] = "#paket:anki\n";
+
 // The whole table for `set`, UTF-8, lines ending in LF. Its bytes are not a
 // std::string, which would fill them all with zeros before they are written.
 struct Table {

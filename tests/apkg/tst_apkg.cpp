@@ -151,6 +151,7 @@ private slots:
     void damaged_data();
     void damaged();
     void limits();
+    void unencodableNamesTheCard();
 };
 
 // Out and back through a package gives the card file byte for byte; inside,
@@ -306,6 +307,22 @@ void TestApkg::limits()
     read = apkg::readPackage(std::string_view(package.constData(), std::size_t(package.size())), apkg::FirstFields, small);
     QVERIFY(!read.ok);
     QVERIFY(read.message.starts_with("Das Anki-Paket ist zu groß: ausgepackt mehr als"));
+}
+
+// A character a card file cannot hold is said by card and field: the lines of
+// the table a package becomes on the way are none the user has seen.
+void TestApkg::unencodableNamesTheCard()
+{
+    Folder folder;
+    const Run run = cardtool({"import", folder.put("deck.apkg", zipOf({{"collection.anki2", legacyCollection("Haus \xE2\x98\xBA")}})),
+                              folder.path("out.vkd")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("2 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
+                              "  Karte 1, Feld „Deutsch“: „☺“ (U+263A)\n"
+                              "  Karte 1, Feld „Text für Deutsch“: „ʊ“ (U+028A)"),
+             run.err.constData());
+    QVERIFY2(!run.err.contains("Zeile"), run.err.constData());
+    QVERIFY(!QFile::exists(folder.path("out.vkd")));
 }
 
 QTEST_GUILESS_MAIN(TestApkg)
