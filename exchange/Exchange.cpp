@@ -678,22 +678,20 @@ char* toCp1252(std::string_view utf8, char* out)
 
 // The HTML our export writes, straight to Windows-1252 at out like
 // toCp1252: its line breaks and the references of &, <, >, quotes and the
-// non-breaking space, undone into `plain` (UTF-8) first so that toCp1252
-// takes the whole text at once. nullptr for anything else (another tag,
-// another reference, a character the code page lacks): fromHtml then
-// decides. The result is never longer than the HTML.
-char* htmlToCp1252(std::string_view html, char* out, std::string& plain)
+// non-breaking space undone. All of them are ASCII and stand in the bytes
+// toCp1252 made as in the HTML, and each is undone into fewer ASCII bytes,
+// so the whole text is turned at once and undone in place after. nullptr
+// for anything else (another tag, another reference, a character the code
+// page lacks): fromHtml then decides. The result is never longer than the
+// HTML.
+char* htmlToCp1252(std::string_view html, char* out)
 {
-    const char* p = html.data();
-    const char* const end = p + html.size();
-    const char* mark = findAny(p, end, '<', '&', '<');
-    if (mark == end)
-        return toCp1252(html, out);
-    plain.clear();
-    for (;;) {
-        plain.append(p, std::size_t(mark - p));
-        if (mark == end)
-            break;
+    char* const end = toCp1252(html, out);
+    if (!end)
+        return nullptr;
+    char* mark = const_cast<char*>(findAny(out, end, '<', '&', '<'));
+    char* to = mark;
+    while (mark != end) {
         const std::string_view rest(mark, std::size_t(end - mark));
         std::string_view take;
         std::string_view put;
@@ -718,11 +716,14 @@ char* htmlToCp1252(std::string_view html, char* out, std::string& plain)
         }
         if (take.empty())
             return nullptr;
-        plain.append(put);
-        p = mark + take.size();
-        mark = findAny(p, end, '<', '&', '<');
+        std::memcpy(to, put.data(), put.size());
+        to += put.size();
+        char* const after = mark + take.size();
+        mark = const_cast<char*>(findAny(after, end, '<', '&', '<'));
+        std::memmove(to, after, std::size_t(mark - after));
+        to += mark - after;
     }
-    return toCp1252(plain, out);
+    return to;
 }
 
 // The named character references a field may hold: the six of XML and every
@@ -1440,11 +1441,10 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
         return true;
     };
     const auto convertRange = [&](std::size_t from, std::size_t to) {
-        std::string plain; // a field's HTML undone, before it becomes Windows-1252
         for (std::size_t k = from; k < to; ++k) {
             Conversion& job = conversions[k];
             char* const at = texts.data() + job.at;
-            const char* const end = job.to && head.html ? htmlToCp1252(job.field, at, plain) : toCp1252(job.field, at);
+            const char* const end = job.to && head.html ? htmlToCp1252(job.field, at) : toCp1252(job.field, at);
             job.size = end ? end - at : -1;
         }
     };
