@@ -854,13 +854,13 @@ struct NoteBatch {
     std::vector<Note> notes;
 };
 
-// The notes of a table, made on a thread of their own while SQLite stores
-// the ones before: splitting the lines and the two SHA-1 sums of each note
-// cost about half as much as SQLite's inserts.
+// The notes of a set, made on a thread of their own while SQLite stores the
+// ones before: the cards' table lines, split into fields, and the two SHA-1
+// sums of each note cost about as much as SQLite's inserts.
 class NoteMaker {
 public:
-    NoteMaker(std::string_view table, std::size_t firstCard, const std::string& title)
-        : table_(table), pos_(firstCard), title_(title), thread_([this] { run(); })
+    NoteMaker(const cards::CardSet& set, const std::string& title)
+        : set_(set), title_(title), thread_([this] { run(); })
     {
     }
     ~NoteMaker()
@@ -874,6 +874,9 @@ public:
     }
     NoteMaker(const NoteMaker&) = delete;
     NoteMaker& operator=(const NoteMaker&) = delete;
+
+    // The key lines of the table's head, once next() has given nothing.
+    const std::string& keyLines() const { return keyLines_; }
 
     // The next batch in the table's order; nothing after the last.
     std::unique_ptr<NoteBatch> next()
@@ -902,13 +905,15 @@ private:
             std::array<std::string_view, 5> fields;
             std::array<std::string, 5> scratch;
             std::string sort;
-            std::size_t number = 0;
-            while (pos_ < table_.size()) {
+            std::string keys;
+            const std::size_t count = exchange::exportedCardCount(set_);
+            for (std::size_t first = 1; first <= count; first += BatchNotes) {
+                const exchange::Table lines = exchange::exportCards(set_, first, first + BatchNotes, keys);
+                const std::string_view table = lines.view();
                 auto batch = std::make_unique<NoteBatch>();
                 batch->notes.reserve(BatchNotes);
-                while (pos_ < table_.size() && batch->notes.size() < BatchNotes) {
-                    splitLine(table_, pos_, fields, scratch);
-                    ++number;
+                for (std::size_t pos = 0, number = first; pos < table.size(); ++number) {
+                    splitLine(table, pos, fields, scratch);
                     NoteBatch::Note& made = batch->notes.emplace_back();
                     std::string& bytes = batch->bytes;
                     made.flds = bytes.size();
@@ -933,6 +938,7 @@ private:
                 ready_.push_back(std::move(batch));
                 changed_.notify_all();
             }
+            keyLines_ = std::move(keys); // read only after done_, under the lock
         } catch (...) {
             std::lock_guard lock(mutex_);
             error_ = std::current_exception();
@@ -942,9 +948,9 @@ private:
         changed_.notify_all();
     }
 
-    const std::string_view table_;
-    std::size_t pos_;
+    const cards::CardSet& set_;
     const std::string& title_;
+    std::string keyLines_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<NoteBatch>> ready_;
@@ -955,9 +961,7 @@ private:
 };
 
 struct CollectionInput {
-    std::string_view table;
-    std::size_t firstCard; // where the table's cards begin
-    const std::string& head;
+    const cards::CardSet& set;
     const std::string& deckName;
     const std::string& title;
     qint64 now;
@@ -975,28 +979,6 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
 
     const qint64 now = in.now;
     const qint64 deckId = now;
-    {
-        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
-        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
-                          {QString::number(deckId), deck(deckId, QString::fromStdString(in.deckName), now)}};
-        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
-                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
-                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
-                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(in.head)}};
-        Stmt s = prepare(db, "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
-        if (!s)
-            return failed();
-        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
-        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
-        sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
-        sqlite3_bind_int64(s.get(), 2, now);
-        sqlite3_bind_int64(s.get(), 3, now);
-        for (int i = 0; i < 4; ++i)
-            sqlite3_bind_text(s.get(), 4 + i, texts[i].data(), int(texts[i].size()), SQLITE_STATIC);
-        if (sqlite3_step(s.get()) != SQLITE_DONE)
-            return failed();
-    }
-
     Stmt note = prepare(db, "INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')");
     Stmt card = prepare(db, "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
     if (!note || !card)
@@ -1006,7 +988,7 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
     sqlite3_bind_int64(note.get(), 4, now / 1000);
     sqlite3_bind_int64(card.get(), 3, deckId);
     sqlite3_bind_int64(card.get(), 4, now / 1000);
-    NoteMaker maker(in.table, in.firstCard, in.title);
+    NoteMaker maker(in.set, in.title);
     std::size_t number = 0;
     while (const std::unique_ptr<NoteBatch> batch = maker.next()) {
         for (const NoteBatch::Note& made : batch->notes) {
@@ -1027,6 +1009,31 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
             sqlite3_reset(card.get());
         }
     }
+    // The settings, with the table's head (its key lines are known once
+    // the notes are made).
+    {
+        const std::string head = exchange::exportHead(in.set, maker.keyLines());
+        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
+        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
+                          {QString::number(deckId), deck(deckId, QString::fromStdString(in.deckName), now)}};
+        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
+                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
+                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
+                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(head)}};
+        Stmt s = prepare(db, "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
+        if (!s)
+            return failed();
+        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
+        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
+        sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
+        sqlite3_bind_int64(s.get(), 2, now);
+        sqlite3_bind_int64(s.get(), 3, now);
+        for (int i = 0; i < 4; ++i)
+            sqlite3_bind_text(s.get(), 4 + i, texts[i].data(), int(texts[i].size()), SQLITE_STATIC);
+        if (sqlite3_step(s.get()) != SQLITE_DONE)
+            return failed();
+    }
+
     if (!exec(db, Indexes))
         return failed();
     if (!exec(db, "COMMIT"))
@@ -1146,22 +1153,13 @@ WriteResult writePackage(const cards::CardSet& set)
         result.message = "Das Anki-Paket kann nicht gebaut werden: " + what;
         return result;
     };
-    const exchange::Table table = exchange::exportTable(set);
-    const std::string_view text = table.view();
-
-    // The head (every line up to the first card) travels whole; the cards'
-    // fields become the notes' fields.
-    std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == '#') {
-        const std::size_t end = text.find('\n', pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-    }
-    const std::string head(text.substr(0, pos));
+    // The set is named like the deck the table's head names.
+    const std::string headWithoutKeys = exchange::exportHead(set, {});
     std::string deckName;
-    for (std::size_t at = 0; at < head.size();) {
-        const std::size_t end = head.find('\n', at);
-        if (std::string_view(head).substr(at).starts_with("#deck:"))
-            deckName = head.substr(at + 6, end - at - 6);
+    for (std::size_t at = 0; at < headWithoutKeys.size();) {
+        const std::size_t end = headWithoutKeys.find('\n', at);
+        if (std::string_view(headWithoutKeys).substr(at).starts_with("#deck:"))
+            deckName = headWithoutKeys.substr(at + 6, end - at - 6);
         at = end + 1;
     }
     if (deckName.empty())
@@ -1169,15 +1167,19 @@ WriteResult writePackage(const cards::CardSet& set)
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const std::string title = cards::toUtf8(set.title);
-    const CollectionInput input{text, pos, head, deckName, title, now};
+    const CollectionInput input{set, deckName, title, now};
 
     // The collection's file lives in the package's own bytes, behind the
     // zip's first header: SQLite writes its pages there and nothing copies
-    // them again. Room for twice the table is more than the collection
+    // them again. Room for three bytes a letter is more than the collection
     // needs (pages not written are never touched); a set that still
     // outgrows it is built once more with twice the room.
     constexpr std::size_t Offset = LocalHeader + sizeof(CollectionName) - 1;
-    std::size_t room = text.size() * 2 + (std::size_t(4) << 20);
+    std::size_t texts = 0;
+    for (std::size_t i = 1; i <= exchange::exportedCardCount(set); ++i)
+        for (cards::Field f : exchange::ColumnOrder)
+            texts += cards::field(set.cards[i], f).size();
+    std::size_t room = texts * 3 + (std::size_t(4) << 20);
     for (int attempt = 0;; ++attempt, room *= 2) {
         result.bytes = QByteArray(qsizetype(Offset + room + TrailerRoom), Qt::Uninitialized);
         exchange::preferLargePages(result.bytes.data(), std::size_t(result.bytes.size()));

@@ -1257,7 +1257,10 @@ bool headerRow(const Record& record, const IsMeta& isMeta, std::vector<std::opti
 
 } // namespace
 
-Table exportTable(const cards::CardSet& set)
+namespace {
+
+// The head exportTable writes, without the key lines.
+std::string tableHead(const cards::CardSet& set)
 {
     std::string head;
     head += "#separator:tab\n#html:true\n#notetype:";
@@ -1274,18 +1277,54 @@ Table exportTable(const cards::CardSet& set)
     head += '\n';
     for (const HeaderKey& own : OwnHeader)
         head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
+    return head;
+}
 
-    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
+std::size_t cardCountOf(const cards::CardSet& set)
+{
+    return std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
+}
+
+// The most bytes card i's line can take.
+std::size_t cardRoom(const cards::CardSet& set, std::size_t i)
+{
+    std::size_t room = 0;
+    for (cards::Field f : ColumnOrder)
+        room += mostFieldBytes(cards::field(set.cards[i], f).size()) + 1; // and a tab or the line end
+    return room;
+}
+
+// Card i's line at p; its key line, if it needs one, onto keys. Returns the end.
+char* writeCard(char* p, const cards::CardSet& set, std::size_t i, std::string& keys)
+{
+    for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
+        const cards::Field f = ColumnOrder[k];
+        if (f == cards::Field::Phonetic) {
+            bool comesBack = true;
+            p = writePronunciation(p, set.cards[i].phonetic, comesBack);
+            if (!comesBack)
+                keys += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(set.cards[i].phonetic) + '\n';
+        } else
+            p = writeField(p, cards::field(set.cards[i], f), k == 0,
+                           f == cards::Field::GermanText || f == cards::Field::ForeignText);
+        *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
+    }
+    return p;
+}
+
+} // namespace
+
+Table exportTable(const cards::CardSet& set)
+{
+    const std::string head = tableHead(set);
+    const std::size_t count = cardCountOf(set);
     // The cards in one pass into one buffer with room for the most they can
     // take. Their UTF-8 is seldom much longer than their bytes; the room they
     // leave is never written, and the system gives memory to a page only
     // when it is.
     std::size_t room = head.size() + WriteSlack;
-    for (std::size_t i = 1; i <= count; ++i) {
-        for (cards::Field f : ColumnOrder) {
-            room += mostFieldBytes(cards::field(set.cards[i], f).size()) + 1; // and a tab or the line end
-        }
-    }
+    for (std::size_t i = 1; i <= count; ++i)
+        room += cardRoom(set, i);
     // The pronunciations go out as IPA; where the way back would give other
     // keys (the table draws some signs from two keys), the keys go in the
     // head. They are known once the cards are written, so the cards go
@@ -1302,20 +1341,8 @@ Table exportTable(const cards::CardSet& set)
     preferLargePages(table.bytes.get(), room);
     char* const cardsStart = table.bytes.get() + headRoom;
     char* p = cardsStart;
-    for (std::size_t i = 1; i <= count; ++i) {
-        for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            const cards::Field f = ColumnOrder[k];
-            if (f == cards::Field::Phonetic) {
-                bool comesBack = true;
-                p = writePronunciation(p, set.cards[i].phonetic, comesBack);
-                if (!comesBack)
-                    keysHead += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(set.cards[i].phonetic) + '\n';
-            } else
-                p = writeField(p, cards::field(set.cards[i], f), k == 0,
-                               f == cards::Field::GermanText || f == cards::Field::ForeignText);
-            *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
-        }
-    }
+    for (std::size_t i = 1; i <= count; ++i)
+        p = writeCard(p, set, i, keysHead);
     // The head right before the cards.
     table.start = headRoom - head.size() - keysHead.size();
     char* const headStart = table.bytes.get() + table.start;
@@ -1323,6 +1350,31 @@ Table exportTable(const cards::CardSet& set)
     std::memcpy(headStart + head.size(), keysHead.data(), keysHead.size());
     table.size = std::size_t(p - headStart);
     return table;
+}
+
+std::size_t exportedCardCount(const cards::CardSet& set)
+{
+    return cardCountOf(set);
+}
+
+Table exportCards(const cards::CardSet& set, std::size_t first, std::size_t end, std::string& keyLines)
+{
+    end = std::min(end, cardCountOf(set) + 1);
+    std::size_t room = WriteSlack;
+    for (std::size_t i = first; i < end; ++i)
+        room += cardRoom(set, i);
+    Table table;
+    table.bytes = std::make_unique_for_overwrite<char[]>(room);
+    char* p = table.bytes.get();
+    for (std::size_t i = first; i < end; ++i)
+        p = writeCard(p, set, i, keyLines);
+    table.size = std::size_t(p - table.bytes.get());
+    return table;
+}
+
+std::string exportHead(const cards::CardSet& set, std::string_view keyLines)
+{
+    return tableHead(set) + std::string(keyLines);
 }
 
 // From how many bytes of fields on a table's texts are turned by two threads:

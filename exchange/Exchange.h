@@ -39,6 +39,14 @@ struct Table {
 };
 Table exportTable(const cards::CardSet& set);
 
+// The same table in parts, for a writer that takes the cards while they are
+// made: the number of cards it holds, the lines of cards [first, end)
+// (numbered from 1; the key lines they need onto keyLines), and the head
+// with the key lines of all cards.
+std::size_t exportedCardCount(const cards::CardSet& set);
+Table exportCards(const cards::CardSet& set, std::size_t first, std::size_t end, std::string& keyLines);
+std::string exportHead(const cards::CardSet& set, std::string_view keyLines);
+
 struct ImportOptions {
     // Put for every character a card file cannot hold; without it they are a
     // fault, listed all at once.
