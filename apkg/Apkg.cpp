@@ -22,6 +22,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1098,6 +1099,17 @@ char* putLocal(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDa
     return at + n;
 }
 
+// The CRC of a collection of tens of megabytes: its two halves on two threads.
+std::uint32_t crcInHalves(const char* bytes, std::size_t size)
+{
+    if (size < (std::size_t(4) << 20))
+        return crcOf(bytes, size);
+    const std::size_t half = size / 2;
+    std::future<std::uint32_t> second = std::async(std::launch::async, crcOf, bytes + half, size - half);
+    const std::uint32_t first = crcOf(bytes, half);
+    return std::uint32_t(crc32_combine(first, second.get(), z_off_t(size - half)));
+}
+
 // The package around a collection of size bytes that stands in bytes behind
 // room for its local header; bytes has TrailerRoom beyond it. Returns the
 // package's size.
@@ -1110,7 +1122,7 @@ std::size_t finishZip(char* bytes, std::size_t size, qint64 now)
     const unsigned dosTime = unsigned(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
 
     const std::size_t nameLength = sizeof(CollectionName) - 1;
-    const ZipEntry collection{CollectionName, 0, size, crcOf(bytes + LocalHeader + nameLength, size)};
+    const ZipEntry collection{CollectionName, 0, size, crcInHalves(bytes + LocalHeader + nameLength, size)};
     putLocal(bytes, collection, dosTime, dosDate);
     const std::size_t mediaSize = sizeof(MediaIndex) - 1;
     const ZipEntry media{MediaName, LocalHeader + nameLength + size, mediaSize, crcOf(MediaIndex, mediaSize)};
