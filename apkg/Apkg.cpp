@@ -230,6 +230,79 @@ Unzstd unzstd(std::string_view in, std::uint64_t limit, Bytes& out)
     return Unzstd::Ok;
 }
 
+// ---------------------------------------------------------------- protobuf
+
+constexpr std::string_view ZstdMagic("\x28\xB5\x2F\xFD", 4);
+
+// A protobuf varint at pos; false when it runs off the end or past 64 bits.
+bool readVarint(std::string_view bytes, std::size_t& pos, std::uint64_t& value)
+{
+    value = 0;
+    for (int shift = 0; shift < 64 && pos < bytes.size(); shift += 7) {
+        const auto b = static_cast<unsigned char>(bytes[pos++]);
+        value |= std::uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return true;
+    }
+    return false;
+}
+
+// The fields of one protobuf message, each as its number and, for the
+// length-delimited ones, its bytes; false for a damaged message.
+template <typename Take>
+bool eachField(std::string_view message, Take take)
+{
+    std::size_t pos = 0;
+    while (pos < message.size()) {
+        std::uint64_t key = 0;
+        if (!readVarint(message, pos, key))
+            return false;
+        std::uint64_t value = 0;
+        switch (key & 7) {
+        case 0: // varint
+            if (!readVarint(message, pos, value))
+                return false;
+            break;
+        case 1: // 64 bits
+            if (message.size() - pos < 8)
+                return false;
+            pos += 8;
+            break;
+        case 2: // length-delimited
+            if (!readVarint(message, pos, value) || value > message.size() - pos)
+                return false;
+            take(key >> 3, message.substr(pos, std::size_t(value)));
+            pos += std::size_t(value);
+            break;
+        case 5: // 32 bits
+            if (message.size() - pos < 4)
+                return false;
+            pos += 4;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The names in the newer media index: a list of entries (field 1), each
+// with its file's name (field 1), size and checksum. What a damaged list
+// gives up to its fault is kept.
+std::vector<std::string> protobufMediaNames(std::string_view index)
+{
+    std::vector<std::string> names;
+    eachField(index, [&](std::uint64_t number, std::string_view entry) {
+        if (number != 1)
+            return;
+        eachField(entry, [&](std::uint64_t field, std::string_view name) {
+            if (field == 1)
+                names.emplace_back(name);
+        });
+    });
+    return names;
+}
+
 // ---------------------------------------------------------------- SQLite
 
 struct DbCloser {
@@ -524,17 +597,23 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
     }
 
     // The media are named and left out; the legacy index is JSON, the newer
-    // one is not read.
+    // one a list in protobuf, compressed with zstd.
     std::vector<std::string> mediaNames;
     if (mediaIndex) {
         zip_stat_t mediaStat;
         zip_stat_index(zip.get(), *mediaIndex, 0, &mediaStat);
         Bytes index;
         if (mediaStat.size <= limits.mediaIndexBytes && unpack(zip.get(), *mediaIndex, mediaStat.size, index)) {
-            const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(index.data(), qsizetype(index.size())));
-            if (doc.isObject())
-                for (const QJsonValue& v : doc.object())
-                    mediaNames.push_back(v.toString().toStdString());
+            Bytes plainIndex;
+            if (index.view().starts_with(ZstdMagic)) {
+                if (unzstd(index.view(), limits.mediaIndexBytes, plainIndex) == Unzstd::Ok)
+                    mediaNames = protobufMediaNames(plainIndex.view());
+            } else {
+                const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(index.data(), qsizetype(index.size())));
+                if (doc.isObject())
+                    for (const QJsonValue& v : doc.object())
+                        mediaNames.push_back(v.toString().toStdString());
+            }
         }
     }
 

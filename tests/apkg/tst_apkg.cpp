@@ -116,6 +116,18 @@ QByteArray zstd(const QByteArray& bytes)
     return out;
 }
 
+// The newer media index: entries (field 1) of a name (1), a size (2) and a
+// SHA-1 (3), in protobuf; zstd-compressed in the package.
+QByteArray mediaEntries(const QByteArrayList& names)
+{
+    QByteArray list;
+    for (const QByteArray& name : names) {
+        const QByteArray entry = "\x0A" + QByteArray(1, char(name.size())) + name + "\x10\x05\x1A\x14" + QByteArray(20, 'x');
+        list += "\x0A" + QByteArray(1, char(entry.size())) + entry;
+    }
+    return list;
+}
+
 QByteArray legacyPackage(const QByteArray& name = "collection.anki21")
 {
     return zipOf({{name, legacyCollection("<b>Haus</b>[sound:haus.mp3]")},
@@ -225,6 +237,13 @@ void TestApkg::foreignDecks_data()
         << QByteArrayList{R"({"germanWord": "Brot", "germanText": "", "foreignWord": "le pain")",
                           R"("title": "Französisch::Küche")", R"("cardCount": 1)"}
         << QByteArray("Notiztyp „Basic“, 1 Notizen: „Front“ → Deutsch, „Back“ → Vokabel, (Feld 3 fehlt) → Text für Deutsch");
+    QTest::newRow("collection.anki21b, media list in protobuf")
+        << zipOf({{"collection.anki21b", zstd(newerCollection())},
+                  {"media", zstd(mediaEntries({"brot.jpg", "pain.mp3"}))},
+                  {"0", "JFIF"},
+                  {"1", "ID3"}})
+        << QStringList() << QByteArrayList{R"("germanWord": "Brot")"}
+        << QByteArray("2 Mediendateien übergangen (Bilder und Töne fasst eine Kartei nicht): brot.jpg, pain.mp3.");
 }
 
 void TestApkg::foreignDecks()
