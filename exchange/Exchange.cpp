@@ -1469,7 +1469,12 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::vector<Conversion> conversions;
     conversions.reserve(std::min<std::size_t>(std::size_t(cards::MaxCardCount) * 5, bytes.size() / 2));
     preferLargePages(conversions.data(), conversions.capacity() * sizeof(Conversion));
-    std::deque<std::string> undoneKept; // the quoted fields undone that conversions point into
+    // The quoted fields undone (their quotes no longer doubled) that
+    // conversions point into: Record lets them go with the next record. They
+    // are shorter than the table, so the room never moves.
+    const auto undoneRoom = std::make_unique_for_overwrite<char[]>(bytes.size());
+    preferLargePages(undoneRoom.get(), bytes.size());
+    std::size_t undoneSize = 0;
     std::size_t textsEnd = 0;
     // The exact way, through UTF-16: it tells bytes that are no UTF-8, and
     // keeps a character Windows-1252 does not have for the save to name.
@@ -1609,8 +1614,12 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             // The short way, later and on two threads (below), for a card
             // text and for a column that is only checked.
             if (!deck) {
-                if (field.data() < bytes.data() || field.data() > bytes.data() + bytes.size())
-                    field = undoneKept.emplace_back(field); // a quoted field undone, gone with the next record
+                if (field.data() < bytes.data() || field.data() > bytes.data() + bytes.size()) {
+                    char* const kept = undoneRoom.get() + undoneSize;
+                    std::memcpy(kept, field.data(), field.size());
+                    undoneSize += field.size();
+                    field = std::string_view(kept, field.size());
+                }
                 conversions.push_back({field, fields[c], record.start, cardsRead.size() - 1, textsEnd, 0});
                 textsEnd += field.size();
                 continue;
