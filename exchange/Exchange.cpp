@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <future>
 #include <map>
 #include <vector>
 
@@ -1377,10 +1376,6 @@ std::string exportHead(const cards::CardSet& set, std::string_view keyLines)
     return tableHead(set) + std::string(keyLines);
 }
 
-// From how many bytes of fields on a table's texts are turned by two threads:
-// below it, starting a thread costs more than it saves.
-constexpr std::size_t TwoThreadsFrom = std::size_t(1) << 20;
-
 static ImportResult importUtf8(std::string_view bytes, const ImportOptions& options)
 {
     ImportResult result;
@@ -1441,7 +1436,6 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     // way, and point into it as the texts of a card file read do: no UTF-16
     // copy and no allocation for each. They take no more bytes than the table.
     cards::FileBytes texts(bytes.size());
-    preferLargePages(texts.data(), texts.capacity());
     std::vector<cards::Card> cardsRead;
     cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
@@ -1451,98 +1445,6 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::vector<std::u16string> fieldPictures;
     std::optional<cards::Text> headerLanguage; // the language a header row names
     Record record;
-
-    // The fields' bytes go into the texts' buffer each at a place of its own,
-    // as many bytes on from the last as the field has in UTF-8 (its
-    // Windows-1252 is never longer), so that two threads can write them at
-    // once. Nothing is turned before the table's end or its first fault: a
-    // field the short way refuses then goes the exact way, in the table's
-    // order, so that messages and pictures come as they stand.
-    struct Conversion {
-        std::string_view field;
-        std::optional<cards::Field> to; // nothing for a column only checked
-        std::size_t recordStart;
-        std::size_t card; // in cardsRead
-        std::size_t at;   // in texts
-        std::ptrdiff_t size; // what the short way wrote; -1 where it refused
-    };
-    std::vector<Conversion> conversions;
-    conversions.reserve(std::min<std::size_t>(std::size_t(cards::MaxCardCount) * 5, bytes.size() / 2));
-    preferLargePages(conversions.data(), conversions.capacity() * sizeof(Conversion));
-    // The quoted fields undone (their quotes no longer doubled) that
-    // conversions point into: Record lets them go with the next record. They
-    // are shorter than the table, so the room never moves.
-    const auto undoneRoom = std::make_unique_for_overwrite<char[]>(bytes.size());
-    preferLargePages(undoneRoom.get(), bytes.size());
-    std::size_t undoneSize = 0;
-    std::size_t textsEnd = 0;
-    // The exact way, through UTF-16: it tells bytes that are no UTF-8, and
-    // keeps a character Windows-1252 does not have for the save to name.
-    // Puts the text into the card's field, or leaves it in text for a column
-    // that is not one; false for bytes that are no UTF-8.
-    const auto exactText = [&](std::string_view field, std::optional<cards::Field> to, std::size_t recordStart,
-                               cards::Card& card, std::u16string& text) {
-        if (!appendUtf8(field, text)) {
-            result.message = lineText(reader.lineAt(recordStart)) + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
-            result.notUtf8 = true;
-            return false;
-        }
-        if (to && head.html) {
-            fieldPictures.clear();
-            cards::field(card, *to) = fromHtml(text, fieldPictures);
-            for (std::u16string& name : fieldPictures)
-                pictures.emplace_back(recordStart, std::move(name));
-        } else if (to) {
-            cards::field(card, *to) = text;
-        }
-        return true;
-    };
-    const auto convertRange = [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) {
-            Conversion& job = conversions[k];
-            char* const at = texts.data() + job.at;
-            const char* const end = job.to && head.html ? htmlToCp1252(job.field, at) : toCp1252(job.field, at);
-            job.size = end ? end - at : -1;
-        }
-    };
-    // Every field so far into the cards; false with the message of the
-    // first that has bytes that are no UTF-8.
-    const auto convertAll = [&] {
-        std::size_t split = conversions.size();
-        if (textsEnd >= TwoThreadsFrom) {
-            split = 0;
-            while (split < conversions.size() && conversions[split].at < textsEnd / 2)
-                ++split;
-        }
-        if (split < conversions.size()) {
-            std::future<void> second = std::async(std::launch::async, convertRange, split, conversions.size());
-            convertRange(0, split);
-            second.get();
-        } else {
-            convertRange(0, conversions.size());
-        }
-        texts.setSize(textsEnd);
-        for (const Conversion& job : conversions) {
-            cards::Card& card = cardsRead[job.card];
-            if (job.size >= 0) {
-                if (job.to)
-                    cards::field(card, *job.to) = texts.text(job.at, std::size_t(job.size));
-                continue;
-            }
-            std::u16string text;
-            if (!exactText(job.field, job.to, job.recordStart, card, text))
-                return false;
-        }
-        conversions.clear();
-        return true;
-    };
-    // A fault of the table stands behind any of the fields before it.
-    const auto failedAfterEarlier = [&] {
-        std::string message = std::move(result.message);
-        if (convertAll())
-            result.message = std::move(message);
-        return std::move(result);
-    };
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
         if (reader.atLineEnd()) {
@@ -1559,7 +1461,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             head.separator = guessSeparator(probe.takeLine());
         }
         if (!reader.takeRecord(*head.separator, record, result.message))
-            return failedAfterEarlier();
+            return result;
         const auto where = [&] { return lineText(reader.lineAt(record.start)); };
         if (columnCount == 0 && options.headerRow != false) {
             // A spreadsheet's first row may name the columns: then it maps
@@ -1572,7 +1474,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
                 if (!header) {
                     result.message = where() + "unbekannte Spalte „" + unknown + "“ in der Kopfzeile; bekannt sind "
                                      + columnList() + " und Namen von Sprachen.";
-                    return failedAfterEarlier();
+                    return result;
                 }
                 fields = std::move(named);
                 columnCount = fields.size();
@@ -1589,7 +1491,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             if (dataColumns < 2 || dataColumns > 5) {
                 result.message = where() + std::to_string(dataColumns) + (dataColumns == 1 ? " Spalte" : " Spalten")
                                  + "; eine Karte braucht zwei bis fünf: " + columnList() + ".";
-                return failedAfterEarlier();
+                return result;
             }
             columnCount = record.fields.size();
             countStart = record.start;
@@ -1600,38 +1502,51 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             result.message = where() + std::to_string(record.fields.size()) + " Spalten, erwartet sind "
                              + std::to_string(columnCount) + " wie in Zeile "
                              + std::to_string(reader.lineAt(countStart)) + ".";
-            return failedAfterEarlier();
+            return result;
         }
         if (cardsRead.size() == std::size_t(cards::MaxCardCount)) {
             result.message = where() + "mehr als 32767 Karten; eine Kartendatei fasst höchstens 32767.";
-            return failedAfterEarlier();
+            return result;
         }
-        cardsRead.emplace_back();
+        cards::Card& card = cardsRead.emplace_back();
         cardStarts.push_back(record.start);
         for (std::size_t c = 0; c < columnCount; ++c) {
-            std::string_view field = record.fields[c];
+            const std::string_view field = record.fields[c];
             const bool deck = !fields[c] && head.deckColumn && c + 1 == *head.deckColumn && !firstDeck;
-            // The short way, later and on two threads (below), for a card
-            // text and for a column that is only checked.
+            // The short way, straight into the buffer, for a card text of a
+            // table without HTML and for a column that is only checked.
             if (!deck) {
-                if (field.data() < bytes.data() || field.data() > bytes.data() + bytes.size()) {
-                    char* const kept = undoneRoom.get() + undoneSize;
-                    std::memcpy(kept, field.data(), field.size());
-                    undoneSize += field.size();
-                    field = std::string_view(kept, field.size());
+                char* const at = texts.data() + texts.size();
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at) : toCp1252(field, at)) {
+                    if (fields[c]) {
+                        const auto size = std::size_t(end - at);
+                        texts.setSize(texts.size() + size);
+                        cards::field(card, *fields[c]) = texts.text(texts.size() - size, size);
+                    }
+                    continue;
                 }
-                conversions.push_back({field, fields[c], record.start, cardsRead.size() - 1, textsEnd, 0});
-                textsEnd += field.size();
-                continue;
             }
+            // The exact way, through UTF-16: it tells bytes that are no
+            // UTF-8, and keeps a character Windows-1252 does not have for
+            // the save to name.
             std::u16string text;
-            if (!exactText(field, std::nullopt, record.start, cardsRead.back(), text))
-                return failedAfterEarlier();
-            firstDeck = std::move(text);
+            if (!appendUtf8(field, text)) {
+                result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+                result.notUtf8 = true;
+                return result;
+            }
+            if (fields[c] && head.html) {
+                fieldPictures.clear();
+                cards::field(card, *fields[c]) = fromHtml(text, fieldPictures);
+                for (std::u16string& name : fieldPictures)
+                    pictures.emplace_back(record.start, std::move(name));
+            } else if (fields[c]) {
+                cards::field(card, *fields[c]) = text;
+            }
+            else if (deck)
+                firstDeck = std::move(text);
         }
     }
-    if (!convertAll())
-        return result;
 
     // A table without cards is a fault, but for one of ours from an empty set.
     if (cardsRead.empty() && head.own.empty()) {

@@ -291,8 +291,7 @@ private slots:
             << "Zeile 3: #columns nennt keine Spalte einer Karte";
         QTest::newRow("no UTF-8 before a later fault") << QByteArray("a\t\xC3\xA4\nc\t\xE4\nd\te\tf\n")
                                                       << "Zeile 2: kein gültiges UTF-8";
-        // A megabyte and more of fields is turned by two threads: the first
-        // fault of the table is still the one said.
+        // In a large table too, the first fault is the one said.
         const QByteArray line = QByteArray(60, 'x') + "\t\xC3\xA4\n";
         QTest::newRow("no UTF-8 late in a large table") << line.repeated(20000) + "c\t\xE4\n" + line
                                                         << "Zeile 20001: kein gültiges UTF-8";
