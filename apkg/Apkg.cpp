@@ -987,11 +987,13 @@ private:
             std::string sort;
             std::string keys;
             const std::size_t count = exchange::exportedCardCount(set_);
+            exchange::Table lines;
             for (std::size_t first = 1; first <= count; first += BatchNotes) {
-                const exchange::Table lines = exchange::exportCards(set_, first, first + BatchNotes, keys);
+                exchange::exportCards(set_, first, first + BatchNotes, keys, lines);
                 const std::string_view table = lines.view();
                 auto batch = std::make_unique<NoteBatch>();
                 batch->notes.reserve(BatchNotes);
+                batch->bytes.reserve(table.size() + table.size() / 4); // the fields and the sort fields
                 for (std::size_t pos = 0, number = first; pos < table.size(); ++number) {
                     splitLine(table, pos, fields, scratch);
                     NoteBatch::Note& made = batch->notes.emplace_back();

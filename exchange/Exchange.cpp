@@ -1337,6 +1337,7 @@ Table exportTable(const cards::CardSet& set)
     room += headRoom - head.size();
     Table table;
     table.bytes = std::make_unique_for_overwrite<char[]>(room);
+    table.room = room;
     preferLargePages(table.bytes.get(), room);
     char* const cardsStart = table.bytes.get() + headRoom;
     char* p = cardsStart;
@@ -1356,19 +1357,21 @@ std::size_t exportedCardCount(const cards::CardSet& set)
     return cardCountOf(set);
 }
 
-Table exportCards(const cards::CardSet& set, std::size_t first, std::size_t end, std::string& keyLines)
+void exportCards(const cards::CardSet& set, std::size_t first, std::size_t end, std::string& keyLines, Table& lines)
 {
     end = std::min(end, cardCountOf(set) + 1);
     std::size_t room = WriteSlack;
     for (std::size_t i = first; i < end; ++i)
         room += cardRoom(set, i);
-    Table table;
-    table.bytes = std::make_unique_for_overwrite<char[]>(room);
-    char* p = table.bytes.get();
+    if (room > lines.room) {
+        lines.bytes = std::make_unique_for_overwrite<char[]>(room);
+        lines.room = room;
+    }
+    char* p = lines.bytes.get();
     for (std::size_t i = first; i < end; ++i)
         p = writeCard(p, set, i, keyLines);
-    table.size = std::size_t(p - table.bytes.get());
-    return table;
+    lines.start = 0;
+    lines.size = std::size_t(p - lines.bytes.get());
 }
 
 std::string exportHead(const cards::CardSet& set, std::string_view keyLines)
