@@ -1,6 +1,7 @@
 #include "apkg/Apkg.h"
 
 #include "exchange/Exchange.h"
+#include "exchange/LargePages.h"
 #include "cards/Cp1252.h"
 
 #include <QCryptographicHash>
@@ -12,13 +13,25 @@
 
 #include <sqlite3.h>
 #include <zip.h>
+#include <zlib.h>
 #include <zstd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace apkg {
 
@@ -112,6 +125,72 @@ bool unpack(zip_t* zip, zip_uint64_t index, zip_uint64_t size, Bytes& out)
     return zip_fread(file.get(), &extra, 1) == 0; // also where libzip checks the CRC
 }
 
+std::uint32_t get16(std::string_view bytes, std::size_t at)
+{
+    return std::uint32_t(static_cast<unsigned char>(bytes[at])) | std::uint32_t(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+std::uint32_t get32(std::string_view bytes, std::size_t at)
+{
+    return get16(bytes, at) | get16(bytes, at + 2) << 16;
+}
+
+std::uint32_t crcOf(const char* bytes, std::size_t size)
+{
+    return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes), size));
+}
+
+// A stored entry's bytes where they stand in the package, for the entry
+// libzip lists at index: a collection of tens of megabytes is then neither
+// copied nor faulted in twice. Nothing when the entry is packed, when the
+// package needs the 64-bit extension, when anything does not add up, or
+// when the bytes do not match their CRC; libzip then unpacks it (and says
+// what is wrong).
+std::optional<std::string_view> storedEntry(std::string_view zip, zip_uint64_t index, const zip_stat_t& stat)
+{
+    if (!(stat.valid & ZIP_STAT_CRC) || !(stat.valid & ZIP_STAT_COMP_METHOD) || stat.comp_method != ZIP_CM_STORE
+        || stat.comp_size != stat.size || stat.size >= 0xffffffffu || zip.size() < 22)
+        return std::nullopt;
+    // The end of the central directory: the last one within a comment's
+    // reach of the end.
+    std::size_t end = zip.size() - 22;
+    const std::size_t lowest = zip.size() >= 22 + 0xffff ? zip.size() - 22 - 0xffff : 0;
+    while (get32(zip, end) != 0x06054b50) {
+        if (end == lowest)
+            return std::nullopt;
+        --end;
+    }
+    const std::uint32_t entries = get16(zip, end + 10);
+    std::size_t at = get32(zip, end + 16);
+    if (index >= entries)
+        return std::nullopt;
+    const std::string_view name = stat.name;
+    for (zip_uint64_t i = 0;; ++i) {
+        if (at + 46 > end || get32(zip, at) != 0x02014b50)
+            return std::nullopt;
+        const std::size_t nameLength = get16(zip, at + 28);
+        const std::size_t rest = nameLength + get16(zip, at + 30) + get16(zip, at + 32);
+        if (at + 46 + rest > end)
+            return std::nullopt;
+        if (i == index) {
+            if (get16(zip, at + 10) != 0 || get32(zip, at + 20) != stat.size || get32(zip, at + 24) != stat.size
+                || zip.substr(at + 46, nameLength) != name)
+                return std::nullopt;
+            const std::size_t local = get32(zip, at + 42);
+            if (local + 30 > zip.size() || get32(zip, local) != 0x04034b50 || get16(zip, local + 8) != 0)
+                return std::nullopt;
+            const std::size_t data = local + 30 + get16(zip, local + 26) + get16(zip, local + 28);
+            if (data > zip.size() || zip.size() - data < stat.size)
+                return std::nullopt;
+            const std::string_view bytes = zip.substr(data, std::size_t(stat.size));
+            if (crcOf(bytes.data(), bytes.size()) != stat.crc)
+                return std::nullopt;
+            return bytes;
+        }
+        at += 46 + rest;
+    }
+}
+
 // ---------------------------------------------------------------- zstd
 
 enum class Unzstd { Ok, Damaged, TooLarge };
@@ -149,6 +228,79 @@ Unzstd unzstd(std::string_view in, std::uint64_t limit, Bytes& out)
     }
     out.resize(filled);
     return Unzstd::Ok;
+}
+
+// ---------------------------------------------------------------- protobuf
+
+constexpr std::string_view ZstdMagic("\x28\xB5\x2F\xFD", 4);
+
+// A protobuf varint at pos; false when it runs off the end or past 64 bits.
+bool readVarint(std::string_view bytes, std::size_t& pos, std::uint64_t& value)
+{
+    value = 0;
+    for (int shift = 0; shift < 64 && pos < bytes.size(); shift += 7) {
+        const auto b = static_cast<unsigned char>(bytes[pos++]);
+        value |= std::uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return true;
+    }
+    return false;
+}
+
+// The fields of one protobuf message, each as its number and, for the
+// length-delimited ones, its bytes; false for a damaged message.
+template <typename Take>
+bool eachField(std::string_view message, Take take)
+{
+    std::size_t pos = 0;
+    while (pos < message.size()) {
+        std::uint64_t key = 0;
+        if (!readVarint(message, pos, key))
+            return false;
+        std::uint64_t value = 0;
+        switch (key & 7) {
+        case 0: // varint
+            if (!readVarint(message, pos, value))
+                return false;
+            break;
+        case 1: // 64 bits
+            if (message.size() - pos < 8)
+                return false;
+            pos += 8;
+            break;
+        case 2: // length-delimited
+            if (!readVarint(message, pos, value) || value > message.size() - pos)
+                return false;
+            take(key >> 3, message.substr(pos, std::size_t(value)));
+            pos += std::size_t(value);
+            break;
+        case 5: // 32 bits
+            if (message.size() - pos < 4)
+                return false;
+            pos += 4;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The names in the newer media index: a list of entries (field 1), each
+// with its file's name (field 1), size and checksum. What a damaged list
+// gives up to its fault is kept.
+std::vector<std::string> protobufMediaNames(std::string_view index)
+{
+    std::vector<std::string> names;
+    eachField(index, [&](std::uint64_t number, std::string_view entry) {
+        if (number != 1)
+            return;
+        eachField(entry, [&](std::uint64_t field, std::string_view name) {
+            if (field == 1)
+                names.emplace_back(name);
+        });
+    });
+    return names;
 }
 
 // ---------------------------------------------------------------- SQLite
@@ -205,18 +357,48 @@ constexpr std::array<bool, 256> StopBytes = [] {
     return stops;
 }();
 
+// Where the next of the StopBytes stands from i on, field.size() for none;
+// sixteen bytes at a time where the processor can.
+std::size_t nextStop(std::string_view field, std::size_t i)
+{
+#if defined(__SSE2__)
+    const __m128i stops[6] = {_mm_set1_epi8('['), _mm_set1_epi8('<'), _mm_set1_epi8('\t'),
+                              _mm_set1_epi8('\n'), _mm_set1_epi8('\r'), _mm_set1_epi8('"')};
+    for (; i + 16 <= field.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + i));
+        __m128i hit = _mm_cmpeq_epi8(bytes, stops[0]);
+        for (int k = 1; k < 6; ++k)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, stops[k]));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; i < field.size(); ++i)
+        if (StopBytes[static_cast<unsigned char>(field[i])])
+            return i;
+    return field.size();
+}
+
 // A field goes into the table in quotes when it would otherwise end early or
 // be taken for a header line. Sound and picture references name media files
-// the card set cannot hold: they are left out, counted in references.
+// the card set cannot hold: they are left out, counted in references. The
+// opening quote goes in first and comes out again when the field needs none:
+// such a field has no quote to double, so one pass does.
 void appendField(std::string& table, std::string_view field, bool first, std::size_t& references)
 {
     const std::size_t start = table.size();
+    table += '"';
     bool quote = first && field.starts_with('#');
     std::size_t done = 0; // field[0, done) is in the table
-    for (std::size_t i = 0; i < field.size(); ++i) {
+    for (std::size_t i = 0; (i = nextStop(field, i)) < field.size(); ++i) {
         const char c = field[i];
-        if (!StopBytes[static_cast<unsigned char>(c)])
+        if (c == '"') {
+            table.append(field.substr(done, i + 1 - done));
+            table += '"';
+            done = i + 1;
+            quote = true;
             continue;
+        }
         if (c != '[' && c != '<') {
             quote = true;
             continue;
@@ -234,17 +416,10 @@ void appendField(std::string& table, std::string_view field, bool first, std::si
         i = end;
     }
     table.append(field.substr(done));
-    if (!quote)
-        return;
-    std::string text = table.substr(start);
-    table.resize(start);
-    table += '"';
-    for (char c : text) {
-        if (c == '"')
-            table += '"';
-        table += c;
-    }
-    table += '"';
+    if (quote)
+        table += '"';
+    else
+        table.erase(start, 1);
 }
 
 // One line of a table as exportTable writes it: its five fields, unquoted
@@ -287,12 +462,13 @@ void splitLine(std::string_view table, std::size_t& pos, std::array<std::string_
 }
 
 // The text of a field without its markup, for Anki's sort field and checksum.
-std::string plainText(std::string_view html)
+void plainText(std::string_view html, std::string& out)
 {
-    if (html.find('<') == std::string_view::npos)
-        return std::string(html);
-    std::string out;
-    out.reserve(html.size());
+    out.clear();
+    if (html.find('<') == std::string_view::npos) {
+        out.append(html);
+        return;
+    }
     bool inTag = false;
     for (char c : html) {
         if (c == '<')
@@ -302,7 +478,6 @@ std::string plainText(std::string_view html)
         else if (!inTag)
             out += c;
     }
-    return out;
 }
 
 std::string deckNameOf(std::string name)
@@ -398,12 +573,17 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
                          + std::to_string(limits.ratio) + "-mal größer (eine ZIP-Bombe).";
         return result;
     }
-    Bytes database;
-    if (!unpack(zip.get(), *collection, stat.size, database))
+    Bytes unpacked;
+    std::string_view database;
+    if (const std::optional<std::string_view> stored = storedEntry(bytes, *collection, stat))
+        database = *stored;
+    else if (unpack(zip.get(), *collection, stat.size, unpacked))
+        database = unpacked.view();
+    else
         return damaged(std::string(stat.name) + " lässt sich nicht auspacken.");
+    Bytes plain;
     if (collectionRank == 3) {
-        Bytes plain;
-        switch (unzstd(database.view(), limits.entryBytes, plain)) {
+        switch (unzstd(database, limits.entryBytes, plain)) {
         case Unzstd::Ok:
             break;
         case Unzstd::TooLarge:
@@ -413,21 +593,27 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         case Unzstd::Damaged:
             return damaged("collection.anki21b lässt sich nicht entpacken (zstd).");
         }
-        database = std::move(plain);
+        database = plain.view();
     }
 
     // The media are named and left out; the legacy index is JSON, the newer
-    // one is not read.
+    // one a list in protobuf, compressed with zstd.
     std::vector<std::string> mediaNames;
     if (mediaIndex) {
         zip_stat_t mediaStat;
         zip_stat_index(zip.get(), *mediaIndex, 0, &mediaStat);
         Bytes index;
         if (mediaStat.size <= limits.mediaIndexBytes && unpack(zip.get(), *mediaIndex, mediaStat.size, index)) {
-            const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(index.data(), qsizetype(index.size())));
-            if (doc.isObject())
-                for (const QJsonValue& v : doc.object())
-                    mediaNames.push_back(v.toString().toStdString());
+            Bytes plainIndex;
+            if (index.view().starts_with(ZstdMagic)) {
+                if (unzstd(index.view(), limits.mediaIndexBytes, plainIndex) == Unzstd::Ok)
+                    mediaNames = protobufMediaNames(plainIndex.view());
+            } else {
+                const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(index.data(), qsizetype(index.size())));
+                if (doc.isObject())
+                    for (const QJsonValue& v : doc.object())
+                        mediaNames.push_back(v.toString().toStdString());
+            }
         }
     }
 
@@ -438,9 +624,11 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         return damaged("die Sammlung lässt sich nicht öffnen.");
     }
     Db db(raw);
-    if (database.size() < 100 || database.view().substr(0, 16) != std::string_view("SQLite format 3\0", 16))
+    if (database.size() < 100 || database.substr(0, 16) != std::string_view("SQLite format 3\0", 16))
         return damaged("die Sammlung ist keine SQLite-Datenbank.");
-    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(database.data()),
+    // Read-only: SQLite never writes to the bytes, which may be the package's
+    // own, mapped read-only.
+    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(const_cast<char*>(database.data())),
                             sqlite3_int64(database.size()), sqlite3_int64(database.size()),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         return damaged("die Sammlung ist keine SQLite-Datenbank.");
@@ -510,11 +698,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             ownHead += '\n';
     }
 
-    std::string body;
-    body.reserve(database.size()); // the fields are the most of it
     std::optional<std::string> deck;
-    std::size_t references = 0;
-    std::size_t noteCount = 0;
     {
         // The set is named like the deck of the first note's first card.
         Stmt first = prepare(db.get(), "SELECT did FROM cards WHERE nid = (SELECT min(id) FROM notes) ORDER BY ord LIMIT 1");
@@ -523,6 +707,30 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         if (sqlite3_step(first.get()) == SQLITE_ROW)
             if (auto d = decks.find(sqlite3_column_int64(first.get(), 0)); d != decks.end())
                 deck = d->second;
+    }
+
+    std::string& table = result.table;
+    if (!ownHead.empty() && fieldOfColumn == FirstFields)
+        table = ownHead;
+    else {
+        table = "#separator:tab\n#html:true\n";
+        if (deck && !deck->empty())
+            table += "#deck:" + *deck + '\n';
+        table += "#columns:";
+        for (std::size_t k = 0; k < exchange::ColumnOrder.size(); ++k) {
+            if (k)
+                table += '\t';
+            table += cards::fieldDisplayName(exchange::ColumnOrder[k]);
+        }
+        table += '\n';
+    }
+    table += exchange::PackageHeader;
+    // The notes' fields are the most of the collection; what is not written
+    // of the room is never touched.
+    table.reserve(table.size() + database.size());
+    exchange::preferLargePages(table.data(), table.capacity());
+    std::size_t references = 0;
+    {
         Stmt s = prepare(db.get(), "SELECT mid, flds FROM notes ORDER BY id");
         if (!s)
             return dbFault();
@@ -546,33 +754,16 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             }
             for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
                 if (k)
-                    body += '\t';
+                    table += '\t';
                 const int n = fieldOfColumn[k];
                 if (n >= 1 && std::size_t(n) <= fields.size())
-                    appendField(body, fields[std::size_t(n - 1)], k == 0, references);
+                    appendField(table, fields[std::size_t(n - 1)], k == 0, references);
             }
-            body += '\n';
-            ++noteCount;
+            table += '\n';
         }
         if (step != SQLITE_DONE)
             return dbFault();
     }
-
-    if (!ownHead.empty() && fieldOfColumn == FirstFields)
-        result.table = ownHead;
-    else {
-        result.table = "#separator:tab\n#html:true\n";
-        if (deck && !deck->empty())
-            result.table += "#deck:" + *deck + '\n';
-        result.table += "#columns:";
-        for (std::size_t k = 0; k < exchange::ColumnOrder.size(); ++k) {
-            if (k)
-                result.table += '\t';
-            result.table += cards::fieldDisplayName(exchange::ColumnOrder[k]);
-        }
-        result.table += '\n';
-    }
-    result.table += body;
 
     for (const auto& [id, type] : types) {
         if (type.notes == 0)
@@ -601,7 +792,6 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
             note += "; " + std::to_string(references) + " Verweise auf Medien aus den Feldern entfernt";
         result.notes.push_back(note + ".");
     }
-    (void)noteCount;
     result.ok = true;
     return result;
 }
@@ -684,26 +874,367 @@ QJsonObject deckOptions(qint64 now)
                               {"leechAction", 1}}}};
 }
 
-// A stable note id for Anki (so a set sent again updates its notes): from the
-// set's title and the card's number.
-std::string guid(const std::string& title, std::size_t card)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArrayView(title.data(), qsizetype(title.size())));
-    hash.addData(QByteArray::number(qulonglong(card)));
-    return hash.result().toBase64(QByteArray::OmitTrailingEquals).left(10).toStdString();
-}
+// The SHA-1 sums a note needs, with one hash object and no allocation per
+// note.
+class NoteHashes {
+public:
+    // A stable note id for Anki (so a set sent again updates its notes): from
+    // the set's title and the card's number, the first ten signs of the sum
+    // in Base64.
+    std::string_view guid(std::string_view title, std::size_t card)
+    {
+        hash.reset();
+        hash.addData(QByteArrayView(title.data(), qsizetype(title.size())));
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, card);
+        hash.addData(QByteArrayView(digits, end - digits));
+        const QByteArrayView sum = hash.resultView();
+        static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int group = 0; group < 3; ++group) {
+            const auto byte = [&](int i) { return std::uint32_t(static_cast<unsigned char>(sum[group * 3 + i])); };
+            const std::uint32_t bits = byte(0) << 16 | byte(1) << 8 | byte(2);
+            for (int k = 0; k < 4; ++k)
+                id[group * 4 + k] = Alphabet[(bits >> (18 - 6 * k)) & 63];
+        }
+        return {id, 10};
+    }
 
-qint64 checksum(const std::string& text)
-{
-    const QByteArray sha = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
-                                                    QCryptographicHash::Sha1);
-    return qint64(sha.toHex().left(8).toULongLong(nullptr, 16));
-}
+    // Anki's checksum of the sort field: the sum's first 32 bits.
+    qint64 checksum(std::string_view text)
+    {
+        hash.reset();
+        hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
+        const QByteArrayView sum = hash.resultView();
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(sum[i]);
+        return qint64(value);
+    }
+
+private:
+    QCryptographicHash hash{QCryptographicHash::Sha1};
+    char id[12];
+};
 
 bool exec(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A batch of notes as SQLite takes them: the fields joined, the sort field,
+// the note id and the checksum.
+struct NoteBatch {
+    struct Note {
+        std::size_t flds, fldsSize; // in bytes
+        std::size_t sort, sortSize;
+        char guid[10];
+        qint64 checksum;
+    };
+    std::string bytes;
+    std::vector<Note> notes;
+};
+
+// The notes of a set, made on a thread of their own while SQLite stores the
+// ones before: the cards' table lines, split into fields, and the two SHA-1
+// sums of each note cost about as much as SQLite's inserts.
+class NoteMaker {
+public:
+    NoteMaker(const cards::CardSet& set, const std::string& title)
+        : set_(set), title_(title), thread_([this] { run(); })
+    {
+    }
+    ~NoteMaker()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    NoteMaker(const NoteMaker&) = delete;
+    NoteMaker& operator=(const NoteMaker&) = delete;
+
+    // The key lines of the table's head, once next() has given nothing.
+    const std::string& keyLines() const { return keyLines_; }
+
+    // The next batch in the table's order; nothing after the last.
+    std::unique_ptr<NoteBatch> next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (error_)
+                std::rethrow_exception(error_);
+            return nullptr;
+        }
+        std::unique_ptr<NoteBatch> batch = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return batch;
+    }
+
+private:
+    static constexpr std::size_t BatchNotes = 512;
+    static constexpr std::size_t MostWaiting = 8; // batches made and not yet taken
+
+    void run()
+    {
+        try {
+            NoteHashes hashes;
+            std::array<std::string_view, 5> fields;
+            std::array<std::string, 5> scratch;
+            std::string sort;
+            std::string keys;
+            const std::size_t count = exchange::exportedCardCount(set_);
+            exchange::Table lines;
+            for (std::size_t first = 1; first <= count; first += BatchNotes) {
+                exchange::exportCards(set_, first, first + BatchNotes, keys, lines);
+                const std::string_view table = lines.view();
+                auto batch = std::make_unique<NoteBatch>();
+                batch->notes.reserve(BatchNotes);
+                batch->bytes.reserve(table.size() + table.size() / 4); // the fields and the sort fields
+                for (std::size_t pos = 0, number = first; pos < table.size(); ++number) {
+                    splitLine(table, pos, fields, scratch);
+                    NoteBatch::Note& made = batch->notes.emplace_back();
+                    std::string& bytes = batch->bytes;
+                    made.flds = bytes.size();
+                    for (std::size_t k = 0; k < 5; ++k) {
+                        if (k)
+                            bytes += '\x1f';
+                        bytes += fields[k];
+                    }
+                    made.fldsSize = bytes.size() - made.flds;
+                    plainText(fields[0], sort);
+                    made.sort = bytes.size();
+                    made.sortSize = sort.size();
+                    bytes += sort;
+                    const std::string_view id = hashes.guid(title_, number);
+                    std::memcpy(made.guid, id.data(), sizeof made.guid);
+                    made.checksum = hashes.checksum(sort);
+                }
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return ready_.size() < MostWaiting || stop_; });
+                if (stop_)
+                    break;
+                ready_.push_back(std::move(batch));
+                changed_.notify_all();
+            }
+            keyLines_ = std::move(keys); // read only after done_, under the lock
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            error_ = std::current_exception();
+        }
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    const cards::CardSet& set_;
+    const std::string& title_;
+    std::string keyLines_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<NoteBatch>> ready_;
+    bool done_ = false;
+    bool stop_ = false;
+    std::exception_ptr error_;
+    std::thread thread_; // last: it starts once the rest is made
+};
+
+struct CollectionInput {
+    const cards::CardSet& set;
+    const std::string& deckName;
+    const std::string& title;
+    qint64 now;
+};
+
+// The collection, its settings and a note with one card for each line of the
+// table, in one transaction. Returns SQLite's code.
+int buildCollection(sqlite3* db, const CollectionInput& in)
+{
+    const auto failed = [db] { return std::max(sqlite3_errcode(db), int(SQLITE_ERROR)); };
+    // A scratch file in memory: nothing to journal or to sync.
+    if (!exec(db, "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;") || !exec(db, Schema)
+        || !exec(db, "BEGIN"))
+        return failed();
+
+    const qint64 now = in.now;
+    const qint64 deckId = now;
+    Stmt note = prepare(db, "INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')");
+    Stmt card = prepare(db, "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
+    if (!note || !card)
+        return failed();
+    // What stays the same from note to note is bound once.
+    sqlite3_bind_int64(note.get(), 3, NoteTypeId);
+    sqlite3_bind_int64(note.get(), 4, now / 1000);
+    sqlite3_bind_int64(card.get(), 3, deckId);
+    sqlite3_bind_int64(card.get(), 4, now / 1000);
+    NoteMaker maker(in.set, in.title);
+    std::size_t number = 0;
+    while (const std::unique_ptr<NoteBatch> batch = maker.next()) {
+        for (const NoteBatch::Note& made : batch->notes) {
+            ++number;
+            const qint64 noteId = now + qint64(number);
+            const char* const bytes = batch->bytes.data();
+            sqlite3_bind_int64(note.get(), 1, noteId);
+            sqlite3_bind_text(note.get(), 2, made.guid, int(sizeof made.guid), SQLITE_STATIC);
+            sqlite3_bind_text(note.get(), 5, bytes + made.flds, int(made.fldsSize), SQLITE_STATIC);
+            sqlite3_bind_text(note.get(), 6, bytes + made.sort, int(made.sortSize), SQLITE_STATIC);
+            sqlite3_bind_int64(note.get(), 7, made.checksum);
+            sqlite3_bind_int64(card.get(), 1, noteId);
+            sqlite3_bind_int64(card.get(), 2, noteId);
+            sqlite3_bind_int64(card.get(), 5, qint64(number));
+            if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
+                return failed();
+            sqlite3_reset(note.get());
+            sqlite3_reset(card.get());
+        }
+    }
+    // The settings, with the table's head (its key lines are known once
+    // the notes are made).
+    {
+        const std::string head = exchange::exportHead(in.set, maker.keyLines());
+        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
+        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
+                          {QString::number(deckId), deck(deckId, QString::fromStdString(in.deckName), now)}};
+        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
+                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
+                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
+                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(head)}};
+        Stmt s = prepare(db, "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
+        if (!s)
+            return failed();
+        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
+        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
+        sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
+        sqlite3_bind_int64(s.get(), 2, now);
+        sqlite3_bind_int64(s.get(), 3, now);
+        for (int i = 0; i < 4; ++i)
+            sqlite3_bind_text(s.get(), 4 + i, texts[i].data(), int(texts[i].size()), SQLITE_STATIC);
+        if (sqlite3_step(s.get()) != SQLITE_DONE)
+            return failed();
+    }
+
+    if (!exec(db, Indexes))
+        return failed();
+    if (!exec(db, "COMMIT"))
+        return failed();
+    return SQLITE_OK;
+}
+
+// ---------------------------------------------------------------- the zip
+
+// Two entries, both stored: the collection (deflating it took longer than
+// the rest of the export together, and again on every import) and the empty
+// media index. Written here rather than by libzip, which would copy the
+// collection into its buffer and out again.
+constexpr char CollectionName[] = "collection.anki2";
+constexpr char MediaName[] = "media";
+constexpr char MediaIndex[] = "{}";
+constexpr std::size_t LocalHeader = 30;
+constexpr std::size_t CentralHeader = 46;
+constexpr std::size_t TrailerRoom = 512; // the media entry, the directory and its end
+
+char* put16(char* at, unsigned value)
+{
+    at[0] = char(value & 0xff);
+    at[1] = char((value >> 8) & 0xff);
+    return at + 2;
+}
+
+char* put32(char* at, std::uint32_t value)
+{
+    at = put16(at, value & 0xffff);
+    return put16(at, value >> 16);
+}
+
+struct ZipEntry {
+    const char* name;
+    std::size_t offset; // of its local header
+    std::size_t size;
+    std::uint32_t crc;
+};
+
+// The fields local and central headers share, from "version needed" on.
+char* putCommon(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDate)
+{
+    at = put16(at, 20);      // version needed: 2.0
+    at = put16(at, 0);       // flags
+    at = put16(at, 0);       // stored
+    at = put16(at, dosTime);
+    at = put16(at, dosDate);
+    at = put32(at, entry.crc);
+    at = put32(at, std::uint32_t(entry.size));
+    at = put32(at, std::uint32_t(entry.size));
+    at = put16(at, unsigned(std::strlen(entry.name)));
+    return put16(at, 0);     // no extra field
+}
+
+char* putLocal(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDate)
+{
+    at = put32(at, 0x04034b50);
+    at = putCommon(at, entry, dosTime, dosDate);
+    const std::size_t n = std::strlen(entry.name);
+    std::memcpy(at, entry.name, n);
+    return at + n;
+}
+
+// The CRC of a collection of tens of megabytes: its two halves on two threads.
+std::uint32_t crcInHalves(const char* bytes, std::size_t size)
+{
+    if (size < (std::size_t(4) << 20))
+        return crcOf(bytes, size);
+    const std::size_t half = size / 2;
+    std::future<std::uint32_t> second = std::async(std::launch::async, crcOf, bytes + half, size - half);
+    const std::uint32_t first = crcOf(bytes, half);
+    return std::uint32_t(crc32_combine(first, second.get(), z_off_t(size - half)));
+}
+
+// The package around a collection of size bytes that stands in bytes behind
+// room for its local header; bytes has TrailerRoom beyond it. Returns the
+// package's size.
+std::size_t finishZip(char* bytes, std::size_t size, qint64 now)
+{
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(now);
+    const QDate d = time.date();
+    const QTime t = time.time();
+    const unsigned dosDate = unsigned(std::max(d.year() - 1980, 0) << 9 | d.month() << 5 | d.day());
+    const unsigned dosTime = unsigned(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
+
+    const std::size_t nameLength = sizeof(CollectionName) - 1;
+    const ZipEntry collection{CollectionName, 0, size, crcInHalves(bytes + LocalHeader + nameLength, size)};
+    putLocal(bytes, collection, dosTime, dosDate);
+    const std::size_t mediaSize = sizeof(MediaIndex) - 1;
+    const ZipEntry media{MediaName, LocalHeader + nameLength + size, mediaSize, crcOf(MediaIndex, mediaSize)};
+    char* at = putLocal(bytes + media.offset, media, dosTime, dosDate);
+    std::memcpy(at, MediaIndex, mediaSize);
+    at += mediaSize;
+
+    char* const directory = at;
+    for (const ZipEntry& entry : {collection, media}) {
+        at = put32(at, 0x02014b50);
+        at = put16(at, 3 << 8 | 20); // made by: Unix, 2.0
+        at = putCommon(at, entry, dosTime, dosDate);
+        at = put16(at, 0);           // no comment
+        at = put16(at, 0);           // disk
+        at = put16(at, 0);           // internal attributes
+        at = put32(at, std::uint32_t(0100644) << 16);
+        at = put32(at, std::uint32_t(entry.offset));
+        const std::size_t n = std::strlen(entry.name);
+        std::memcpy(at, entry.name, n);
+        at += n;
+    }
+    const std::size_t directorySize = std::size_t(at - directory);
+    at = put32(at, 0x06054b50);
+    at = put16(at, 0);
+    at = put16(at, 0);
+    at = put16(at, 2);
+    at = put16(at, 2);
+    at = put32(at, std::uint32_t(directorySize));
+    at = put32(at, std::uint32_t(directory - bytes));
+    at = put16(at, 0);
+    return std::size_t(at - bytes);
 }
 
 } // namespace
@@ -715,156 +1246,61 @@ WriteResult writePackage(const cards::CardSet& set)
         result.message = "Das Anki-Paket kann nicht gebaut werden: " + what;
         return result;
     };
-    const exchange::Table table = exchange::exportTable(set);
-    const std::string_view text = table.view();
-
-    // The head (every line up to the first card) travels whole; the cards'
-    // fields become the notes' fields.
-    std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == '#') {
-        const std::size_t end = text.find('\n', pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-    }
-    const std::string head(text.substr(0, pos));
+    // The set is named like the deck the table's head names.
+    const std::string headWithoutKeys = exchange::exportHead(set, {});
     std::string deckName;
-    for (std::size_t at = 0; at < head.size();) {
-        const std::size_t end = head.find('\n', at);
-        if (std::string_view(head).substr(at).starts_with("#deck:"))
-            deckName = head.substr(at + 6, end - at - 6);
+    for (std::size_t at = 0; at < headWithoutKeys.size();) {
+        const std::size_t end = headWithoutKeys.find('\n', at);
+        if (std::string_view(headWithoutKeys).substr(at).starts_with("#deck:"))
+            deckName = headWithoutKeys.substr(at + 6, end - at - 6);
         at = end + 1;
     }
     if (deckName.empty())
         deckName = "Vokabelsuite";
 
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
-                        nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(raw);
-        return fail("SQLite lässt sich nicht öffnen.");
-    }
-    Db db(raw);
-    if (!exec(db.get(), "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;") || !exec(db.get(), Schema)
-        || !exec(db.get(), "BEGIN"))
-        return fail(sqlite3_errmsg(db.get()));
-
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 deckId = now;
-    {
-        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
-        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
-                          {QString::number(deckId), deck(deckId, QString::fromStdString(deckName), now)}};
-        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
-                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
-                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
-                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(head)}};
-        Stmt s = prepare(db.get(), "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
-        if (!s)
-            return fail(sqlite3_errmsg(db.get()));
-        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
-        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
-        sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
-        sqlite3_bind_int64(s.get(), 2, now);
-        sqlite3_bind_int64(s.get(), 3, now);
-        for (int i = 0; i < 4; ++i)
-            sqlite3_bind_text(s.get(), 4 + i, texts[i].data(), int(texts[i].size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(s.get()) != SQLITE_DONE)
-            return fail(sqlite3_errmsg(db.get()));
-    }
-
-    Stmt note = prepare(db.get(), "INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')");
-    Stmt card = prepare(db.get(), "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
-    if (!note || !card)
-        return fail(sqlite3_errmsg(db.get()));
     const std::string title = cards::toUtf8(set.title);
-    std::string flds;
-    std::size_t number = 0;
-    std::array<std::string_view, 5> fields;
-    std::array<std::string, 5> scratch;
-    while (pos < text.size()) {
-        splitLine(text, pos, fields, scratch);
-        ++number;
-        flds.clear();
-        for (std::size_t k = 0; k < 5; ++k) {
-            if (k)
-                flds += '\x1f';
-            flds += fields[k];
+    const CollectionInput input{set, deckName, title, now};
+
+    // The collection's file lives in the package's own bytes, behind the
+    // zip's first header: SQLite writes its pages there and nothing copies
+    // them again. Room for three bytes a letter is more than the collection
+    // needs (pages not written are never touched); a set that still
+    // outgrows it is built once more with twice the room.
+    constexpr std::size_t Offset = LocalHeader + sizeof(CollectionName) - 1;
+    std::size_t texts = 0;
+    for (std::size_t i = 1; i <= exchange::exportedCardCount(set); ++i)
+        for (cards::Field f : exchange::ColumnOrder)
+            texts += cards::field(set.cards[i], f).size();
+    std::size_t room = texts * 3 + (std::size_t(4) << 20);
+    for (int attempt = 0;; ++attempt, room *= 2) {
+        result.bytes = QByteArray(qsizetype(Offset + room + TrailerRoom), Qt::Uninitialized);
+        exchange::preferLargePages(result.bytes.data(), std::size_t(result.bytes.size()));
+        auto* database = reinterpret_cast<unsigned char*>(result.bytes.data() + Offset);
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr)
+                != SQLITE_OK
+            || sqlite3_deserialize(raw, "main", database, 0, sqlite3_int64(room), 0) != SQLITE_OK) {
+            sqlite3_close(raw);
+            return fail("SQLite lässt sich nicht öffnen.");
         }
-        const std::string sort = plainText(fields[0]);
-        const std::string id = guid(title, number);
-        const qint64 noteId = now + qint64(number);
-        sqlite3_bind_int64(note.get(), 1, noteId);
-        sqlite3_bind_text(note.get(), 2, id.data(), int(id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(note.get(), 3, NoteTypeId);
-        sqlite3_bind_int64(note.get(), 4, now / 1000);
-        sqlite3_bind_text(note.get(), 5, flds.data(), int(flds.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(note.get(), 6, sort.data(), int(sort.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(note.get(), 7, checksum(sort));
-        sqlite3_bind_int64(card.get(), 1, noteId);
-        sqlite3_bind_int64(card.get(), 2, noteId);
-        sqlite3_bind_int64(card.get(), 3, deckId);
-        sqlite3_bind_int64(card.get(), 4, now / 1000);
-        sqlite3_bind_int64(card.get(), 5, qint64(number));
-        if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
+        Db db(raw);
+        const int code = buildCollection(db.get(), input);
+        if (code == SQLITE_FULL && attempt < 3)
+            continue;
+        if (code != SQLITE_OK)
             return fail(sqlite3_errmsg(db.get()));
-        sqlite3_reset(note.get());
-        sqlite3_reset(card.get());
+        sqlite3_int64 size = 0;
+        if (sqlite3_serialize(db.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY) != database || size <= 0
+            || std::uint64_t(size) > room)
+            return fail("die Sammlung lässt sich nicht ablegen.");
+        if (std::uint64_t(size) >= 0xffff0000u) // a zip without its 64-bit extension ends at 4 GiB
+            return fail("die Sammlung ist für ein ZIP-Archiv zu groß.");
+        db.reset();
+        result.bytes.resize(qsizetype(finishZip(result.bytes.data(), std::size_t(size), now)));
+        result.ok = true;
+        return result;
     }
-    if (!exec(db.get(), Indexes) || !exec(db.get(), "COMMIT"))
-        return fail(sqlite3_errmsg(db.get()));
-
-    sqlite3_int64 size = 0;
-    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> serialized(sqlite3_serialize(db.get(), "main", &size, 0),
-                                                                       sqlite3_free);
-    const unsigned char* database = serialized.get();
-    if (!database)
-        return fail("die Sammlung lässt sich nicht ablegen.");
-
-    // The zip, in memory as well.
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
-    if (!out)
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    zip_source_keep(out);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(out, zip_source_free);
-    zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
-    if (!zip)
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    static const char media[] = "{}";
-    zip_source_t* collection = zip_source_buffer(zip, database, zip_uint64_t(size), 0);
-    zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
-    const zip_int64_t at = collection ? zip_file_add(zip, "collection.anki2", collection, ZIP_FL_ENC_UTF_8) : -1;
-    if (at < 0) {
-        zip_source_free(collection);
-        zip_source_free(mediaSource);
-        zip_discard(zip);
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    }
-    // Stored, not deflated: deflate took four times as long as a card file's
-    // whole copy, and both ways; the package is some 1.7 times the card file.
-    zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_STORE, 0);
-    if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(mediaSource);
-        zip_discard(zip);
-        return fail("ZIP-Archiv lässt sich nicht anlegen.");
-    }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
-        return fail("ZIP-Archiv lässt sich nicht schreiben.");
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(out, &stat) != 0 || zip_source_open(out) != 0)
-        return fail("ZIP-Archiv lässt sich nicht lesen.");
-    result.bytes.resize(qsizetype(stat.size));
-    const zip_int64_t got = zip_source_read(out, result.bytes.data(), stat.size);
-    zip_source_close(out);
-    if (got != zip_int64_t(stat.size))
-        return fail("ZIP-Archiv lässt sich nicht lesen.");
-    result.ok = true;
-    return result;
 }
 
 } // namespace apkg

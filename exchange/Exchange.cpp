@@ -1,6 +1,7 @@
 #include "exchange/Exchange.h"
 
 #include "cards/Cp1252.h"
+#include "exchange/LargePages.h"
 #include "exchange/Pronunciation.h"
 
 #include <algorithm>
@@ -676,22 +677,20 @@ char* toCp1252(std::string_view utf8, char* out)
 
 // The HTML our export writes, straight to Windows-1252 at out like
 // toCp1252: its line breaks and the references of &, <, >, quotes and the
-// non-breaking space, undone into `plain` (UTF-8) first so that toCp1252
-// takes the whole text at once. nullptr for anything else (another tag,
-// another reference, a character the code page lacks): fromHtml then
-// decides. The result is never longer than the HTML.
-char* htmlToCp1252(std::string_view html, char* out, std::string& plain)
+// non-breaking space undone. All of them are ASCII and stand in the bytes
+// toCp1252 made as in the HTML, and each is undone into fewer ASCII bytes,
+// so the whole text is turned at once and undone in place after. nullptr
+// for anything else (another tag, another reference, a character the code
+// page lacks): fromHtml then decides. The result is never longer than the
+// HTML.
+char* htmlToCp1252(std::string_view html, char* out)
 {
-    const char* p = html.data();
-    const char* const end = p + html.size();
-    const char* mark = findAny(p, end, '<', '&', '<');
-    if (mark == end)
-        return toCp1252(html, out);
-    plain.clear();
-    for (;;) {
-        plain.append(p, std::size_t(mark - p));
-        if (mark == end)
-            break;
+    char* const end = toCp1252(html, out);
+    if (!end)
+        return nullptr;
+    char* mark = const_cast<char*>(findAny(out, end, '<', '&', '<'));
+    char* to = mark;
+    while (mark != end) {
         const std::string_view rest(mark, std::size_t(end - mark));
         std::string_view take;
         std::string_view put;
@@ -716,11 +715,14 @@ char* htmlToCp1252(std::string_view html, char* out, std::string& plain)
         }
         if (take.empty())
             return nullptr;
-        plain.append(put);
-        p = mark + take.size();
-        mark = findAny(p, end, '<', '&', '<');
+        std::memcpy(to, put.data(), put.size());
+        to += put.size();
+        char* const after = mark + take.size();
+        mark = const_cast<char*>(findAny(after, end, '<', '&', '<'));
+        std::memmove(to, after, std::size_t(mark - after));
+        to += mark - after;
     }
-    return toCp1252(plain, out);
+    return to;
 }
 
 // The named character references a field may hold: the six of XML and every
@@ -1051,6 +1053,7 @@ struct Head {
     std::optional<cards::Text> deck;
     std::map<std::string, cards::Text> own;
     std::map<std::size_t, std::u16string> keys; // a card's pronunciation as typed, by card number
+    bool package = false; // PackageHeader
 };
 
 bool unescapeHeader(std::string_view value, std::u16string& out)
@@ -1141,6 +1144,8 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
             head.metaColumns.push_back(column);
             if (key == "deck column")
                 head.deckColumn = column;
+        } else if (key == "paket") {
+            head.package = lower(trimmed(value)) == "anki";
         } else if (key == KeysHeader + 1) {
             const std::size_t second = value.find(':');
             std::size_t card = 0;
@@ -1251,7 +1256,10 @@ bool headerRow(const Record& record, const IsMeta& isMeta, std::vector<std::opti
 
 } // namespace
 
-Table exportTable(const cards::CardSet& set)
+namespace {
+
+// The head exportTable writes, without the key lines.
+std::string tableHead(const cards::CardSet& set)
 {
     std::string head;
     head += "#separator:tab\n#html:true\n#notetype:";
@@ -1268,18 +1276,54 @@ Table exportTable(const cards::CardSet& set)
     head += '\n';
     for (const HeaderKey& own : OwnHeader)
         head += std::string("#") + own.key + ':' + headerValue(set.*own.value) + '\n';
+    return head;
+}
 
-    const std::size_t count = std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
+std::size_t cardCountOf(const cards::CardSet& set)
+{
+    return std::min(set.cards.size() - 1, std::size_t(std::max<int>(set.cardCount, 0)));
+}
+
+// The most bytes card i's line can take.
+std::size_t cardRoom(const cards::CardSet& set, std::size_t i)
+{
+    std::size_t room = 0;
+    for (cards::Field f : ColumnOrder)
+        room += mostFieldBytes(cards::field(set.cards[i], f).size()) + 1; // and a tab or the line end
+    return room;
+}
+
+// Card i's line at p; its key line, if it needs one, onto keys. Returns the end.
+char* writeCard(char* p, const cards::CardSet& set, std::size_t i, std::string& keys)
+{
+    for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
+        const cards::Field f = ColumnOrder[k];
+        if (f == cards::Field::Phonetic) {
+            bool comesBack = true;
+            p = writePronunciation(p, set.cards[i].phonetic, comesBack);
+            if (!comesBack)
+                keys += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(set.cards[i].phonetic) + '\n';
+        } else
+            p = writeField(p, cards::field(set.cards[i], f), k == 0,
+                           f == cards::Field::GermanText || f == cards::Field::ForeignText);
+        *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
+    }
+    return p;
+}
+
+} // namespace
+
+Table exportTable(const cards::CardSet& set)
+{
+    const std::string head = tableHead(set);
+    const std::size_t count = cardCountOf(set);
     // The cards in one pass into one buffer with room for the most they can
     // take. Their UTF-8 is seldom much longer than their bytes; the room they
     // leave is never written, and the system gives memory to a page only
     // when it is.
     std::size_t room = head.size() + WriteSlack;
-    for (std::size_t i = 1; i <= count; ++i) {
-        for (cards::Field f : ColumnOrder) {
-            room += mostFieldBytes(cards::field(set.cards[i], f).size()) + 1; // and a tab or the line end
-        }
-    }
+    for (std::size_t i = 1; i <= count; ++i)
+        room += cardRoom(set, i);
     // The pronunciations go out as IPA; where the way back would give other
     // keys (the table draws some signs from two keys), the keys go in the
     // head. They are known once the cards are written, so the cards go
@@ -1293,22 +1337,12 @@ Table exportTable(const cards::CardSet& set)
     room += headRoom - head.size();
     Table table;
     table.bytes = std::make_unique_for_overwrite<char[]>(room);
+    table.room = room;
+    preferLargePages(table.bytes.get(), room);
     char* const cardsStart = table.bytes.get() + headRoom;
     char* p = cardsStart;
-    for (std::size_t i = 1; i <= count; ++i) {
-        for (std::size_t k = 0; k < ColumnOrder.size(); ++k) {
-            const cards::Field f = ColumnOrder[k];
-            if (f == cards::Field::Phonetic) {
-                bool comesBack = true;
-                p = writePronunciation(p, set.cards[i].phonetic, comesBack);
-                if (!comesBack)
-                    keysHead += std::string(KeysHeader) + ':' + std::to_string(i) + ':' + headerValue(set.cards[i].phonetic) + '\n';
-            } else
-                p = writeField(p, cards::field(set.cards[i], f), k == 0,
-                               f == cards::Field::GermanText || f == cards::Field::ForeignText);
-            *p++ = k + 1 < ColumnOrder.size() ? '\t' : '\n';
-        }
-    }
+    for (std::size_t i = 1; i <= count; ++i)
+        p = writeCard(p, set, i, keysHead);
     // The head right before the cards.
     table.start = headRoom - head.size() - keysHead.size();
     char* const headStart = table.bytes.get() + table.start;
@@ -1316,6 +1350,33 @@ Table exportTable(const cards::CardSet& set)
     std::memcpy(headStart + head.size(), keysHead.data(), keysHead.size());
     table.size = std::size_t(p - headStart);
     return table;
+}
+
+std::size_t exportedCardCount(const cards::CardSet& set)
+{
+    return cardCountOf(set);
+}
+
+void exportCards(const cards::CardSet& set, std::size_t first, std::size_t end, std::string& keyLines, Table& lines)
+{
+    end = std::min(end, cardCountOf(set) + 1);
+    std::size_t room = WriteSlack;
+    for (std::size_t i = first; i < end; ++i)
+        room += cardRoom(set, i);
+    if (room > lines.room) {
+        lines.bytes = std::make_unique_for_overwrite<char[]>(room);
+        lines.room = room;
+    }
+    char* p = lines.bytes.get();
+    for (std::size_t i = first; i < end; ++i)
+        p = writeCard(p, set, i, keyLines);
+    lines.start = 0;
+    lines.size = std::size_t(p - lines.bytes.get());
+}
+
+std::string exportHead(const cards::CardSet& set, std::string_view keyLines)
+{
+    return tableHead(set) + std::string(keyLines);
 }
 
 static ImportResult importUtf8(std::string_view bytes, const ImportOptions& options)
@@ -1386,7 +1447,6 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
     std::vector<std::u16string> fieldPictures;
     std::optional<cards::Text> headerLanguage; // the language a header row names
-    std::string plain; // a field's HTML undone, before it becomes Windows-1252
     Record record;
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
@@ -1460,7 +1520,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             // table without HTML and for a column that is only checked.
             if (!deck) {
                 char* const at = texts.data() + texts.size();
-                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at, plain) : toCp1252(field, at)) {
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at) : toCp1252(field, at)) {
                     if (fields[c]) {
                         const auto size = std::size_t(end - at);
                         texts.setSize(texts.size() + size);
@@ -1576,7 +1636,8 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             std::snprintf(code, sizeof code, "U+%04X", unsigned(places[k].cp));
             const char16_t units[2] = {char16_t(places[k].cp < 0x10000 ? places[k].cp : 0xD800 + ((places[k].cp - 0x10000) >> 10)),
                                        char16_t(0xDC00 + ((places[k].cp - 0x10000) & 0x3FF))};
-            list += "\n  Zeile " + std::to_string(lines[k]) + ", Karte " + std::to_string(places[k].card + 1) + ", Feld „"
+            list += "\n  " + (head.package ? std::string() : "Zeile " + std::to_string(lines[k]) + ", ") + "Karte "
+                    + std::to_string(places[k].card + 1) + ", Feld „"
                     + cards::fieldDisplayName(places[k].field) + "“: „"
                     + cards::toUtf8(cards::Text(std::u16string_view(units, places[k].cp < 0x10000 ? 1 : 2))) + "“ (" + code + ")";
         }

@@ -25,15 +25,29 @@ inline constexpr std::array<cards::Field, 5> ColumnOrder = {
 // The note type the header asks Anki for; its fields are named like the columns.
 inline constexpr char NoteTypeName[] = "Vokabelsuite";
 
+// A header line of a table made from a deck package's notes: its lines are
+// no lines the user has seen, so a message names the card alone.
+inline constexpr char PackageHeader[] = "#paket:anki\n";
+
 // The whole table for `set`, UTF-8, lines ending in LF. Its bytes are not a
 // std::string, which would fill them all with zeros before they are written.
 struct Table {
     std::unique_ptr<char[]> bytes;
+    std::size_t room = 0;  // of bytes
     std::size_t start = 0; // where in bytes the table begins
     std::size_t size = 0;
     std::string_view view() const { return {bytes.get() + start, size}; }
 };
 Table exportTable(const cards::CardSet& set);
+
+// The same table in parts, for a writer that takes the cards while they are
+// made: the number of cards it holds, the lines of cards [first, end)
+// (numbered from 1; the key lines they need onto keyLines) into `lines`,
+// whose bytes are used again where they have room, and the head with the
+// key lines of all cards.
+std::size_t exportedCardCount(const cards::CardSet& set);
+void exportCards(const cards::CardSet& set, std::size_t first, std::size_t end, std::string& keyLines, Table& lines);
+std::string exportHead(const cards::CardSet& set, std::string_view keyLines);
 
 struct ImportOptions {
     // Put for every character a card file cannot hold; without it they are a

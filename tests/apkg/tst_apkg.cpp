@@ -116,6 +116,18 @@ QByteArray zstd(const QByteArray& bytes)
     return out;
 }
 
+// The newer media index: entries (field 1) of a name (1), a size (2) and a
+// SHA-1 (3), in protobuf; zstd-compressed in the package.
+QByteArray mediaEntries(const QByteArrayList& names)
+{
+    QByteArray list;
+    for (const QByteArray& name : names) {
+        const QByteArray entry = "\x0A" + QByteArray(1, char(name.size())) + name + "\x10\x05\x1A\x14" + QByteArray(20, 'x');
+        list += "\x0A" + QByteArray(1, char(entry.size())) + entry;
+    }
+    return list;
+}
+
 QByteArray legacyPackage(const QByteArray& name = "collection.anki21")
 {
     return zipOf({{name, legacyCollection("<b>Haus</b>[sound:haus.mp3]")},
@@ -151,6 +163,7 @@ private slots:
     void damaged_data();
     void damaged();
     void limits();
+    void unencodableNamesTheCard();
 };
 
 // Out and back through a package gives the card file byte for byte; inside,
@@ -224,6 +237,13 @@ void TestApkg::foreignDecks_data()
         << QByteArrayList{R"({"germanWord": "Brot", "germanText": "", "foreignWord": "le pain")",
                           R"("title": "Französisch::Küche")", R"("cardCount": 1)"}
         << QByteArray("Notiztyp „Basic“, 1 Notizen: „Front“ → Deutsch, „Back“ → Vokabel, (Feld 3 fehlt) → Text für Deutsch");
+    QTest::newRow("collection.anki21b, media list in protobuf")
+        << zipOf({{"collection.anki21b", zstd(newerCollection())},
+                  {"media", zstd(mediaEntries({"brot.jpg", "pain.mp3"}))},
+                  {"0", "JFIF"},
+                  {"1", "ID3"}})
+        << QStringList() << QByteArrayList{R"("germanWord": "Brot")"}
+        << QByteArray("2 Mediendateien übergangen (Bilder und Töne fasst eine Kartei nicht): brot.jpg, pain.mp3.");
 }
 
 void TestApkg::foreignDecks()
@@ -306,6 +326,22 @@ void TestApkg::limits()
     read = apkg::readPackage(std::string_view(package.constData(), std::size_t(package.size())), apkg::FirstFields, small);
     QVERIFY(!read.ok);
     QVERIFY(read.message.starts_with("Das Anki-Paket ist zu groß: ausgepackt mehr als"));
+}
+
+// A character a card file cannot hold is said by card and field: the lines of
+// the table a package becomes on the way are none the user has seen.
+void TestApkg::unencodableNamesTheCard()
+{
+    Folder folder;
+    const Run run = cardtool({"import", folder.put("deck.apkg", zipOf({{"collection.anki2", legacyCollection("Haus \xE2\x98\xBA")}})),
+                              folder.path("out.vkd")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("2 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
+                              "  Karte 1, Feld „Deutsch“: „☺“ (U+263A)\n"
+                              "  Karte 1, Feld „Text für Deutsch“: „ʊ“ (U+028A)"),
+             run.err.constData());
+    QVERIFY2(!run.err.contains("Zeile"), run.err.constData());
+    QVERIFY(!QFile::exists(folder.path("out.vkd")));
 }
 
 QTEST_GUILESS_MAIN(TestApkg)

@@ -289,6 +289,14 @@ private slots:
         QTest::newRow("columns that name no field of a card")
             << QByteArray("#tags column:1\n#deck column:2\n#columns:Schlagwort\tStapel\nx\ty\n")
             << "Zeile 3: #columns nennt keine Spalte einer Karte";
+        QTest::newRow("no UTF-8 before a later fault") << QByteArray("a\t\xC3\xA4\nc\t\xE4\nd\te\tf\n")
+                                                      << "Zeile 2: kein gültiges UTF-8";
+        // In a large table too, the first fault is the one said.
+        const QByteArray line = QByteArray(60, 'x') + "\t\xC3\xA4\n";
+        QTest::newRow("no UTF-8 late in a large table") << line.repeated(20000) + "c\t\xE4\n" + line
+                                                        << "Zeile 20001: kein gültiges UTF-8";
+        QTest::newRow("no UTF-8 early in a large table, another fault late")
+            << line + "c\t\xE4\n" + line.repeated(20000) + "a\tb\tc\n" << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("lines counted across every kind of break in quotes")
             << QByteArray("\"a\r\nb\rc\nd\"\tx\ny\tz\tw\n") << "Zeile 5: 3 Spalten, erwartet sind 2 wie in Zeile 1.";
     }
