@@ -13,7 +13,6 @@
 
 #include <sqlite3.h>
 #include <zip.h>
-#include <zlib.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -123,72 +122,6 @@ bool unpack(zip_t* zip, zip_uint64_t index, zip_uint64_t size, Bytes& out)
     }
     char extra;
     return zip_fread(file.get(), &extra, 1) == 0; // also where libzip checks the CRC
-}
-
-std::uint32_t get16(std::string_view bytes, std::size_t at)
-{
-    return std::uint32_t(static_cast<unsigned char>(bytes[at])) | std::uint32_t(static_cast<unsigned char>(bytes[at + 1])) << 8;
-}
-
-std::uint32_t get32(std::string_view bytes, std::size_t at)
-{
-    return get16(bytes, at) | get16(bytes, at + 2) << 16;
-}
-
-std::uint32_t crcOf(const char* bytes, std::size_t size)
-{
-    return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes), size));
-}
-
-// A stored entry's bytes where they stand in the package, for the entry
-// libzip lists at index: a collection of tens of megabytes is then neither
-// copied nor faulted in twice. Nothing when the entry is packed, when the
-// package needs the 64-bit extension, when anything does not add up, or
-// when the bytes do not match their CRC; libzip then unpacks it (and says
-// what is wrong).
-std::optional<std::string_view> storedEntry(std::string_view zip, zip_uint64_t index, const zip_stat_t& stat)
-{
-    if (!(stat.valid & ZIP_STAT_CRC) || !(stat.valid & ZIP_STAT_COMP_METHOD) || stat.comp_method != ZIP_CM_STORE
-        || stat.comp_size != stat.size || stat.size >= 0xffffffffu || zip.size() < 22)
-        return std::nullopt;
-    // The end of the central directory: the last one within a comment's
-    // reach of the end.
-    std::size_t end = zip.size() - 22;
-    const std::size_t lowest = zip.size() >= 22 + 0xffff ? zip.size() - 22 - 0xffff : 0;
-    while (get32(zip, end) != 0x06054b50) {
-        if (end == lowest)
-            return std::nullopt;
-        --end;
-    }
-    const std::uint32_t entries = get16(zip, end + 10);
-    std::size_t at = get32(zip, end + 16);
-    if (index >= entries)
-        return std::nullopt;
-    const std::string_view name = stat.name;
-    for (zip_uint64_t i = 0;; ++i) {
-        if (at + 46 > end || get32(zip, at) != 0x02014b50)
-            return std::nullopt;
-        const std::size_t nameLength = get16(zip, at + 28);
-        const std::size_t rest = nameLength + get16(zip, at + 30) + get16(zip, at + 32);
-        if (at + 46 + rest > end)
-            return std::nullopt;
-        if (i == index) {
-            if (get16(zip, at + 10) != 0 || get32(zip, at + 20) != stat.size || get32(zip, at + 24) != stat.size
-                || zip.substr(at + 46, nameLength) != name)
-                return std::nullopt;
-            const std::size_t local = get32(zip, at + 42);
-            if (local + 30 > zip.size() || get32(zip, local) != 0x04034b50 || get16(zip, local + 8) != 0)
-                return std::nullopt;
-            const std::size_t data = local + 30 + get16(zip, local + 26) + get16(zip, local + 28);
-            if (data > zip.size() || zip.size() - data < stat.size)
-                return std::nullopt;
-            const std::string_view bytes = zip.substr(data, std::size_t(stat.size));
-            if (crcOf(bytes.data(), bytes.size()) != stat.crc)
-                return std::nullopt;
-            return bytes;
-        }
-        at += 46 + rest;
-    }
 }
 
 // ---------------------------------------------------------------- zstd
@@ -575,9 +508,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
     }
     Bytes unpacked;
     std::string_view database;
-    if (const std::optional<std::string_view> stored = storedEntry(bytes, *collection, stat))
-        database = *stored;
-    else if (unpack(zip.get(), *collection, stat.size, unpacked))
+    if (unpack(zip.get(), *collection, stat.size, unpacked))
         database = unpacked.view();
     else
         return damaged(std::string(stat.name) + " lässt sich nicht auspacken.");
@@ -1125,116 +1056,56 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
 
 // ---------------------------------------------------------------- the zip
 
-// Two entries, both stored: the collection (deflating it took longer than
-// the rest of the export together, and again on every import) and the empty
-// media index. Written here rather than by libzip, which would copy the
-// collection into its buffer and out again.
-constexpr char CollectionName[] = "collection.anki2";
-constexpr char MediaName[] = "media";
-constexpr char MediaIndex[] = "{}";
-constexpr std::size_t LocalHeader = 30;
-constexpr std::size_t CentralHeader = 46;
-constexpr std::size_t TrailerRoom = 512; // the media entry, the directory and its end
-
-char* put16(char* at, unsigned value)
+// Two entries, both stored, written by libzip: the collection (deflating it
+// took longer than the rest of the export together, and again on every
+// import) and the empty media index.
+QByteArray zipPackage(const unsigned char* database, std::size_t size, std::string& failure)
 {
-    at[0] = char(value & 0xff);
-    at[1] = char((value >> 8) & 0xff);
-    return at + 2;
-}
-
-char* put32(char* at, std::uint32_t value)
-{
-    at = put16(at, value & 0xffff);
-    return put16(at, value >> 16);
-}
-
-struct ZipEntry {
-    const char* name;
-    std::size_t offset; // of its local header
-    std::size_t size;
-    std::uint32_t crc;
-};
-
-// The fields local and central headers share, from "version needed" on.
-char* putCommon(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDate)
-{
-    at = put16(at, 20);      // version needed: 2.0
-    at = put16(at, 0);       // flags
-    at = put16(at, 0);       // stored
-    at = put16(at, dosTime);
-    at = put16(at, dosDate);
-    at = put32(at, entry.crc);
-    at = put32(at, std::uint32_t(entry.size));
-    at = put32(at, std::uint32_t(entry.size));
-    at = put16(at, unsigned(std::strlen(entry.name)));
-    return put16(at, 0);     // no extra field
-}
-
-char* putLocal(char* at, const ZipEntry& entry, unsigned dosTime, unsigned dosDate)
-{
-    at = put32(at, 0x04034b50);
-    at = putCommon(at, entry, dosTime, dosDate);
-    const std::size_t n = std::strlen(entry.name);
-    std::memcpy(at, entry.name, n);
-    return at + n;
-}
-
-// The CRC of a collection of tens of megabytes: its two halves on two threads.
-std::uint32_t crcInHalves(const char* bytes, std::size_t size)
-{
-    if (size < (std::size_t(4) << 20))
-        return crcOf(bytes, size);
-    const std::size_t half = size / 2;
-    std::future<std::uint32_t> second = std::async(std::launch::async, crcOf, bytes + half, size - half);
-    const std::uint32_t first = crcOf(bytes, half);
-    return std::uint32_t(crc32_combine(first, second.get(), z_off_t(size - half)));
-}
-
-// The package around a collection of size bytes that stands in bytes behind
-// room for its local header; bytes has TrailerRoom beyond it. Returns the
-// package's size.
-std::size_t finishZip(char* bytes, std::size_t size, qint64 now)
-{
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(now);
-    const QDate d = time.date();
-    const QTime t = time.time();
-    const unsigned dosDate = unsigned(std::max(d.year() - 1980, 0) << 9 | d.month() << 5 | d.day());
-    const unsigned dosTime = unsigned(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
-
-    const std::size_t nameLength = sizeof(CollectionName) - 1;
-    const ZipEntry collection{CollectionName, 0, size, crcInHalves(bytes + LocalHeader + nameLength, size)};
-    putLocal(bytes, collection, dosTime, dosDate);
-    const std::size_t mediaSize = sizeof(MediaIndex) - 1;
-    const ZipEntry media{MediaName, LocalHeader + nameLength + size, mediaSize, crcOf(MediaIndex, mediaSize)};
-    char* at = putLocal(bytes + media.offset, media, dosTime, dosDate);
-    std::memcpy(at, MediaIndex, mediaSize);
-    at += mediaSize;
-
-    char* const directory = at;
-    for (const ZipEntry& entry : {collection, media}) {
-        at = put32(at, 0x02014b50);
-        at = put16(at, 3 << 8 | 20); // made by: Unix, 2.0
-        at = putCommon(at, entry, dosTime, dosDate);
-        at = put16(at, 0);           // no comment
-        at = put16(at, 0);           // disk
-        at = put16(at, 0);           // internal attributes
-        at = put32(at, std::uint32_t(0100644) << 16);
-        at = put32(at, std::uint32_t(entry.offset));
-        const std::size_t n = std::strlen(entry.name);
-        std::memcpy(at, entry.name, n);
-        at += n;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    failure = "ZIP-Archiv lässt sich nicht anlegen.";
+    if (!out)
+        return {};
+    zip_source_keep(out);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(out, zip_source_free);
+    zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
+    if (!zip)
+        return {};
+    static const char media[] = "{}";
+    zip_source_t* collection = zip_source_buffer(zip, database, zip_uint64_t(size), 0);
+    zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
+    const zip_int64_t at = collection ? zip_file_add(zip, "collection.anki2", collection, ZIP_FL_ENC_UTF_8) : -1;
+    if (at < 0) {
+        zip_source_free(collection);
+        zip_source_free(mediaSource);
+        zip_discard(zip);
+        return {};
     }
-    const std::size_t directorySize = std::size_t(at - directory);
-    at = put32(at, 0x06054b50);
-    at = put16(at, 0);
-    at = put16(at, 0);
-    at = put16(at, 2);
-    at = put16(at, 2);
-    at = put32(at, std::uint32_t(directorySize));
-    at = put32(at, std::uint32_t(directory - bytes));
-    at = put16(at, 0);
-    return std::size_t(at - bytes);
+    zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_STORE, 0);
+    if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(mediaSource);
+        zip_discard(zip);
+        return {};
+    }
+    failure = "ZIP-Archiv lässt sich nicht schreiben.";
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        return {};
+    }
+    failure = "ZIP-Archiv lässt sich nicht lesen.";
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(out, &stat) != 0 || zip_source_open(out) != 0)
+        return {};
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_source_read(out, bytes.data(), stat.size);
+    zip_source_close(out);
+    if (got != zip_int64_t(stat.size))
+        return {};
+    failure.clear();
+    return bytes;
 }
 
 } // namespace
@@ -1262,21 +1133,20 @@ WriteResult writePackage(const cards::CardSet& set)
     const std::string title = cards::toUtf8(set.title);
     const CollectionInput input{set, deckName, title, now};
 
-    // The collection's file lives in the package's own bytes, behind the
-    // zip's first header: SQLite writes its pages there and nothing copies
-    // them again. Room for three bytes a letter is more than the collection
-    // needs (pages not written are never touched); a set that still
-    // outgrows it is built once more with twice the room.
-    constexpr std::size_t Offset = LocalHeader + sizeof(CollectionName) - 1;
+    // The collection's file lives in one buffer SQLite writes its pages into,
+    // and libzip stores it from there. Room for three bytes a letter is more
+    // than the collection needs (pages not written are never touched); a set
+    // that still outgrows it is built once more with twice the room.
+    constexpr std::size_t Offset = 0;
     std::size_t texts = 0;
     for (std::size_t i = 1; i <= exchange::exportedCardCount(set); ++i)
         for (cards::Field f : exchange::ColumnOrder)
             texts += cards::field(set.cards[i], f).size();
     std::size_t room = texts * 3 + (std::size_t(4) << 20);
     for (int attempt = 0;; ++attempt, room *= 2) {
-        result.bytes = QByteArray(qsizetype(Offset + room + TrailerRoom), Qt::Uninitialized);
-        exchange::preferLargePages(result.bytes.data(), std::size_t(result.bytes.size()));
-        auto* database = reinterpret_cast<unsigned char*>(result.bytes.data() + Offset);
+        QByteArray pages(qsizetype(Offset + room), Qt::Uninitialized);
+        exchange::preferLargePages(pages.data(), std::size_t(pages.size()));
+        auto* database = reinterpret_cast<unsigned char*>(pages.data() + Offset);
         sqlite3* raw = nullptr;
         if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr)
                 != SQLITE_OK
@@ -1297,7 +1167,10 @@ WriteResult writePackage(const cards::CardSet& set)
         if (std::uint64_t(size) >= 0xffff0000u) // a zip without its 64-bit extension ends at 4 GiB
             return fail("die Sammlung ist für ein ZIP-Archiv zu groß.");
         db.reset();
-        result.bytes.resize(qsizetype(finishZip(result.bytes.data(), std::size_t(size), now)));
+        std::string failure;
+        result.bytes = zipPackage(database, std::size_t(size), failure);
+        if (!failure.empty())
+            return fail(failure);
         result.ok = true;
         return result;
     }

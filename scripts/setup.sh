@@ -10,7 +10,7 @@ what=${1:-run}
 program=${2:-merkzug}
 
 packages=(g++ cmake make pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-          libqt6sql6-sqlite libsqlite3-dev libzip-dev libzstd-dev zlib1g-dev qt6-charts-dev libqt6charts6
+          libqt6sql6-sqlite libsqlite3-dev libzip-dev libzstd-dev qt6-charts-dev libqt6charts6
           libgl-dev libxcb1-dev fonts-liberation2 fonts-liberation fonts-dejavu-core fontconfig libfontconfig-dev
           desktop-file-utils appstream shared-mime-info man-db
           xvfb at-spi2-core python3-pyatspi dbus-daemon libxcb-damage0-dev
