@@ -76,6 +76,7 @@ private:
     void hideSpecialChar(int j) override;
     bool germanCharShown(int j) const override;
     void setGermanCharShown(int j, bool shown) override;
+    void tell(const QString& text) override;
     platform::MsgAnswer ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                             const QString& title, int defaultButton) override;
 
@@ -86,6 +87,8 @@ private:
     QWidget* field(int k) const { return m_vokabelInput[k]; }
     QLineEdit* box(HeaderBox which) const { return m_boxes[int(which)]; }
     void commitData(QSessionManager& manager);
+    // Screen readers hear the pronunciation as IPA, not as the phonetic font's keys.
+    void describePronunciation();
 
     // The field being typed in (the keyboard's), else the one last activated.
     int typedField() const;
@@ -110,6 +113,8 @@ private:
     QLabel* m_bezeichnung2 = nullptr;
     QLabel* m_gewaehlteSchrift = nullptr;
     QAbstractButton* m_sichereDatei = nullptr;
+    // Tells screen readers the statuses; draws nothing.
+    QWidget* m_ansage = nullptr;
 };
 
 } // namespace editor
