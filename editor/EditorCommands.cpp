@@ -104,6 +104,13 @@ void EditorCommands::status(const QString& text)
     m_toldStatus = text;
 }
 
+void EditorCommands::ownStatus(const QString& text)
+{
+    m_view.setInfo(text);
+    if (m_tellingDepth == 1)
+        m_toldStatus = text;
+}
+
 void EditorCommands::setInfo(const QString& text)
 {
     m_view.setInfo(text);
@@ -385,6 +392,7 @@ void EditorCommands::boxClicked(HeaderBox box)
 
 void EditorCommands::chooseLanguage(int i)
 {
+    const Telling telling(*this, false);
     if (i < 0 || i >= languages().size())
         return;
     m_state.fileKind = FileKind::Language;
@@ -399,7 +407,7 @@ void EditorCommands::chooseLanguage(int i)
         m_state.specialChars = languages()[i].specialChars;
     }
     ShowSpecialChars();
-    m_view.setInfo(QStringLiteral("Sprache bestimmt"));
+    ownStatus(QStringLiteral("Sprache bestimmt"));
 }
 
 void EditorCommands::ShowSpecialChars()
@@ -457,6 +465,7 @@ void EditorCommands::ApplyFonts()
 
 void EditorCommands::chooseFontMode(int i)
 {
+    const Telling telling(*this, false);
     if (i < 0 || i >= shared_ui::fontModes().size())
         return;
     const shared_ui::FontMode& mode = shared_ui::fontModes()[i];
@@ -464,7 +473,7 @@ void EditorCommands::chooseFontMode(int i)
     m_view.setChosenFont(mode.chosenText);
     ApplyFonts();
     setBox(HeaderBox::FontCode, mode.code);
-    m_view.setInfo(QStringLiteral("Schrifttyp geändert"));
+    ownStatus(QStringLiteral("Schrifttyp geändert"));
 }
 
 void EditorCommands::chooseFontSize(int i)

@@ -141,6 +141,9 @@ private:
     QString m_toldStatus;
     // The info line, told as a status as well.
     void status(const QString& text);
+    // The same, told only when the user asked for this command itself: a
+    // language chosen while a file opens is no news.
+    void ownStatus(const QString& text);
 
     void setPositionText();
     // Positions beyond the 16-bit range cannot be reached: says so and

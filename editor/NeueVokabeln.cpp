@@ -586,9 +586,15 @@ void NeueVokabeln::tell(const QString& text)
 
 void NeueVokabeln::describePronunciation()
 {
+    // Orca reads a text field's name on arrival, not its description: the IPA
+    // goes into both. The keys themselves stay the field's text, for editing.
+    QWidget* w = field(1);
     const QString keys = fieldText(1);
-    field(1)->setAccessibleDescription(
-        QString::fromStdU16String(exchange::keysToIpa(std::u16string_view(reinterpret_cast<const char16_t*>(keys.utf16()), std::size_t(keys.size())))));
+    const QString ipa = QString::fromStdU16String(
+        exchange::keysToIpa(std::u16string_view(reinterpret_cast<const char16_t*>(keys.utf16()), std::size_t(keys.size()))));
+    const QString name = w->toolTip().trimmed();
+    w->setAccessibleName(ipa.isEmpty() ? name : name + QStringLiteral(": ") + ipa);
+    w->setAccessibleDescription(ipa);
 }
 
 platform::MsgAnswer NeueVokabeln::ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,

@@ -114,6 +114,12 @@ void TestScreenReader::statusesToldAndNoNoise()
 
     shared_ui::ScreenReaderTest::reset();
     shared_ui::ScreenReaderTest::enable();
+    p.click("Taste_Sprachen(0)");
+    p.click("Schrift_setzen(1)");
+    QCOMPARE(toldTexts(), (QStringList{"Ansage: Sprache bestimmt", QString::fromUtf8("Ansage: Schrifttyp geändert")}));
+
+    shared_ui::ScreenReaderTest::reset();
+    shared_ui::ScreenReaderTest::enable();
     p.click("Taste_Fakten");
     QCOMPARE(toldTexts(), QStringList{"Ansage: Fakten lernen"});
 
@@ -133,9 +139,11 @@ void TestScreenReader::stepFromALoadedSetToItsNewCard()
     p.state.set.cardOrder.resize(4, 0);
     cards::field(p.state.set.cards[1], cards::Field::ForeignWord) = u"house";
     cards::field(p.state.set.cards[2], cards::Field::ForeignWord) = u"to go";
+    p.state.set.language = u"Englisch"; // chosen on the way: no news of its own
     shared_ui::ScreenReaderTest::enable();
     p.window->commands().openCommand([] {});
     QCOMPARE(toldTexts(), QStringList{"Ansage: Vokabel 1 von 2"}); // the opened set's first card, once
+    QCOMPARE(p.text("SPRache_Feld"), "Englisch");
     const QString expected[] = {"Vokabel 2 von 3", "Vokabel 3 von 4, neu", "Vokabel 2 von 4"};
     p.key(Qt::Key_Return, Qt::ShiftModifier);
     p.key(Qt::Key_Return, Qt::ShiftModifier);
@@ -198,18 +206,19 @@ void TestScreenReader::noDescriptionRepeatsTheName()
 void TestScreenReader::pronunciationReadAsIpa()
 {
     EditorTestProgram p;
-    auto description = [&p] {
-        return QAccessible::queryAccessibleInterface(p.field(1))->text(QAccessible::Description);
-    };
+    auto read = [&p](QAccessible::Text t) { return QAccessible::queryAccessibleInterface(p.field(1))->text(t); };
+    QCOMPARE(read(QAccessible::Name), "Aussprache");
     p.type("house");
     p.key(Qt::Key_Return);
     p.type("ha7s");
     QCOMPARE(p.fieldText(1), "ha7s"); // the keys, drawn by the phonetic font
-    QCOMPARE(description(), QString::fromUtf8("haʊs"));
+    QCOMPARE(read(QAccessible::Name), QString::fromUtf8("Aussprache: haʊs"));
+    QCOMPARE(read(QAccessible::Description), QString::fromUtf8("haʊs"));
     p.key(Qt::Key_Return, Qt::ShiftModifier);
-    QVERIFY(!description().contains(QString::fromUtf8("haʊs"))); // the new card has none
+    QCOMPARE(read(QAccessible::Name), "Aussprache"); // the new card has none
     p.key(Qt::Key_Return, Qt::AltModifier);
-    QCOMPARE(description(), QString::fromUtf8("haʊs")); // a card shown again
+    QCOMPARE(read(QAccessible::Name), QString::fromUtf8("Aussprache: haʊs")); // a card shown again
+    QCOMPARE(p.get<QWidget>("VokabelInput(1)")->toolTip(), "Aussprache");
 }
 
 QTEST_MAIN(TestScreenReader)

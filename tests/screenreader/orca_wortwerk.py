@@ -60,7 +60,7 @@ def make_card_file(cardtool, folder):
     with open(source, "w", encoding="utf-8") as f:
         json.dump(CARDS, f, ensure_ascii=False)
     path = os.path.join(folder, "Orca01.vkd")
-    subprocess.run([cardtool, "build", source, path], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([cardtool, "build", source, path, "--force"], check=True, stdout=subprocess.DEVNULL)
     return path
 
 
@@ -73,21 +73,23 @@ class Run:
         self.s = session
         self.steps = []  # (label, began, wanted)
 
-    def step(self, label, act, wanted, pause=3.0):
-        self.steps.append((label, now_of_day(), wanted))
+    def step(self, label, act, wanted, pause=3.0, nothing_else=False):
+        self.steps.append((label, now_of_day(), wanted, nothing_else))
         act()
         time.sleep(pause)  # Orca is slow
 
     def check(self):
         said = utterances(self.s.log)
         failures = []
-        for i, (label, began, wanted) in enumerate(self.steps):
+        for i, (label, began, wanted, nothing_else) in enumerate(self.steps):
             until = self.steps[i + 1][1] if i + 1 < len(self.steps) else float("inf")
             heard = [text for at, text in said if began <= at < until]
             print(f"{label}: {heard}")
             missing = [w for w in wanted if not any(w in h for h in heard)]
             if missing:
                 failures.append(f"{label}: Orca did not say {missing}")
+            if nothing_else and len(heard) != len(wanted):
+                failures.append(f"{label}: Orca said more than {wanted}")
             cards = [h for h in heard if h.startswith("Vokabel ")]
             if len(cards) > 1:
                 failures.append(f"{label}: the card was told {len(cards)} times")
@@ -100,21 +102,27 @@ def window_id(session):
     return out[0] if out else None
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 1
-    wortwerk, cardtool = (os.path.abspath(p) for p in sys.argv[1:])
-    folder = tempfile.mkdtemp(prefix="orca-wortwerk-")
-    session = OrcaSession()
+class Session(OrcaSession):
+    def _spawn(self, argv, cwd=None):
+        # Orca's --replace kills every other Orca of this user, those of
+        # sessions running beside this one as well; this session has a D-Bus
+        # of its own, so there is nothing here to replace.
+        if argv and argv[0] == "orca":
+            argv = [a for a in argv if a != "--replace"]
+        return super()._spawn(argv, cwd)
+
+
+def attempt(wortwerk, cardtool, folder):
+    """One run with a fresh desktop: (exit code, whether the desktop itself failed)."""
+    session = Session()
     try:
         card_file = make_card_file(cardtool, folder)
         session.start()
-        print("start:", session.run_program([wortwerk, card_file], folder))
+        session.run_program([wortwerk, card_file], folder)
         window = window_id(session)
         if not window:
             print("FAIL: no wortwerk window")
-            return 1
+            return 1, False
         run = Run(session)
         # There is no window manager: the window gets the keyboard as a click on it would give it.
         run.step("window gets the keyboard",
@@ -132,19 +140,42 @@ def main():
                            env=session.env, check=True)
 
         run.step("click on the jump to the first card", click_first, ["Vokabel 1 von 4"])
-        run.step("typing x", lambda: session.type("x"), ["x"])
+        run.step("Enter to the pronunciation", lambda: session.key("Return"), ["Aussprache: haʊs"])
+        # The name that follows the pronunciation is no noise while typing.
+        run.step("typing x", lambda: session.type("x"), ["x"], nothing_else=True)
         session.stop()  # Orca writes the rest of its log as it ends
+        said = [text for _, text in utterances(session.log)]
+        if not any(text in ("left shift", "return") for text in said):
+            # Not even the keys were echoed: Orca or the accessibility bus did not work.
+            print("the desktop did not work: Orca echoed no key; it said", said)
+            return 1, True
         failures = run.check()
         if failures:
             print("FAIL:\n  " + "\n  ".join(failures))
-            return 1
+            return 1, False
         print("PASS")
-        return 0
+        return 0, False
+    finally:
+        session.stop()
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 1
+    wortwerk, cardtool = (os.path.abspath(p) for p in sys.argv[1:])
+    folder = tempfile.mkdtemp(prefix="orca-wortwerk-")
+    try:
+        for _ in range(2):
+            code, desktop_failed = attempt(wortwerk, cardtool, folder)
+            if not desktop_failed:
+                return code
+        print("SKIP: the desktop for Orca did not work twice")
+        return SKIP
     except Skip as e:
         print("SKIP:", e)
         return SKIP
     finally:
-        session.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
 
