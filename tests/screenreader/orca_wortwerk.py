@@ -1,6 +1,7 @@
 """wortwerk with the real Orca: a blind user steps through a small card file
-with Shift+Enter and Alt+Enter, jumps to the first card, and types on; Orca
-must say which card is shown each time, and still echo the typing.
+with Shift+Enter and Alt+Enter, jumps to the first card with the mouse and to
+the last with the keyboard, and types on; Orca must say which card is shown
+each time, once, still echo the typing, and read the pronunciation as IPA.
 
 Usage: orca_wortwerk.py WORTWERK CARDTOOL
 Exit 0 pass, 1 fail, 77 skip (Orca, Xvfb or the like missing).
@@ -82,6 +83,8 @@ class Run:
         said = utterances(self.s.log)
         failures = []
         for i, (label, began, wanted, nothing_else) in enumerate(self.steps):
+            if label.startswith("("):
+                continue
             until = self.steps[i + 1][1] if i + 1 < len(self.steps) else float("inf")
             heard = [text for at, text in said if began <= at < until]
             print(f"{label}: {heard}")
@@ -143,7 +146,15 @@ def attempt(wortwerk, cardtool, folder):
         run.step("Enter to the pronunciation", lambda: session.key("Return"), ["Aussprache: haʊs"])
         # The name that follows the pronunciation is no noise while typing.
         run.step("typing x", lambda: session.type("x"), ["x"], nothing_else=True)
-        session.stop()  # Orca writes the rest of its log as it ends
+        # The keyboard's way to a jump: back over the step buttons to it, Space presses it.
+        run.step("Shift+Tab to the jump to the last card", lambda: session.key(*["shift+Tab"] * 5),
+                 ["zur letzten Vokabel springen"])
+        run.step("Space", lambda: session.key("space"), ["Vokabel 4 von 4, neu"])
+        run.step("typing y", lambda: session.type("y"), ["y"], nothing_else=True)
+        # Orca writes its log in blocks, and may not get to the last one as it
+        # is ended: two more focus moves push what the steps made out to the file.
+        run.step("(more log)", lambda: session.key("Tab", "Tab"), [], pause=4.0)
+        session.stop()
         said = [text for _, text in utterances(session.log)]
         if not any(text in ("left shift", "return") for text in said):
             # Not even the keys were echoed: Orca or the accessibility bus did not work.
