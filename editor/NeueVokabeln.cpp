@@ -31,6 +31,13 @@
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QTimer>
+#include <QDateTime>
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+
+#include <utility>
 
 namespace editor {
 
@@ -70,6 +77,10 @@ NeueVokabeln::NeueVokabeln(EditorState& state, QWidget* parent) : QMainWindow(pa
     shared_ui::fixClientSize(this, ClientWidth, ClientHeight);
     connectCommands();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &NeueVokabeln::commitData);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            m_focusCameAt = QDateTime::currentMSecsSinceEpoch();
+    });
 }
 
 NeueVokabeln::~NeueVokabeln() = default;
@@ -581,7 +592,57 @@ void NeueVokabeln::tell(const QString& text)
     // No focus event back to the field the keyboard stays in: Orca would skip
     // the status for the more recent event, or cut it off. It takes the field
     // back by itself, silently, at the next caret move there (typing, arrows).
+    if (isActiveWindow()) {
+        tellNow(text);
+        return;
+    }
+    // A dialog or question just closed, and the window is not yet back:
+    // told when it is. Before the window was ever active (a file named on
+    // the command line) the reader first meets the window and the field, as
+    // it should: it has not lost them.
+    if (m_wasActive)
+        m_untold = text;
+}
+
+void NeueVokabeln::tellNow(const QString& text)
+{
     shared_ui::announce(m_ansage, text);
+    // The same burst of events: the command that tells moved the keyboard.
+    if (QDateTime::currentMSecsSinceEpoch() - std::exchange(m_focusCameAt, 0) > 250)
+        return;
+    // Orca took the status in place of the news that the keyboard came to a
+    // field, and does not follow the caret there until it hears that news:
+    // it comes again once the status is spoken.
+    QPointer<QWidget> typing = QApplication::focusWidget();
+    if (!typing)
+        return;
+    const int spoken = 1200 + 60 * int(text.size());
+    QTimer::singleShot(spoken, this, [this, typing] {
+        if (typing && typing == QApplication::focusWidget() && isActiveWindow()) {
+            QAccessibleEvent event(typing, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
+}
+
+void NeueVokabeln::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    m_wasActive = true;
+    if (m_untold.isEmpty())
+        return;
+    // After the news of the field that takes the keyboard back, which would otherwise come last.
+    QTimer::singleShot(0, this, [this] {
+        const QString text = std::exchange(m_untold, QString());
+        if (!text.isEmpty() && isActiveWindow()) {
+            m_focusCameAt = QDateTime::currentMSecsSinceEpoch(); // the window's return is news as well
+            tellNow(text);
+        }
+        else
+            m_untold = text;
+    });
 }
 
 void NeueVokabeln::describePronunciation()

@@ -21,6 +21,7 @@ private slots:
     void cardToldOnceAfterStepOrJump();
     void statusesToldAndNoNoise();
     void stepFromALoadedSetToItsNewCard();
+    void toldWhenTheWindowIsBack();
     void ownDescriptions();
     void noDescriptionRepeatsTheName();
     void pronunciationReadAsIpa();
@@ -152,6 +153,26 @@ void TestScreenReader::stepFromALoadedSetToItsNewCard()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(told().at(i + 1).text, expected[i]);
     QCOMPARE(p.text("Bezeichnung2"), " 2 von  4"); // what the sighted user sees
+}
+
+void TestScreenReader::toldWhenTheWindowIsBack()
+{
+    // A command that ends under another window (a dialog just closing) tells
+    // its status once the editor is active again: readers hear only the active window.
+    EditorTestProgram p;
+    typeCard(p, "dog", "Hund");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    shared_ui::ScreenReaderTest::enable();
+    p.window->commands().jumpToFirst();
+    QVERIFY(told().isEmpty());
+    p.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.window.get()));
+    QTRY_COMPARE(toldTexts(), QStringList{"Ansage: Vokabel 1 von 1"});
+    QTest::qWait(20);
+    QCOMPARE(told().size(), 1);
 }
 
 void TestScreenReader::ownDescriptions()

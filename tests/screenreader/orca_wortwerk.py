@@ -149,8 +149,21 @@ def attempt(wortwerk, cardtool, folder):
         # The keyboard's way to a jump: back over the step buttons to it, Space presses it.
         run.step("Shift+Tab to the jump to the last card", lambda: session.key(*["shift+Tab"] * 5),
                  ["zur letzten Vokabel springen"])
-        run.step("Space", lambda: session.key("space"), ["Vokabel 4 von 4, neu"])
+        # Orca hears of the field again after the card: it follows the caret there only then.
+        run.step("Space", lambda: session.key("space"), ["Vokabel 4 von 4, neu", "Fremdsprachige Vokabel"],
+                 pause=4.5)
         run.step("typing y", lambda: session.type("y"), ["y"], nothing_else=True)
+        run.step("Left arrow", lambda: session.key("Left"), ["y"])
+        # A status from under a question: told once the window is back.
+        run.step("Ctrl+Entf", lambda: session.key("ctrl+Delete"), ["Die angezeigte Vokabel löschen?"])
+        run.step("Shift+Tab to Ja", lambda: session.key("shift+Tab"), ["Ja"])
+        run.step("Space", lambda: session.key("space"), [])
+        # Without a window manager the window does not get the keyboard back by itself.
+        run.step("the window is back",
+                 lambda: subprocess.run(["xdotool", "windowfocus", "--sync", window], env=session.env),
+                 ["Vokabel gelöscht. Vokabel 3 von 3, neu", "Fremdsprachige Vokabel"], pause=5.0)
+        run.step("typing zw", lambda: session.type("zw"), ["z", "w"], nothing_else=True)
+        run.step("Left arrow", lambda: session.key("Left"), ["w"])
         # Orca writes its log in blocks, and may not get to the last one as it
         # is ended: two more focus moves push what the steps made out to the file.
         run.step("(more log)", lambda: session.key("Tab", "Tab"), [], pause=4.0)
@@ -177,14 +190,19 @@ def main():
     wortwerk, cardtool = (os.path.abspath(p) for p in sys.argv[1:])
     folder = tempfile.mkdtemp(prefix="orca-wortwerk-")
     try:
+        why = ""
         for _ in range(2):
-            code, desktop_failed = attempt(wortwerk, cardtool, folder)
+            try:
+                code, desktop_failed = attempt(wortwerk, cardtool, folder)
+            except Skip as e:
+                why = str(e)
+                if shutil.which("orca") is None or shutil.which("Xvfb") is None:
+                    break
+                continue
             if not desktop_failed:
                 return code
-        print("SKIP: the desktop for Orca did not work twice")
-        return SKIP
-    except Skip as e:
-        print("SKIP:", e)
+            why = "the desktop for Orca did not work"
+        print("SKIP:", why)
         return SKIP
     finally:
         shutil.rmtree(folder, ignore_errors=True)
