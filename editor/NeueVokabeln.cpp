@@ -589,9 +589,9 @@ void NeueVokabeln::setGermanCharShown(int j, bool shown)
 
 void NeueVokabeln::tell(const QString& text)
 {
-    // No focus event back to the field the keyboard stays in: Orca would skip
-    // the status for the more recent event, or cut it off. It takes the field
-    // back by itself, silently, at the next caret move there (typing, arrows).
+    // No focus event back to the field at once: Orca would skip the status for
+    // the more recent event. Where the keyboard stayed in its field, Orca takes
+    // the field back by itself, silently, at the next caret move there.
     if (isActiveWindow()) {
         tellNow(text);
         return;
@@ -639,9 +639,9 @@ void NeueVokabeln::changeEvent(QEvent* event)
         if (!text.isEmpty() && isActiveWindow()) {
             m_focusCameAt = QDateTime::currentMSecsSinceEpoch(); // the window's return is news as well
             tellNow(text);
-        }
-        else
+        } else {
             m_untold = text;
+        }
     });
 }
 
