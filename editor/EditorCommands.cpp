@@ -61,7 +61,55 @@ QString PositionText(std::int16_t currentCard, std::int16_t cardCount)
     return number(currentCard) + QStringLiteral(" von ") + number(cardCount);
 }
 
+QString CardTold(std::int16_t currentCard, std::int16_t cardCount, bool empty)
+{
+    QString told = QStringLiteral("Vokabel %1 von %2").arg(currentCard).arg(cardCount);
+    if (empty)
+        told += QStringLiteral(", neu");
+    return told;
+}
+
 EditorCommands::EditorCommands(EditorState& state, EditorView& view) : m_state(state), m_view(view) {}
+
+EditorCommands::Telling::Telling(EditorCommands& c, bool card) : m_c(c)
+{
+    if (m_c.m_tellingDepth++ == 0) {
+        m_c.m_tellCard = card;
+        m_c.m_cardShown = false;
+        m_c.m_toldStatus.clear();
+    }
+}
+
+EditorCommands::Telling::~Telling()
+{
+    if (--m_c.m_tellingDepth > 0)
+        return;
+    QStringList told;
+    if (!m_c.m_toldStatus.isEmpty())
+        told << m_c.m_toldStatus;
+    if (m_c.m_tellCard && m_c.m_cardShown) {
+        bool empty = true;
+        for (int k = 0; k < 5; ++k)
+            empty = empty && m_c.m_view.fieldText(k).isEmpty();
+        told << CardTold(m_c.m_state.currentCard, m_c.m_state.set.cardCount, empty);
+    }
+    m_c.m_toldStatus.clear();
+    if (!told.isEmpty())
+        m_c.m_view.tell(told.join(QStringLiteral(". ")));
+}
+
+void EditorCommands::status(const QString& text)
+{
+    m_view.setInfo(text);
+    m_toldStatus = text;
+}
+
+void EditorCommands::ownStatus(const QString& text)
+{
+    m_view.setInfo(text);
+    if (m_tellingDepth == 1)
+        m_toldStatus = text;
+}
 
 void EditorCommands::setInfo(const QString& text)
 {
@@ -70,6 +118,7 @@ void EditorCommands::setInfo(const QString& text)
 
 void EditorCommands::setPositionText()
 {
+    m_cardShown = true;
     m_view.setPosition(PositionText(m_state.currentCard, m_state.set.cardCount));
 }
 
@@ -109,7 +158,7 @@ bool EditorCommands::refuseStepPastEnd()
     if (m_state.set.cardCount < m_state.currentCard)
         m_state.set.cardCount = m_state.currentCard;
     setPositionText();
-    m_view.setInfo(QStringLiteral("Mehr Vokabeln fasst eine Datei nicht: diese ist die letzte."));
+    status(QStringLiteral("Mehr Vokabeln fasst eine Datei nicht: diese ist die letzte."));
     return true;
 }
 
@@ -215,6 +264,7 @@ void EditorCommands::fieldEdited()
 
 void EditorCommands::stepBackButton()
 {
+    const Telling telling(*this, true);
     m_state.unsavedChanges = true;
     StepBack();
     ActivateField(0);
@@ -223,6 +273,7 @@ void EditorCommands::stepBackButton()
 
 void EditorCommands::stepForwardButton()
 {
+    const Telling telling(*this, true);
     m_state.unsavedChanges = true;
     if (StepForward())
         ActivateField(0); // else the info line keeps saying why the step stopped
@@ -231,6 +282,7 @@ void EditorCommands::stepForwardButton()
 
 void EditorCommands::jumpToFirst()
 {
+    const Telling telling(*this, true);
     m_state.currentCard = 1;
     LoadCard();
     m_view.focusField(0);
@@ -240,6 +292,7 @@ void EditorCommands::jumpToFirst()
 
 void EditorCommands::jumpToLast()
 {
+    const Telling telling(*this, true);
     m_state.currentCard = m_state.set.cardCount;
     LoadCard();
     m_view.focusField(0);
@@ -273,9 +326,10 @@ platform::Utterance EditorCommands::spokenField(int k) const
 
 void EditorCommands::factsMode()
 {
+    const Telling telling(*this, false);
     m_state.fileKind = FileKind::Facts;
     m_state.infoText = QStringLiteral("Fakten lernen");
-    m_view.setInfo(QStringLiteral("Fakten lernen"));
+    status(QStringLiteral("Fakten lernen"));
     setBox(HeaderBox::FontCode, QStringLiteral("Daten oder Fakten lernen ausgewählt."));
     m_view.focusFontModeButton(2);
     m_view.setChosenFont(QStringLiteral("Ohne Lautschrfit wählen!"));
@@ -338,6 +392,7 @@ void EditorCommands::boxClicked(HeaderBox box)
 
 void EditorCommands::chooseLanguage(int i)
 {
+    const Telling telling(*this, false);
     if (i < 0 || i >= languages().size())
         return;
     m_state.fileKind = FileKind::Language;
@@ -352,7 +407,7 @@ void EditorCommands::chooseLanguage(int i)
         m_state.specialChars = languages()[i].specialChars;
     }
     ShowSpecialChars();
-    m_view.setInfo(QStringLiteral("Sprache bestimmt"));
+    ownStatus(QStringLiteral("Sprache bestimmt"));
 }
 
 void EditorCommands::ShowSpecialChars()
@@ -410,6 +465,7 @@ void EditorCommands::ApplyFonts()
 
 void EditorCommands::chooseFontMode(int i)
 {
+    const Telling telling(*this, false);
     if (i < 0 || i >= shared_ui::fontModes().size())
         return;
     const shared_ui::FontMode& mode = shared_ui::fontModes()[i];
@@ -417,7 +473,7 @@ void EditorCommands::chooseFontMode(int i)
     m_view.setChosenFont(mode.chosenText);
     ApplyFonts();
     setBox(HeaderBox::FontCode, mode.code);
-    m_view.setInfo(QStringLiteral("Schrifttyp geändert"));
+    ownStatus(QStringLiteral("Schrifttyp geändert"));
 }
 
 void EditorCommands::chooseFontSize(int i)
@@ -437,6 +493,7 @@ void EditorCommands::chooseFontSize(int i)
 
 void EditorCommands::openCommand(const std::function<void()>& showDialog)
 {
+    const Telling telling(*this, true);
     m_view.setInfo(QStringLiteral("Öffnen gedrückt"));
     showDialog();
     if (m_state.setLoaded)
@@ -483,6 +540,7 @@ void EditorCommands::showStoredCard()
 
 void EditorCommands::saveCommand(const std::function<void()>& showDialog)
 {
+    const Telling telling(*this, false);
     prepareSave();
     showDialog();
     showStoredCard();
@@ -490,6 +548,7 @@ void EditorCommands::saveCommand(const std::function<void()>& showDialog)
 
 void EditorCommands::saveBack(const std::function<void()>& showDialog)
 {
+    const Telling telling(*this, false);
     if (!m_state.savedFile) {
         saveCommand(showDialog);
         return;
@@ -515,11 +574,11 @@ void EditorCommands::saveBack(const std::function<void()>& showDialog)
         m_state.unsavedChanges = false;
         m_state.fullFilePath = QDir::toNativeSeparators(path);
         rememberSavedFile(m_state, path);
-        setInfo(QStringLiteral("Gespeichert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
+        status(QStringLiteral("Gespeichert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
     } else if (r.status == cardfiles::Status::Failed) {
         ask(r.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
     } else {
-        setInfo(QStringLiteral("Nicht gespeichert."));
+        status(QStringLiteral("Nicht gespeichert."));
     }
 }
 
@@ -537,6 +596,7 @@ void EditorCommands::dropCommand(const std::function<bool()>& load)
 
 void EditorCommands::exportCommand(const std::function<QString(const QString& proposed)>& choose)
 {
+    const Telling telling(*this, false);
     const QString folder = m_state.savedFile ? QFileInfo(*m_state.savedFile).absolutePath()
                            : m_state.fullFilePath.isEmpty()
                                ? platform::currentFolder()
@@ -554,11 +614,12 @@ void EditorCommands::exportCommand(const std::function<QString(const QString& pr
                    platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Export"), 1);
         return;
     }
-    setInfo(QStringLiteral("Exportiert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
+    status(QStringLiteral("Exportiert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
 }
 
 void EditorCommands::deleteCurrentCard()
 {
+    const Telling telling(*this, true);
     const int pos = m_state.currentCard;
     const bool stored = pos >= 1 && pos <= m_state.set.cardCount;
     bool empty = true;
@@ -583,7 +644,7 @@ void EditorCommands::deleteCurrentCard()
     LoadCard();
     setPositionText();
     ActivateField(0);
-    m_view.setInfo(QStringLiteral("Vokabel gelöscht"));
+    status(QStringLiteral("Vokabel gelöscht"));
 }
 
 // ---------------------------------------------------------------- start, a new set, leaving, and the web page
@@ -627,6 +688,7 @@ void EditorCommands::InitEditor()
 
 void EditorCommands::deleteSet()
 {
+    const Telling telling(*this, false);
     const platform::MsgAnswer answer =
         m_view.ask(QStringLiteral("Wirklich Löschen um neu zu beginnen?"), platform::MsgButtons::YesNoCancel,
                    platform::MsgIcon::Question, QStringLiteral("LÖSCHEN DER VOKABELN"), 1);
@@ -640,7 +702,7 @@ void EditorCommands::deleteSet()
     InitEditor();
     for (int k = 0; k < 5; ++k)
         m_view.setFieldText(k, QString());
-    m_view.setInfo(QStringLiteral("Neue Vokabeln eingeben"));
+    status(QStringLiteral("Neue Vokabeln eingeben"));
 }
 
 bool EditorCommands::askLeave()

@@ -32,6 +32,10 @@ enum class KeyOutcome {
 // phonetic font): the fonts of `fontCode`, Arial for both after a failure.
 void applyFieldFonts(const QString& fontCode, EditorState& state, EditorView& view);
 
+// "Vokabel 3 von 12", with ", neu" for an empty card: the card a screen
+// reader is told of after a step or jump.
+QString CardTold(std::int16_t currentCard, std::int16_t cardCount, bool empty);
+
 // " 3 von  12": each number with a leading blank unless negative.
 QString PositionText(std::int16_t currentCard, std::int16_t cardCount);
 
@@ -117,6 +121,29 @@ public:
 private:
     EditorState& m_state;
     EditorView& m_view;
+
+    // What a command tells a screen reader is gathered while it runs (commands
+    // call each other: opening steps forward, saving jumps to the end) and told
+    // once when the outermost one ends.
+    class Telling {
+    public:
+        Telling(EditorCommands& c, bool card);
+        ~Telling();
+        Telling(const Telling&) = delete;
+        Telling& operator=(const Telling&) = delete;
+
+    private:
+        EditorCommands& m_c;
+    };
+    int m_tellingDepth = 0;
+    bool m_tellCard = false;  // the outermost command tells the card it shows...
+    bool m_cardShown = false; // ...when it showed one (a cancelled command did not)
+    QString m_toldStatus;
+    // The info line, told as a status as well.
+    void status(const QString& text);
+    // The same, told only when the user asked for this command itself: a
+    // language chosen while a file opens is no news.
+    void ownStatus(const QString& text);
 
     void setPositionText();
     // Positions beyond the 16-bit range cannot be reached: says so and

@@ -64,6 +64,10 @@ public:
     virtual bool germanCharShown(int j) const = 0;
     virtual void setGermanCharShown(int j, bool shown) = 0;
 
+    // Tells screen readers a status once (the card now shown, what a command
+    // did); sighted users see it in the position and info lines already.
+    virtual void tell(const QString& text) { (void)text; }
+
     // A modal message box over the window.
     virtual platform::MsgAnswer ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                                     const QString& title, int defaultButton) = 0;

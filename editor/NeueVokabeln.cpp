@@ -6,12 +6,15 @@
 #include "editor/NeueVokabelnTable.h"
 #include "editor/frmSave.h"
 #include "editor/oeffnen.h"
+#include "exchange/Pronunciation.h"
 #include "platform/AccessibleName.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/ImageButton.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/CardSpeech.h"
+#include "shared_ui/FontModes.h"
+#include "shared_ui/ScreenReader.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
@@ -28,6 +31,13 @@
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QTimer>
+#include <QDateTime>
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+
+#include <utility>
 
 namespace editor {
 
@@ -67,6 +77,10 @@ NeueVokabeln::NeueVokabeln(EditorState& state, QWidget* parent) : QMainWindow(pa
     shared_ui::fixClientSize(this, ClientWidth, ClientHeight);
     connectCommands();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &NeueVokabeln::commitData);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            m_focusCameAt = QDateTime::currentMSecsSinceEpoch();
+    });
 }
 
 NeueVokabeln::~NeueVokabeln() = default;
@@ -190,17 +204,39 @@ void NeueVokabeln::buildControls()
     for (const auto& [name, w] : m_controls)
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->accessibleName().isEmpty())
             platform::nameByToolTip(w);
-    // The three header boxes share one tooltip; a screen reader tells them apart by name.
+    // The three header boxes share one tooltip; a screen reader tells them
+    // apart by name and hears what each one is for.
     const struct {
         HeaderBox box;
         const char* name;
-    } boxNames[] = {{HeaderBox::Title, "Titel"}, {HeaderBox::Language, "Sprache"}, {HeaderBox::Source, "Quelle"},
-                    {HeaderBox::FontCode, "Schriftcode"}};
+        const char* description;
+    } boxNames[] = {{HeaderBox::Title, "Titel", "Titel der Vokabeldatei"},
+                    {HeaderBox::Language, "Sprache", "Sprache der Vokabeln"},
+                    {HeaderBox::Source, "Quelle", "Woher die Vokabeln stammen"},
+                    {HeaderBox::FontCode, "Schriftcode", "Schriften der Datei: LA, LT, AA oder TT"}};
     for (const auto& b : boxNames) {
         QLineEdit* t = box(b.box);
         t->setAccessibleName(QString::fromUtf8(b.name));
-        t->setAccessibleDescription(t->toolTip().trimmed());
+        t->setAccessibleDescription(QString::fromUtf8(b.description));
     }
+    // The font and size buttons share one tooltip too; each is described by what it sets.
+    for (int i = 0; i < int(m_schriftSetzen.size()) && i < shared_ui::fontModes().size(); ++i) {
+        const shared_ui::FontMode& mode = shared_ui::fontModes()[i];
+        m_schriftSetzen[i]->setAccessibleDescription(mode.toolTip);
+    }
+    for (int i = 0; i < shared_ui::fontSizes().size() && i < 4; ++i) {
+        const shared_ui::FontSizes& size = shared_ui::fontSizes()[i];
+        c.get<QPushButton>(QStringLiteral("Schrift_Größe"), i)
+            ->setAccessibleDescription(QStringLiteral("Schriftgröße: Wörter und Texte %1 Punkt, Lautschrift %2 Punkt")
+                                           .arg(QString::number(size.word), QString::number(size.phonetic)));
+    }
+    describePronunciation();
+    m_ansage = new QWidget(m_client);
+    m_ansage->setObjectName(QStringLiteral("Ansage"));
+    m_ansage->setGeometry(m_bezeichnung2->geometry());
+    m_ansage->setFocusPolicy(Qt::NoFocus);
+    m_ansage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ansage->lower();
     for (int j = 0; j < SpecialCharButtons; ++j)
         m_sonderzeichen[j]->setAccessibleName(QStringLiteral("Sonderzeichen %1, leer").arg(j + 1));
 }
@@ -299,6 +335,8 @@ void NeueVokabeln::connectCommands()
             connect(b, &QPushButton::clicked, this, [&c, b] { c.InsertCharacter(b->text()); });
         }
     }
+    if (auto* pronunciation = qobject_cast<QLineEdit*>(field(1)))
+        connect(pronunciation, &QLineEdit::textChanged, this, [this] { describePronunciation(); });
     // Text that reaches a field without a key (pasted or dropped with the mouse) is a change too.
     for (int k = 0; k < 5; ++k) {
         if (auto* area = qobject_cast<QPlainTextEdit*>(field(k)))
@@ -389,6 +427,8 @@ void NeueVokabeln::setFieldText(int k, const QString& text)
         area->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else
         static_cast<QLineEdit*>(w)->setText(text);
+    if (k == 1)
+        describePronunciation();
 }
 
 void NeueVokabeln::editFieldText(int k, const QString& text)
@@ -407,6 +447,8 @@ void NeueVokabeln::editFieldText(int k, const QString& text)
         line->selectAll();
         line->insert(text);
     }
+    if (k == 1)
+        describePronunciation();
 }
 
 void NeueVokabeln::setFieldWhite(int k, bool white)
@@ -543,6 +585,77 @@ bool NeueVokabeln::germanCharShown(int j) const
 void NeueVokabeln::setGermanCharShown(int j, bool shown)
 {
     m_sonderzeichenD[j]->setVisible(shown);
+}
+
+void NeueVokabeln::tell(const QString& text)
+{
+    // No focus event back to the field at once: Orca would skip the status for
+    // the more recent event. Where the keyboard stayed in its field, Orca takes
+    // the field back by itself, silently, at the next caret move there.
+    if (isActiveWindow()) {
+        tellNow(text);
+        return;
+    }
+    // A dialog or question just closed, and the window is not yet back:
+    // told when it is. Before the window was ever active (a file named on
+    // the command line) the reader first meets the window and the field, as
+    // it should: it has not lost them.
+    if (m_wasActive)
+        m_untold = text;
+}
+
+void NeueVokabeln::tellNow(const QString& text)
+{
+    shared_ui::announce(m_ansage, text);
+    // The same burst of events: the command that tells moved the keyboard.
+    if (QDateTime::currentMSecsSinceEpoch() - std::exchange(m_focusCameAt, 0) > 250)
+        return;
+    // Orca took the status in place of the news that the keyboard came to a
+    // field, and does not follow the caret there until it hears that news:
+    // it comes again once the status is spoken.
+    QPointer<QWidget> typing = QApplication::focusWidget();
+    if (!typing)
+        return;
+    const int spoken = 1200 + 60 * int(text.size());
+    QTimer::singleShot(spoken, this, [this, typing] {
+        if (typing && typing == QApplication::focusWidget() && isActiveWindow()) {
+            QAccessibleEvent event(typing, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
+}
+
+void NeueVokabeln::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    m_wasActive = true;
+    if (m_untold.isEmpty())
+        return;
+    // After the news of the field that takes the keyboard back, which would otherwise come last.
+    QTimer::singleShot(0, this, [this] {
+        const QString text = std::exchange(m_untold, QString());
+        if (!text.isEmpty() && isActiveWindow()) {
+            m_focusCameAt = QDateTime::currentMSecsSinceEpoch(); // the window's return is news as well
+            tellNow(text);
+        } else {
+            m_untold = text;
+        }
+    });
+}
+
+void NeueVokabeln::describePronunciation()
+{
+    // Orca reads a text field's name on arrival, not its description: the IPA
+    // goes into both. The keys themselves stay the field's text, for editing.
+    QWidget* w = field(1);
+    const QString keys = fieldText(1);
+    const QString ipa = QString::fromStdU16String(
+        exchange::keysToIpa(std::u16string_view(reinterpret_cast<const char16_t*>(keys.utf16()), std::size_t(keys.size()))));
+    const QString name = w->toolTip().trimmed();
+    w->setAccessibleName(ipa.isEmpty() ? name : name + QStringLiteral(": ") + ipa);
+    w->setAccessibleDescription(ipa);
 }
 
 platform::MsgAnswer NeueVokabeln::ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,

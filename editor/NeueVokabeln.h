@@ -43,6 +43,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -76,6 +77,7 @@ private:
     void hideSpecialChar(int j) override;
     bool germanCharShown(int j) const override;
     void setGermanCharShown(int j, bool shown) override;
+    void tell(const QString& text) override;
     platform::MsgAnswer ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                             const QString& title, int defaultButton) override;
 
@@ -86,6 +88,8 @@ private:
     QWidget* field(int k) const { return m_vokabelInput[k]; }
     QLineEdit* box(HeaderBox which) const { return m_boxes[int(which)]; }
     void commitData(QSessionManager& manager);
+    // Screen readers hear the pronunciation as IPA, not as the phonetic font's keys.
+    void describePronunciation();
 
     // The field being typed in (the keyboard's), else the one last activated.
     int typedField() const;
@@ -110,6 +114,14 @@ private:
     QLabel* m_bezeichnung2 = nullptr;
     QLabel* m_gewaehlteSchrift = nullptr;
     QAbstractButton* m_sichereDatei = nullptr;
+    // Tells screen readers the statuses; draws nothing.
+    QWidget* m_ansage = nullptr;
+    QString m_untold; // a status from while a dialog was over the window
+    bool m_wasActive = false;
+    // When the keyboard last came to a widget: news of it just before a status
+    // is skipped by the reader for the status, and comes again after it.
+    qint64 m_focusCameAt = 0;
+    void tellNow(const QString& text);
 };
 
 } // namespace editor

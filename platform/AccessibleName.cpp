@@ -1,5 +1,8 @@
 #include "platform/AccessibleName.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QWidget>
 
@@ -40,12 +43,80 @@ private:
     QString m_given; // the name this rule gave last
 };
 
+const char* const NamedByToolTipProperty = "platform_namedByToolTip";
+
+// A push button named by its tooltip. Qt's own interface would describe it by
+// that tooltip too, and readers say "Datei öffnen" twice.
+class ToolTipNamedButton : public QAccessibleWidget {
+public:
+    explicit ToolTipNamedButton(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) { }
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        s.checkable = button()->isCheckable();
+        s.checked = button()->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? QString(button()->text()).remove(u'&') : name;
+        }
+        if (t == QAccessible::Description)
+            return descriptionBeyondName(widget(), text(QAccessible::Name));
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            button()->animateClick();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* toolTipNamedFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QPushButton") && object && object->property(NamedByToolTipProperty).toBool())
+        return new ToolTipNamedButton(static_cast<QAbstractButton*>(object));
+    return nullptr;
+}
+
 } // namespace
+
+QString descriptionBeyondName(const QWidget* control, const QString& name)
+{
+    QString description = control->accessibleDescription();
+    if (description.isEmpty())
+        description = control->toolTip();
+    if (description.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+        return QString();
+    return description;
+}
 
 void nameByToolTip(QWidget* control, const QString& fallback)
 {
     if (!control)
         return;
+    if (qobject_cast<QAbstractButton*>(control) && !control->property(NamedByToolTipProperty).toBool()) {
+        static const bool installed = [] {
+            QAccessible::installFactory(toolTipNamedFactory);
+            return true;
+        }();
+        Q_UNUSED(installed);
+        control->setProperty(NamedByToolTipProperty, true);
+        // An interface made before gives way to this one.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control);
+            made && !dynamic_cast<ToolTipNamedButton*>(made) && control->inherits("QPushButton"))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     ToolTipName* rule = nullptr;
     for (QObject* child : control->children())
         if (auto* r = dynamic_cast<ToolTipName*>(child))

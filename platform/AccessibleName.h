@@ -11,6 +11,13 @@ namespace platform {
 // Names `control` by its tooltip, trimmed ("Verlassen" for " Verlassen "), or
 // by `fallback` while the tooltip is empty. The name follows every later
 // change of the tooltip until the window gives the control another name.
+// A button without a caption named so has no description beyond its name:
+// the tooltip it would be described by is the name already.
 void nameByToolTip(QWidget* control, const QString& fallback = {});
+
+// What a control named `name` is described by: its accessible description,
+// else its tooltip; nothing when that only repeats the name (blanks and case
+// aside), which readers would read twice.
+QString descriptionBeyondName(const QWidget* control, const QString& name);
 
 } // namespace platform

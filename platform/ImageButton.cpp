@@ -33,6 +33,13 @@ public:
         return s;
     }
 
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return descriptionBeyondName(widget(), QAccessibleWidget::text(QAccessible::Name));
+        return QAccessibleWidget::text(t);
+    }
+
     QStringList actionNames() const override
     {
         return { QAccessibleActionInterface::pressAction() };

@@ -21,7 +21,7 @@ import tty
 
 SKIP = 77
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{", re.S)
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\[?\{", re.S)
 
 
 class Skip(Exception):

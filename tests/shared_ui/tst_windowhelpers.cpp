@@ -49,6 +49,7 @@ private slots:
 
     void controlsArePlacedByTwipsWithTheirLook();
     void imageButtonsHaveAccessibleNames();
+    void namedByToolTipNotDescribedTwice();
     void hintFollowsTheMouse();
     void fixClientSizeKeepsEveryControlVisible();
     void fixClientSizeCountsTheMenuBar();
@@ -224,6 +225,30 @@ void TestWindowHelpers::controlsArePlacedByTwipsWithTheirLook()
     QLabel* pic = makePicture(&w, "Image1", {1440, 5520, 1005, 465});
     QVERIFY(pic->hasScaledContents());
     QCOMPARE(pic->size(), QSize(67, 31));
+}
+
+void TestWindowHelpers::namedByToolTipNotDescribedTwice()
+{
+    // A button without a caption is named by its tooltip; the same tooltip,
+    // blanks and all, as its description would be read a second time.
+    QWidget w;
+    QPushButton* open = makePushButton(&w, "DateiOeffnen", {7920, 8160, 1455, 855}, QString(), {}, " Datei öffnen ");
+    platform::ImageButton* web = makeImageButton(&w, "MyWeb", {8640, 840, 750, 750}, " Meine Webseiten ");
+    for (QWidget* b : {static_cast<QWidget*>(open), static_cast<QWidget*>(web)}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), b->toolTip().trimmed());
+        QCOMPARE(a->text(QAccessible::Description), QString());
+        QVERIFY(b->toolTip().startsWith(u' ')); // the tooltip keeps its blanks
+    }
+    // A description of its own is still read.
+    open->setAccessibleDescription("Kartei laden");
+    QCOMPARE(QAccessible::queryAccessibleInterface(open)->text(QAccessible::Description), QString("Kartei laden"));
+    // Pressed through the reader, it clicks.
+    QSignalSpy clicked(open, &QAbstractButton::clicked);
+    QAccessible::queryAccessibleInterface(open)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicked.count(), 1);
 }
 
 void TestWindowHelpers::imageButtonsHaveAccessibleNames()
