@@ -61,7 +61,9 @@ public:
     void setCursorPosition(int) override { }
     QString text(int start, int end) const override { return value().mid(start, end - start); }
     int characterCount() const override { return int(value().size()); }
-    QRect characterRect(int) const override { return {}; }
+    // Every letter lies in the control: enough for a review of the screen to
+    // find the text on its line.
+    QRect characterRect(int) const override { return QRect(widget()->mapToGlobal(QPoint(0, 0)), widget()->size()); }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override { }
     QString attributes(int, int* start, int* end) const override
@@ -155,7 +157,9 @@ public:
         s.focusable = true;
         s.readOnly = true;
         s.focused = m_owner && m_owner->hasFocus() && active();
-        s.invisible = !m_owner || !m_owner->isVisible();
+        // The item that told before is out of sight: a review of the screen
+        // reads what is on the card now, once.
+        s.invisible = !m_owner || !m_owner->isVisible() || !active();
         return s;
     }
     bool active() const { return m_owner && m_owner->property(ToldItemProperty).toInt() == m_index; }
@@ -356,10 +360,18 @@ void announce(QWidget* control, const QString& text)
     if (!control->isVisible() || !control->window()->isActiveWindow())
         return;
     QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(control);
-    if (QAccessibleInterface* told = owner ? owner->child(item) : nullptr) {
-        QAccessibleEvent event(told, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
+    QAccessibleInterface* told = owner ? owner->child(item) : nullptr;
+    if (!told)
+        return;
+    // The item that told before goes out of sight, the new one comes.
+    if (QAccessibleInterface* before = first ? nullptr : owner->child(1 - item)) {
+        QAccessibleEvent hide(before, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hide);
     }
+    QAccessibleEvent show(told, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&show);
+    QAccessibleEvent focus(told, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void readAsNamedValue(QWidget* control, const QString& name)
