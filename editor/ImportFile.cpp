@@ -1,5 +1,7 @@
 #include "editor/ImportFile.h"
 
+#include "editor/SaveBack.h"
+
 #include "apkg/Apkg.h"
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/QtCardText.h"
@@ -10,6 +12,8 @@
 #include "platform/Files.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -82,14 +86,26 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
     options.title = nameBeforeExtension(file.fileName()).toStdU16String();
     exchange::ImportResult result = readImport(path, options);
     if (!result.ok && result.unencodable) {
-        // The editor cannot keep them either; the user may take them as "?".
+        // The editor cannot keep them either; the user may take the stand-ins
+        // a save offers (the letter without its accent, a look-alike, "?").
+        QList<std::pair<QString, QString>> taken;
+        options.standInFor = [&taken](char32_t cp) {
+            const QString character = QString::fromUcs4(&cp, 1);
+            const QString standIn = standInFor(character);
+            if (std::none_of(taken.begin(), taken.end(), [&](const auto& t) { return t.first == character; }))
+                taken.append({character, standIn});
+            return standIn.toStdU16String();
+        };
+        exchange::ImportResult replaced = readImport(path, options);
+        QStringList pairs;
+        for (const auto& [character, standIn] : taken)
+            pairs << QStringLiteral("„%1“ → „%2“").arg(character, standIn);
         const QString question = firstLines(result.message)
-                                 + QStringLiteral("\n\nDiese Zeichen durch „?“ ersetzen und importieren?");
+                                 + QStringLiteral("\n\nDiese Zeichen ersetzen (%1) und importieren?").arg(pairs.join(QStringLiteral(", ")));
         if (ask(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Import"), 2)
             != platform::MsgAnswer::Yes)
             return false;
-        options.standIn = u'?';
-        result = readImport(path, options);
+        result = std::move(replaced);
     }
     if (!result.ok) {
         ask(firstLines(result.message), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,

@@ -1614,8 +1614,13 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
                                   && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF;
                 const char32_t cp = pair ? 0x10000 + ((char32_t(units[k]) - 0xD800) << 10) + (units[k + 1] - 0xDC00)
                                          : char32_t(units[k]);
-                if (options.standIn) {
-                    units.replace(k, pair ? 2 : 1, 1, *options.standIn);
+                if (options.standInFor || options.standIn) {
+                    std::u16string put = options.standInFor ? options.standInFor(cp)
+                                                            : std::u16string(1, *options.standIn);
+                    if (put.empty())
+                        put = u"?";
+                    units.replace(k, pair ? 2 : 1, put);
+                    k += put.size() - 1;
                     changed = true;
                     ++replaced;
                     continue;
@@ -1649,8 +1654,10 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     }
     if (replaced)
         result.notes.push_back(std::to_string(replaced) + (replaced == 1 ? " Zeichen, das" : " Zeichen, die")
-                               + " eine Kartendatei nicht fassen kann, durch „"
-                               + cards::toUtf8(cards::Text(std::u16string(1, *options.standIn))) + "“ ersetzt.");
+                               + " eine Kartendatei nicht fassen kann, "
+                               + (options.standInFor ? std::string("durch Ersatzzeichen")
+                                                     : "durch „" + cards::toUtf8(cards::Text(std::u16string(1, *options.standIn))) + "“")
+                               + " ersetzt.");
     if (!pictures.empty()) {
         std::vector<std::size_t> at;
         for (const auto& picture : pictures)

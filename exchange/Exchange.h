@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ struct ImportOptions {
     // Put for every character a card file cannot hold; without it they are a
     // fault, listed all at once.
     std::optional<char16_t> standIn;
+    // Or a stand-in for each such character (its letter without the accent,
+    // a look-alike): what the editor offers. Takes precedence over standIn.
+    std::function<std::u16string(char32_t)> standInFor;
     // Whether the first row names the columns; unset: when it does, by the
     // fields' names, other usual ones or a language's.
     std::optional<bool> headerRow;

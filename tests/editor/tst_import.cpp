@@ -204,22 +204,26 @@ void TestImport::faultyTableLeavesTheSet()
 void TestImport::charactersACardFileCannotHold()
 {
     Folder folder;
-    folder.raw("ungarisch.tsv", "Haus\th\xc5\x91z\n"); // ő: no byte for it in Windows-1252
+    // ő and ∑: no byte for them in Windows-1252; ő has its letter, ∑ nothing like it.
+    folder.raw("ungarisch.tsv", "Haus\th\xc5\x91z\nSumme\t\xe2\x88\x91\n");
     EditorTestProgram p;
     platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
     drop(p.window.get(), folder.path("ungarisch.tsv"));
     auto boxes = platform::MessageBoxTest::shown();
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().text.contains(QString::fromUtf8("ő")), qPrintable(boxes.first().text));
-    QVERIFY(boxes.first().text.endsWith("Diese Zeichen durch „?“ ersetzen und importieren?"));
+    QVERIFY2(boxes.first().text.endsWith("Diese Zeichen ersetzen („ő“ → „o“, „∑“ → „?“) und importieren?"),
+             qPrintable(boxes.first().text));
     QCOMPARE(p.state.set.cardCount, 0);
 
     platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
     drop(p.window.get(), folder.path("ungarisch.tsv"));
     boxes = platform::MessageBoxTest::shown();
     QCOMPARE(boxes.size(), 3); // the question, then what was replaced
-    QVERIFY2(boxes.last().text.contains("durch „?“ ersetzt"), qPrintable(boxes.last().text));
-    QCOMPARE(p.stored(1, F::ForeignWord), "h?z");
+    QVERIFY2(boxes.last().text.contains("2 Zeichen, die eine Kartendatei nicht fassen kann, durch Ersatzzeichen ersetzt"),
+             qPrintable(boxes.last().text));
+    QCOMPARE(p.stored(1, F::ForeignWord), "hoz");
+    QCOMPARE(p.stored(2, F::ForeignWord), "?");
 }
 
 void TestImport::namedOnTheCommandLine()
