@@ -160,6 +160,7 @@ private slots:
     void roundTrip();
     void foreignDecks_data();
     void foreignDecks();
+    void deckOfAnotherTool();
     void damaged_data();
     void damaged();
     void limits();
@@ -258,6 +259,21 @@ void TestApkg::foreignDecks()
     QVERIFY2(run.err.contains(said), run.err.constData());
     const Run dump = cardtool({"dump", folder.path("out.vkd")});
     for (const QByteArray& part : dumped)
+        QVERIFY2(dump.out.contains(part), dump.out.constData());
+}
+
+// A deck another tool wrote (see data/README.md): its two fields, its HTML.
+void TestApkg::deckOfAnotherTool()
+{
+    Folder folder;
+    const Run run = cardtool({"import", QStringLiteral(VOKABEL_TEST_DATA "/peer-anki-apkg-export.apkg"),
+                              folder.path("out.vkd")});
+    QVERIFY2(run.code == 0, run.err.constData());
+    QVERIFY2(run.err.contains("Notiztyp „Peer deck“, 3 Notizen: „Front“ → Deutsch, „Back“ → Vokabel"), run.err.constData());
+    const Run dump = cardtool({"dump", folder.path("out.vkd")});
+    for (const char* part : {"\"germanWord\": \"house\"", "\"foreignWord\": \"das Haus\\r\\nPlural: die Häuser\"",
+                             "\"germanWord\": \"to go & come\"", "\"foreignWord\": \"gehen\\r\\nkommen\"",
+                             "\"foreignWord\": \"Café – Kaffeehaus\""})
         QVERIFY2(dump.out.contains(part), dump.out.constData());
 }
 
