@@ -3,6 +3,7 @@
 #include "cards/Cp1252.h"
 #include "exchange/LargePages.h"
 #include "exchange/Pronunciation.h"
+#include "exchange/Utf8ToCp1252.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -519,160 +521,15 @@ bool appendUtf8(std::string_view bytes, std::u16string& text)
     return true;
 }
 
-// The Windows-1252 byte of each two bytes that make a UTF-8 character (C2..DF
-// and a continuation byte), indexed like pairAt; -1 for any other two bytes
-// and where the code page has no byte.
-const std::vector<short>& twoByteTable()
-{
-    static const std::vector<short> table = [] {
-        const std::span<const short> encode = cards::cp1252EncodeTable();
-        std::vector<short> made(256 * 256, -1);
-        for (unsigned lead = 0xC2; lead < 0xE0; ++lead) {
-            for (unsigned next = 0x80; next < 0xC0; ++next) {
-                const unsigned cp = ((lead & 0x1F) << 6) | (next & 0x3F);
-                made[lead + 256 * next] = cp < encode.size() ? encode[cp] : short(-1);
-            }
-        }
-        return made;
-    }();
-    return table;
-}
-
-// One bit for each of the eight bytes of w (in memory order, on a
-// little-endian machine) whose high bit `marks` has.
-unsigned byteFlags(std::uint64_t marks)
-{
-    return unsigned(((marks >> 7) * 0x0102040810204080ULL) >> 56);
-}
-
-// toCp1252 for the most of a long text, 64 bytes at a time. Where the
-// characters above ASCII begin is read off the bytes at once, and each one
-// is taken without a branch on what it is, so that the mix of ASCII and
-// letters in a card's text does not keep the processor guessing wrong. The
-// ASCII between them is copied 16 bytes at a time; the rest of those 16 is
-// written over by what follows. Returns where it stopped in utf8 and out, or
-// false for toCp1252 to give up.
-bool chunksToCp1252(const char*& from, const char* end, char*& to)
-{
-    const short* const two = twoByteTable().data();
-    const std::span<const short> encode = cards::cp1252EncodeTable();
-    const char* p = from;
-    char* out = to;
-    // Room for a character that starts in the last byte of the 64 and for the
-    // 16-byte copies past them, all within the text and within out.
-    while (end - p >= 96) {
-        std::uint64_t leads = 0; // 11xxxxxx: a character of two or more bytes starts
-        std::uint64_t conts = 0; // 10xxxxxx: a character goes on
-        for (int i = 0; i < 8; ++i) {
-            const std::uint64_t w = eightAt(p + 8 * i);
-            const std::uint64_t high = w & Highs;
-            leads |= std::uint64_t(byteFlags(high & (w << 1))) << (8 * i);
-            conts |= std::uint64_t(byteFlags(high & ~(w << 1))) << (8 * i);
-        }
-        if (!(leads | conts)) {
-            std::memcpy(out, p, 64);
-            p += 64;
-            out += 64;
-            continue;
-        }
-        const char* run = p;         // the ASCII not yet copied starts here
-        std::uint64_t expected = 0;  // the continuation bytes of the characters taken
-        bool bad = false;
-        for (std::uint64_t left = leads; left; left &= left - 1) {
-            const unsigned at = unsigned(std::countr_zero(left));
-            const char* const lead = p + at;
-            if (lead < run) // a start byte where the character before wanted a continuation byte
-                return false;
-            const std::ptrdiff_t ascii = lead - run;
-            std::memcpy(out, run, 16);
-            std::memcpy(out + 16, run + 16, 16);
-            for (std::ptrdiff_t i = 32; i < ascii; i += 16)
-                std::memcpy(out + i, run + i, 16);
-            out += ascii;
-            // Two bytes through the table, three (E0..EF) through the code points.
-            const auto b0 = static_cast<unsigned char>(lead[0]);
-            const auto b1 = static_cast<unsigned char>(lead[1]);
-            const auto b2 = static_cast<unsigned char>(lead[2]);
-            const bool three = b0 >= 0xE0;
-            const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-            const bool threeOk = b0 < 0xF0 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800
-                                 && cp < encode.size();
-            const short byte = three ? encode[threeOk ? cp : 0] : two[pairAt(lead)];
-            bad |= (three && !threeOk) || byte < 0;
-            *out++ = char(byte);
-            run = lead + 2 + three;
-            expected |= (std::uint64_t(three ? 3 : 1) << at) << 1; // bits past the 64 fall off
-        }
-        if (bad || (conts & ~expected)) // a character refused, or a continuation byte without its start
-            return false;
-        const char* const chunkEnd = p + 64;
-        if (run < chunkEnd) {
-            const auto ascii = std::size_t(chunkEnd - run);
-            for (std::size_t i = 0; i < ascii; i += 16)
-                std::memcpy(out + i, run + i, 16);
-            out += ascii;
-            run = chunkEnd;
-        }
-        p = run; // past the 64 when their last character runs on
-    }
-    from = p;
-    to = out;
-    return true;
-}
-
 // UTF-8 straight to Windows-1252 at out, which has room for as many bytes as
-// utf8 has. Returns the end of what was written, or nullptr at a character
-// the code page does not have or at bytes that are no UTF-8 (or not in the
-// shortest form): appendUtf8 and a Text made from UTF-16 then decide, the
-// way that keeps such a character for the message that names its card.
-char* toCp1252(std::string_view utf8, char* out)
+// utf8 has and Utf8ToCp1252Slack more; bytes up to `readable` may be read.
+// Returns the end of what was written, or nullptr at a character the code
+// page does not have or at bytes that are no UTF-8 (or not in the shortest
+// form): appendUtf8 and a Text made from UTF-16 then decide, the way that
+// keeps such a character for the message that names its card.
+char* toCp1252(std::string_view utf8, const char* readable, char* out)
 {
-    const std::span<const short> encode = cards::cp1252EncodeTable();
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        if (!chunksToCp1252(p, end, out))
-            return nullptr;
-    }
-    while (p != end) {
-        // ASCII as it is, eight bytes at a time up to the first one above it.
-        // The eight are stored whole, as out is never ahead of p.
-        if (end - p >= 8) {
-            const std::uint64_t w = eightAt(p);
-            std::memcpy(out, &w, 8);
-            if (!(w & Highs)) {
-                p += 8;
-                out += 8;
-                continue;
-            }
-            const unsigned ascii = bytesBefore(w & Highs);
-            p += ascii;
-            out += ascii;
-        }
-        const auto b = static_cast<unsigned char>(p[0]);
-        if (b < 0x80) {
-            *out++ = char(b);
-            ++p;
-            continue;
-        }
-        char32_t cp = 0;
-        const auto at = [p](int i) { return static_cast<unsigned char>(p[i]); };
-        if (b >= 0xC2 && b < 0xE0 && end - p >= 2 && (at(1) & 0xC0) == 0x80) {
-            cp = ((b & 0x1Fu) << 6) | (at(1) & 0x3Fu);
-            p += 2;
-        } else if ((b & 0xF0) == 0xE0 && end - p >= 3 && (at(1) & 0xC0) == 0x80 && (at(2) & 0xC0) == 0x80) {
-            cp = ((b & 0x0Fu) << 12) | ((at(1) & 0x3Fu) << 6) | (at(2) & 0x3Fu);
-            if (cp < 0x800) // the longer form of a two-byte character
-                return nullptr;
-            p += 3;
-        } else {
-            return nullptr;
-        }
-        if (cp >= encode.size() || encode[cp] < 0)
-            return nullptr;
-        *out++ = char(encode[cp]);
-    }
-    return out;
+    return utf8ToCp1252(utf8.data(), utf8.data() + utf8.size(), readable, out);
 }
 
 // The HTML our export writes, straight to Windows-1252 at out like
@@ -683,9 +540,9 @@ char* toCp1252(std::string_view utf8, char* out)
 // for anything else (another tag, another reference, a character the code
 // page lacks): fromHtml then decides. The result is never longer than the
 // HTML.
-char* htmlToCp1252(std::string_view html, char* out)
+char* htmlToCp1252(std::string_view html, const char* readable, char* out)
 {
-    char* const end = toCp1252(html, out);
+    char* const end = toCp1252(html, readable, out);
     if (!end)
         return nullptr;
     char* mark = const_cast<char*>(findAny(out, end, '<', '&', '<'));
@@ -1437,8 +1294,17 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
 
     // The card texts go into one buffer, turned into Windows-1252 on the
     // way, and point into it as the texts of a card file read do: no UTF-16
-    // copy and no allocation for each. They take no more bytes than the table.
-    cards::FileBytes texts(bytes.size());
+    // copy and no allocation for each. They take no more bytes than the table
+    // (and the few the conversion may write past its end).
+    cards::FileBytes texts(bytes.size() + Utf8ToCp1252Slack);
+    // A field in the table may be read past its end up to the table's; one
+    // whose doubled quotes were undone lies apart, up to its own end.
+    const char* const tableEnd = bytes.data() + bytes.size();
+    const auto readableFor = [&](std::string_view field) {
+        const std::less<const char*> before;
+        return !before(field.data(), bytes.data()) && before(field.data(), tableEnd) ? tableEnd
+                                                                                     : field.data() + field.size();
+    };
     std::vector<cards::Card> cardsRead;
     cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
@@ -1520,7 +1386,9 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             // table without HTML and for a column that is only checked.
             if (!deck) {
                 char* const at = texts.data() + texts.size();
-                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at) : toCp1252(field, at)) {
+                const char* const readable = readableFor(field);
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, readable, at)
+                                                                   : toCp1252(field, readable, at)) {
                     if (fields[c]) {
                         const auto size = std::size_t(end - at);
                         texts.setSize(texts.size() + size);

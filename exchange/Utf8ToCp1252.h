@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace exchange {
+
+// How many bytes utf8ToCp1252 may write past what it returns.
+constexpr std::size_t Utf8ToCp1252Slack = 16;
+
+// UTF-8 in [begin, end) straight to Windows-1252 at out, which has room for
+// (end - begin) + Utf8ToCp1252Slack bytes. Bytes up to `readable` (not
+// before end) may be read, never used: a short text is then taken in one
+// block. Returns the end of what was written, or nullptr at bytes that are
+// no UTF-8 (or not in the shortest form) and at a character the code page
+// does not have; the caller then takes the exact way, which names the fault.
+char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out);
+
+} // namespace exchange
