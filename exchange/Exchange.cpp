@@ -17,6 +17,10 @@
 #include <map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace exchange {
 
 namespace {
@@ -447,6 +451,19 @@ std::string_view trimmed(std::string_view s)
 // The first of a, b, c from p on, or end.
 const char* findAny(const char* p, const char* end, char a, char b, char c)
 {
+#ifdef __SSE2__
+    // 16 bytes at a time where the processor has the instructions (every x86-64 does).
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        if (const auto found = unsigned(_mm_movemask_epi8(hit)))
+            return p + std::countr_zero(found);
+        p += 16;
+    }
+#endif
     while (end - p >= 8) {
         const std::uint64_t w = eightAt(p);
         if (const std::uint64_t found = holds(w, static_cast<unsigned char>(a))
