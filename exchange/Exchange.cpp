@@ -797,8 +797,8 @@ public:
     std::string_view takeLine()
     {
         const std::size_t start = m_at;
-        while (!atEnd() && peek() != '\n' && peek() != '\r')
-            ++m_at;
+        m_at = std::size_t(findAny(m_bytes.data() + m_at, m_bytes.data() + m_bytes.size(), '\n', '\r', '\n')
+                           - m_bytes.data());
         const std::string_view text = m_bytes.substr(start, m_at - start);
         skipLineEnd();
         return text;
@@ -932,10 +932,12 @@ struct Head {
 
 bool unescapeHeader(std::string_view value, std::u16string& out)
 {
+    out.clear();
+    if (value.find('\\') == std::string_view::npos) // nothing escaped: as it is
+        return appendUtf8(value, out);
     std::u16string raw;
     if (!appendUtf8(value, raw))
         return false;
-    out.clear();
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == u'\\' && i + 1 < raw.size()) {
             const char16_t next = raw[i + 1];
