@@ -392,14 +392,160 @@ __attribute__((target("ssse3"))) char* blocksToCp1252(const char* p, const char*
     return scalarToCp1252(p, end, out);
 }
 
-bool haveBlocks()
+// The same 32 bytes at a time. A 256-bit shuffle stays within its two
+// halves of 16, so each half is dropped into two stores of eight as above;
+// the byte before each is taken across the halves.
+__attribute__((target("avx2,popcnt"), always_inline)) inline __m256i wideRowLookup(
+    const std::array<std::array<std::uint8_t, 16>, 3>& rows, __m256i v)
 {
-#ifdef __SSSE3__
-    return true;
-#else
-    static const bool have = __builtin_cpu_supports("ssse3");
-    return have;
-#endif
+    const __m256i place = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
+    const __m256i row = _mm256_and_si256(v, _mm256_set1_epi8(0x30));
+    __m256i found = _mm256_setzero_si256();
+    for (int r = 0; r < 3; ++r) {
+        const __m256i table = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(rows[r].data())));
+        const __m256i entries = _mm256_shuffle_epi8(table, place);
+        found = _mm256_or_si256(found, _mm256_and_si256(entries, _mm256_cmpeq_epi8(row, _mm256_set1_epi8(char(0x10 * (r + 1))))));
+    }
+    return found;
+}
+
+__attribute__((target("avx2,popcnt"), always_inline)) inline __m256i wideBytesOf(unsigned char c)
+{
+    return _mm256_set1_epi8(char(c));
+}
+
+alignas(32) constexpr std::uint8_t FirstBytes32[64] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+std::uint64_t orderOf(unsigned set)
+{
+    std::uint64_t order;
+    std::memcpy(&order, Packed.order[set].data(), 8);
+    return order;
+}
+
+__attribute__((target("avx2,popcnt"))) char* wideBlocksToCp1252(const char* p, const char* end, const char* readable,
+                                                               char* out)
+{
+    const std::span<const short> encode = cards::cp1252EncodeTable();
+    const HighRows& rows = highRows();
+    const __m256i zero = _mm256_setzero_si256();
+    constexpr std::uint64_t SecondEight = 0x0808080808080808ULL;
+    __m256i before = zero;
+    std::uint32_t wantedNext = 0;
+    std::uint32_t middleNext = 0;
+    std::uint32_t openLead = 0;
+    while (p < end) {
+        const std::ptrdiff_t left = end - p;
+        if (left < 32 && readable - p < 32)
+            break;
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        std::uint32_t inText = 0xFFFFFFFFu;
+        if (left < 32) {
+            v = _mm256_and_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(FirstBytes32 + 32 - left)));
+            inText = (1u << left) - 1;
+        }
+        const std::ptrdiff_t taken = left < 32 ? left : 32;
+        const auto high = std::uint32_t(_mm256_movemask_epi8(v));
+        if (!high) {
+            if (wantedNext)
+                return nullptr;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+            before = v;
+            p += taken;
+            out += taken;
+            continue;
+        }
+        const auto cont = std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(wideBytesOf(0xC0), v)));
+        const std::uint32_t lead = high & ~cont;
+        const auto three = std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(v, wideBytesOf(0xDF)))) & high;
+        const std::uint32_t bad = (std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(v, wideBytesOf(0xEF)))) & high)
+                                  | std::uint32_t(_mm256_movemask_epi8(
+                                      _mm256_cmpeq_epi8(_mm256_and_si256(v, wideBytesOf(0xFE)), wideBytesOf(0xC0))));
+        const std::uint64_t wanted = (std::uint64_t(lead) << 1) | (std::uint64_t(three) << 2);
+        if (bad | (cont ^ (std::uint32_t(wanted) | wantedNext)))
+            return nullptr;
+        const std::uint32_t keep = ~(lead | (three << 1) | middleNext) & inText;
+        wantedNext = std::uint32_t(wanted >> 32);
+        middleNext = three >> 31;
+        openLead = lead;
+
+        const __m256i across = _mm256_permute2x128_si256(before, v, 0x21);
+        const __m256i prev = _mm256_alignr_epi8(v, across, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(v, across, 14);
+        before = v;
+        const __m256i prevHigh = _mm256_cmpgt_epi8(zero, prev);
+        const __m256i afterLead = _mm256_andnot_si256(_mm256_cmpgt_epi8(wideBytesOf(0xC0), prev), prevHigh);
+        const __m256i letter = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(prev, wideBytesOf(3)), 6),
+                                               _mm256_and_si256(v, wideBytesOf(0x3F)));
+        const __m256i punctuation = _mm256_and_si256(_mm256_cmpeq_epi8(prev, wideBytesOf(0x80)),
+                                                     _mm256_cmpeq_epi8(prev2, wideBytesOf(0xE2)));
+        const __m256i latinExtended = _mm256_cmpeq_epi8(prev, wideBytesOf(0xC5));
+        const __m256i fromRows = _mm256_or_si256(_mm256_and_si256(punctuation, wideRowLookup(rows.punctuation, v)),
+                                                 _mm256_and_si256(latinExtended, wideRowLookup(rows.latinExtended, v)));
+        const __m256i inRows = _mm256_or_si256(punctuation, latinExtended);
+        __m256i bytes = _mm256_blendv_epi8(v, letter, afterLead);
+        bytes = _mm256_blendv_epi8(bytes, fromRows, inRows);
+        const __m256i latin = _mm256_cmpeq_epi8(_mm256_or_si256(prev, wideBytesOf(1)), wideBytesOf(0xC3));
+        const __m256i c1 = _mm256_and_si256(_mm256_cmpeq_epi8(prev, wideBytesOf(0xC2)), _mm256_cmpgt_epi8(wideBytesOf(0xA0), v));
+        const __m256i afterThree = _mm256_andnot_si256(_mm256_cmpgt_epi8(wideBytesOf(0xE0), prev2),
+                                                       _mm256_cmpgt_epi8(zero, prev2));
+        const __m256i gap = _mm256_and_si256(inRows, _mm256_cmpeq_epi8(fromRows, zero));
+        const __m256i otherVec = _mm256_or_si256(
+            _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(latin, latinExtended), afterLead), c1),
+            _mm256_or_si256(_mm256_andnot_si256(punctuation, afterThree), gap));
+        const std::uint32_t other = std::uint32_t(_mm256_movemask_epi8(otherVec)) & keep;
+
+        const unsigned q0 = keep & 0xFF;
+        const unsigned q1 = (keep >> 8) & 0xFF;
+        const unsigned q2 = (keep >> 16) & 0xFF;
+        const unsigned q3 = keep >> 24;
+        const __m256i order = _mm256_setr_epi64x(std::int64_t(orderOf(q0)), std::int64_t(orderOf(q1) + SecondEight),
+                                                 std::int64_t(orderOf(q2)), std::int64_t(orderOf(q3) + SecondEight));
+        const __m256i packed = _mm256_shuffle_epi8(bytes, order);
+        const __m128i low = _mm256_castsi256_si128(packed);
+        const __m128i upper = _mm256_extracti128_si256(packed, 1);
+        const auto put = [](char* to, std::int64_t eight) { std::memcpy(to, &eight, 8); };
+        char* at = out;
+        put(at, _mm_cvtsi128_si64(low));
+        at += Packed.count[q0];
+        put(at, _mm_extract_epi64(low, 1));
+        at += Packed.count[q1];
+        put(at, _mm_cvtsi128_si64(upper));
+        at += Packed.count[q2];
+        put(at, _mm_extract_epi64(upper, 1));
+        for (std::uint32_t rest = other; rest; rest &= rest - 1) {
+            const auto i = std::ptrdiff_t(std::countr_zero(rest));
+            const auto byteAt = [p, i](std::ptrdiff_t back) { return static_cast<unsigned char>(p[i - back]); };
+            const bool isThree = (byteAt(1) & 0xC0) == 0x80;
+            const unsigned cp = isThree ? ((byteAt(2) & 0x0Fu) << 12) | ((byteAt(1) & 0x3Fu) << 6) | (byteAt(0) & 0x3Fu)
+                                        : ((byteAt(1) & 0x1Fu) << 6) | (byteAt(0) & 0x3Fu);
+            if (isThree && cp < 0x800)
+                return nullptr;
+            const short byte = cp < encode.size() ? encode[cp] : short(-1);
+            if (byte < 0)
+                return nullptr;
+            out[__builtin_popcount(keep & ((1u << i) - 1))] = char(byte);
+        }
+        out += __builtin_popcount(keep);
+        p += taken;
+    }
+    if (p >= end)
+        return wantedNext ? nullptr : out;
+    if (wantedNext)
+        p -= openLead >> 31 ? 1 : 2;
+    return scalarToCp1252(p, end, out);
+}
+
+enum class Path { Portable, Ssse3, Avx2 };
+
+Path bestPath()
+{
+    static const Path best = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? Path::Avx2
+                             : __builtin_cpu_supports("ssse3")                                 ? Path::Ssse3
+                                                                                               : Path::Portable;
+    return best;
 }
 
 #endif
@@ -409,8 +555,14 @@ bool haveBlocks()
 char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out)
 {
 #ifdef VOKABEL_SSSE3_BLOCKS
-    if (haveBlocks())
+    switch (bestPath()) {
+    case Path::Avx2:
+        return wideBlocksToCp1252(begin, end, readable, out);
+    case Path::Ssse3:
         return blocksToCp1252(begin, end, readable, out);
+    case Path::Portable:
+        break;
+    }
 #endif
     (void)readable;
     return portableToCp1252(begin, end, out);

@@ -5,7 +5,7 @@
 namespace exchange {
 
 // How many bytes utf8ToCp1252 may write past what it returns.
-constexpr std::size_t Utf8ToCp1252Slack = 16;
+constexpr std::size_t Utf8ToCp1252Slack = 32;
 
 // UTF-8 in [begin, end) straight to Windows-1252 at out, which has room for
 // (end - begin) + Utf8ToCp1252Slack bytes. Bytes up to `readable` (not
