@@ -1035,7 +1035,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
                 problem = lineText(line()) + "#tasten braucht eine Kartennummer, einen Doppelpunkt und die Tasten.";
                 return false;
             }
-            head.keys[card] = std::move(typed);
+            head.keys.insert_or_assign(head.keys.end(), card, std::move(typed)); // the cards come in order
         } else {
             for (const HeaderKey& own : OwnHeader) {
                 if (key != own.key)
@@ -1448,13 +1448,16 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     // stays. Signs no key draws are said.
     std::vector<std::size_t> unknownAt;
     std::vector<std::pair<std::size_t, std::u16string>> unknownSigns;
+    std::array<bool, 256> plainByte{};
+    for (std::size_t c = 0; c < 0x80; ++c)
+        plainByte[c] = !isReassignedKey(char16_t(c));
     for (std::size_t i = 0; i < cardsRead.size(); ++i) {
         cards::Text& pronunciation = cardsRead[i].phonetic;
         if (pronunciation.empty())
             continue;
         if (pronunciation.heldAsBytes()) {
             const std::string_view b = pronunciation.cp1252();
-            if (std::none_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || isReassignedKey(char16_t(c)); }))
+            if (std::all_of(b.begin(), b.end(), [&plainByte](char c) { return plainByte[static_cast<unsigned char>(c)]; }))
                 continue; // plain letters: the same either way
         }
         const std::u16string text = pronunciation.toU16String();

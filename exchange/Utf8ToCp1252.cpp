@@ -538,34 +538,54 @@ __attribute__((target("avx2,popcnt"))) char* wideBlocksToCp1252(const char* p, c
     return scalarToCp1252(p, end, out);
 }
 
-enum class Path { Portable, Ssse3, Avx2 };
-
-Path bestPath()
-{
-    static const Path best = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? Path::Avx2
-                             : __builtin_cpu_supports("ssse3")                                 ? Path::Ssse3
-                                                                                               : Path::Portable;
-    return best;
-}
-
 #endif
+
+using detail::Cp1252Way;
+
+Cp1252Way bestWay()
+{
+#ifdef VOKABEL_SSSE3_BLOCKS
+    static const Cp1252Way best = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? Cp1252Way::Blocks32
+                                  : __builtin_cpu_supports("ssse3") ? Cp1252Way::Blocks16
+                                                                    : Cp1252Way::Portable;
+    return best;
+#else
+    return Cp1252Way::Portable;
+#endif
+}
 
 } // namespace
 
-char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out)
+namespace detail {
+
+bool hasCp1252Way(Cp1252Way way)
 {
+    return int(way) <= int(bestWay());
+}
+
+char* utf8ToCp1252Way(Cp1252Way way, const char* begin, const char* end, const char* readable, char* out)
+{
+    switch (way) {
 #ifdef VOKABEL_SSSE3_BLOCKS
-    switch (bestPath()) {
-    case Path::Avx2:
+    case Cp1252Way::Blocks32:
         return wideBlocksToCp1252(begin, end, readable, out);
-    case Path::Ssse3:
+    case Cp1252Way::Blocks16:
         return blocksToCp1252(begin, end, readable, out);
-    case Path::Portable:
+#else
+    case Cp1252Way::Blocks32:
+    case Cp1252Way::Blocks16:
+#endif
+    case Cp1252Way::Portable:
         break;
     }
-#endif
-    (void)readable;
     return portableToCp1252(begin, end, out);
+}
+
+} // namespace detail
+
+char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out)
+{
+    return detail::utf8ToCp1252Way(bestWay(), begin, end, readable, out);
 }
 
 } // namespace exchange

@@ -15,4 +15,15 @@ constexpr std::size_t Utf8ToCp1252Slack = 32;
 // does not have; the caller then takes the exact way, which names the fault.
 char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out);
 
+namespace detail {
+
+// The ways the conversion can go, each to the same bytes: a character at a
+// time (any processor), 16 bytes at a time (SSSE3), 32 (AVX2). The best
+// one this processor has is taken; the tests try each it has.
+enum class Cp1252Way { Portable, Blocks16, Blocks32 };
+bool hasCp1252Way(Cp1252Way way);
+char* utf8ToCp1252Way(Cp1252Way way, const char* begin, const char* end, const char* readable, char* out);
+
+} // namespace detail
+
 } // namespace exchange
