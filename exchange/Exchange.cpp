@@ -449,7 +449,7 @@ std::string_view trimmed(std::string_view s)
 }
 
 // The first of a, b, c from p on, or end.
-const char* findAny(const char* p, const char* end, char a, char b, char c)
+inline const char* findAny(const char* p, const char* end, char a, char b, char c)
 {
 #ifdef __SSE2__
     // 16 bytes at a time where the processor has the instructions (every x86-64 does).
@@ -569,13 +569,18 @@ char* htmlToCp1252(std::string_view html, const char* readable, char* out)
         std::string_view take;
         std::string_view put;
         if (*mark == '<') {
-            static constexpr std::pair<std::string_view, std::string_view> Breaks[] = {
-                {"<br>", "\r\n"}, {"<br class=at>", "@"}, {"<br class=cr>", "\r"}, {"<br class=lf>", "\n"}};
-            for (const auto& [tag, text] : Breaks) {
-                if (rest.substr(0, tag.size()) == tag) {
-                    take = tag;
-                    put = text;
-                }
+            // <br>, or <br class=at>, <br class=cr>, <br class=lf>: the line
+            // breaks our export writes, the most of what a field holds.
+            constexpr std::string_view Break = "<br>";
+            constexpr std::string_view Classed = "<br class=";
+            if (rest.starts_with(Break)) {
+                take = Break;
+                put = "\r\n";
+            } else if (rest.size() >= Classed.size() + 3 && rest.starts_with(Classed) && rest[Classed.size() + 2] == '>') {
+                const std::string_view kind = rest.substr(Classed.size(), 2);
+                put = kind == "at" ? "@" : kind == "cr" ? "\r" : kind == "lf" ? "\n" : "";
+                if (!put.empty())
+                    take = rest.substr(0, Classed.size() + 3);
             }
         } else {
             static constexpr std::pair<std::string_view, std::string_view> References[] = {
@@ -1451,6 +1456,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::array<bool, 256> plainByte{};
     for (std::size_t c = 0; c < 0x80; ++c)
         plainByte[c] = !isReassignedKey(char16_t(c));
+    std::u16string text;
     for (std::size_t i = 0; i < cardsRead.size(); ++i) {
         cards::Text& pronunciation = cardsRead[i].phonetic;
         if (pronunciation.empty())
@@ -1460,10 +1466,11 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             if (std::all_of(b.begin(), b.end(), [&plainByte](char c) { return plainByte[static_cast<unsigned char>(c)]; }))
                 continue; // plain letters: the same either way
         }
-        const std::u16string text = pronunciation.toU16String();
+        text.resize(pronunciation.size()); // one buffer for all, used again
+        pronunciation.copyTo(text.data());
         if (typedAsKeys(text))
             continue;
-        if (const auto typed = head.keys.find(i + 1); typed != head.keys.end() && keysToIpa(typed->second) == text) {
+        if (const auto typed = head.keys.find(i + 1); typed != head.keys.end() && keysGiveIpa(typed->second, text)) {
             pronunciation = cards::Text(typed->second);
             continue;
         }
