@@ -1457,6 +1457,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     for (std::size_t c = 0; c < 0x80; ++c)
         plainByte[c] = !isReassignedKey(char16_t(c));
     std::u16string text;
+    auto nextKeys = head.keys.begin();
     for (std::size_t i = 0; i < cardsRead.size(); ++i) {
         cards::Text& pronunciation = cardsRead[i].phonetic;
         if (pronunciation.empty())
@@ -1470,7 +1471,11 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
         pronunciation.copyTo(text.data());
         if (typedAsKeys(text))
             continue;
-        if (const auto typed = head.keys.find(i + 1); typed != head.keys.end() && keysGiveIpa(typed->second, text)) {
+        // The key lines come in the cards' order: followed along, not looked up.
+        while (nextKeys != head.keys.end() && nextKeys->first < i + 1)
+            ++nextKeys;
+        if (const auto typed = nextKeys; typed != head.keys.end() && typed->first == i + 1
+                                         && keysGiveIpa(typed->second, text)) {
             pronunciation = cards::Text(typed->second);
             continue;
         }
