@@ -544,9 +544,9 @@ bool appendUtf8(std::string_view bytes, std::u16string& text)
 // page does not have or at bytes that are no UTF-8 (or not in the shortest
 // form): appendUtf8 and a Text made from UTF-16 then decide, the way that
 // keeps such a character for the message that names its card.
-char* toCp1252(std::string_view utf8, const char* readable, char* out)
+char* toCp1252(std::string_view utf8, const char* readable, char* out, bool& quoteOrAmpersand)
 {
-    return utf8ToCp1252(utf8.data(), utf8.data() + utf8.size(), readable, out);
+    return utf8ToCp1252(utf8.data(), utf8.data() + utf8.size(), readable, out, &quoteOrAmpersand);
 }
 
 // The HTML our export writes, straight to Windows-1252 at out like
@@ -557,9 +557,9 @@ char* toCp1252(std::string_view utf8, const char* readable, char* out)
 // for anything else (another tag, another reference, a character the code
 // page lacks): fromHtml then decides. The result is never longer than the
 // HTML.
-char* htmlToCp1252(std::string_view html, const char* readable, char* out)
+char* htmlToCp1252(std::string_view html, const char* readable, char* out, bool& quoteOrAmpersand)
 {
-    char* const end = toCp1252(html, readable, out);
+    char* const end = toCp1252(html, readable, out, quoteOrAmpersand);
     if (!end)
         return nullptr;
     char* mark = const_cast<char*>(findAny(out, end, '<', '&', '<'));
@@ -1337,6 +1337,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
     std::vector<std::u16string> fieldPictures;
     std::optional<cards::Text> headerLanguage; // the language a header row names
+    bool mayQuote = false; // some card text may hold a straight quote
     Record record;
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
@@ -1411,8 +1412,8 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             if (!deck) {
                 char* const at = texts.data() + texts.size();
                 const char* const readable = readableFor(field);
-                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, readable, at)
-                                                                   : toCp1252(field, readable, at)) {
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, readable, at, mayQuote)
+                                                                   : toCp1252(field, readable, at, mayQuote)) {
                     if (fields[c]) {
                         const auto size = std::size_t(end - at);
                         texts.setSize(texts.size() + size);
@@ -1425,6 +1426,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             // UTF-8, and keeps a character Windows-1252 does not have for
             // the save to name.
             std::u16string text;
+            mayQuote = mayQuote || field.find_first_of("\"&") != std::string_view::npos;
             if (!appendUtf8(field, text)) {
                 result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
                 result.notUtf8 = true;
@@ -1477,10 +1479,12 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
         if (const auto typed = nextKeys; typed != head.keys.end() && typed->first == i + 1
                                          && keysGiveIpa(typed->second, text)) {
             pronunciation = cards::Text(typed->second);
+            mayQuote = mayQuote || typed->second.find(u'"') != std::u16string::npos;
             continue;
         }
         std::u16string unknown;
         pronunciation = cards::Text(ipaToKeys(text, &unknown));
+        mayQuote = mayQuote || pronunciation.toU16String().find(u'"') != std::u16string::npos;
         if (!unknown.empty()) {
             unknownAt.push_back(cardStarts[i]);
             unknownSigns.emplace_back(i + 1, std::move(unknown));
@@ -1526,8 +1530,10 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
                 unencodableAt.push_back(cardStarts[i]);
                 k += pair;
             }
-            if (changed)
+            if (changed) {
                 text = cards::Text(units);
+                mayQuote = mayQuote || units.find(u'"') != std::u16string::npos;
+            }
         }
     }
     if (!places.empty()) {
@@ -1577,8 +1583,10 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     }
 
     // The card file holds no straight double quote: the save makes each a
-    // typographic one. Said once, at the first.
-    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+    // typographic one. Said once, at the first. Only a quote in the table
+    // makes one, or an ampersand (&quot;) in it: without either, no card
+    // is searched.
+    for (std::size_t i = 0; mayQuote && i < cardsRead.size(); ++i) {
         const bool quote = std::any_of(ColumnOrder.begin(), ColumnOrder.end(), [&](cards::Field f) {
             const cards::Text& text = cards::field(cardsRead[i], f);
             return text.heldAsBytes() ? text.cp1252().find('"') != std::string_view::npos

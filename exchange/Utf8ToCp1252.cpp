@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -284,7 +285,7 @@ __attribute__((target("ssse3"))) __m128i rowLookup(const std::array<std::array<s
 // few others (ƒ, ˆ, ˜, €, ™, and whatever the code page lacks) go through
 // the code-page table afterwards. A text's end, where `readable` allows, is
 // read as a block whose bytes past the end count as zero.
-__attribute__((target("ssse3"))) char* blocksToCp1252(const char* p, const char* end, const char* readable,
+__attribute__((target("ssse3"))) char* blocksToCp1252(const char* p, const char* end, const char* readable, bool& marked,
                                                        char* out)
 {
     const std::span<const short> encode = cards::cp1252EncodeTable();
@@ -292,6 +293,7 @@ __attribute__((target("ssse3"))) char* blocksToCp1252(const char* p, const char*
     const __m128i zero = _mm_setzero_si128();
     const auto bytesOf = [](unsigned char c) { return _mm_set1_epi8(char(c)); };
     __m128i before = zero; // the block before
+    __m128i marks = zero;  // a quote or an ampersand somewhere
     unsigned wantedNext = 0; // continuation bytes that characters of the block before want at the start of this
     unsigned middleNext = 0; // the middle byte of a three-byte character at the start of this
     unsigned openLead = 0;   // the start bytes of the block before
@@ -305,6 +307,7 @@ __attribute__((target("ssse3"))) char* blocksToCp1252(const char* p, const char*
             v = _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(FirstBytes + 16 - left)));
             inText = (1u << left) - 1;
         }
+        marks = _mm_or_si128(marks, _mm_or_si128(_mm_cmpeq_epi8(v, bytesOf('"')), _mm_cmpeq_epi8(v, bytesOf('&'))));
         const std::ptrdiff_t taken = left < 16 ? left : 16;
         const auto high = unsigned(_mm_movemask_epi8(v));
         if (!high) {
@@ -384,11 +387,13 @@ __attribute__((target("ssse3"))) char* blocksToCp1252(const char* p, const char*
         out = outHi + Packed.count[hi];
         p += taken;
     }
+    marked = marked || _mm_movemask_epi8(marks) != 0;
     if (p >= end)
         return wantedNext ? nullptr : out;
     // The rest one character at a time, from the start of one left open.
     if (wantedNext)
         p -= openLead >> 15 ? 1 : 2;
+    marked = marked || std::string_view(p, std::size_t(end - p)).find_first_of("\"&") != std::string_view::npos;
     return scalarToCp1252(p, end, out);
 }
 
@@ -425,7 +430,7 @@ std::uint64_t orderOf(unsigned set)
     return order;
 }
 
-__attribute__((target("avx2,popcnt"))) char* wideBlocksToCp1252(const char* p, const char* end, const char* readable,
+__attribute__((target("avx2,popcnt"))) char* wideBlocksToCp1252(const char* p, const char* end, const char* readable, bool& marked,
                                                                char* out)
 {
     const std::span<const short> encode = cards::cp1252EncodeTable();
@@ -433,6 +438,7 @@ __attribute__((target("avx2,popcnt"))) char* wideBlocksToCp1252(const char* p, c
     const __m256i zero = _mm256_setzero_si256();
     constexpr std::uint64_t SecondEight = 0x0808080808080808ULL;
     __m256i before = zero;
+    __m256i marks = zero; // a quote or an ampersand somewhere
     std::uint32_t wantedNext = 0;
     std::uint32_t middleNext = 0;
     std::uint32_t openLead = 0;
@@ -446,6 +452,7 @@ __attribute__((target("avx2,popcnt"))) char* wideBlocksToCp1252(const char* p, c
             v = _mm256_and_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(FirstBytes32 + 32 - left)));
             inText = (1u << left) - 1;
         }
+        marks = _mm256_or_si256(marks, _mm256_or_si256(_mm256_cmpeq_epi8(v, wideBytesOf('"')), _mm256_cmpeq_epi8(v, wideBytesOf('&'))));
         const std::ptrdiff_t taken = left < 32 ? left : 32;
         const auto high = std::uint32_t(_mm256_movemask_epi8(v));
         if (!high) {
@@ -531,10 +538,12 @@ __attribute__((target("avx2,popcnt"))) char* wideBlocksToCp1252(const char* p, c
         out += __builtin_popcount(keep);
         p += taken;
     }
+    marked = marked || _mm256_movemask_epi8(marks) != 0;
     if (p >= end)
         return wantedNext ? nullptr : out;
     if (wantedNext)
         p -= openLead >> 31 ? 1 : 2;
+    marked = marked || std::string_view(p, std::size_t(end - p)).find_first_of("\"&") != std::string_view::npos;
     return scalarToCp1252(p, end, out);
 }
 
@@ -563,29 +572,38 @@ bool hasCp1252Way(Cp1252Way way)
     return int(way) <= int(bestWay());
 }
 
-char* utf8ToCp1252Way(Cp1252Way way, const char* begin, const char* end, const char* readable, char* out)
+char* utf8ToCp1252Way(Cp1252Way way, const char* begin, const char* end, const char* readable, char* out,
+                      bool* quoteOrAmpersand)
 {
+    bool marked = false;
+    char* written = nullptr;
     switch (way) {
 #ifdef VOKABEL_SSSE3_BLOCKS
     case Cp1252Way::Blocks32:
-        return wideBlocksToCp1252(begin, end, readable, out);
+        written = wideBlocksToCp1252(begin, end, readable, marked, out);
+        break;
     case Cp1252Way::Blocks16:
-        return blocksToCp1252(begin, end, readable, out);
+        written = blocksToCp1252(begin, end, readable, marked, out);
+        break;
 #else
     case Cp1252Way::Blocks32:
     case Cp1252Way::Blocks16:
 #endif
     case Cp1252Way::Portable:
+        written = portableToCp1252(begin, end, out);
+        marked = std::string_view(begin, std::size_t(end - begin)).find_first_of("\"&") != std::string_view::npos;
         break;
     }
-    return portableToCp1252(begin, end, out);
+    if (written && marked && quoteOrAmpersand)
+        *quoteOrAmpersand = true;
+    return written;
 }
 
 } // namespace detail
 
-char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out)
+char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out, bool* quoteOrAmpersand)
 {
-    return detail::utf8ToCp1252Way(bestWay(), begin, end, readable, out);
+    return detail::utf8ToCp1252Way(bestWay(), begin, end, readable, out, quoteOrAmpersand);
 }
 
 } // namespace exchange

@@ -13,7 +13,10 @@ constexpr std::size_t Utf8ToCp1252Slack = 32;
 // block. Returns the end of what was written, or nullptr at bytes that are
 // no UTF-8 (or not in the shortest form) and at a character the code page
 // does not have; the caller then takes the exact way, which names the fault.
-char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out);
+// Where it returns a text that holds a quote or an ampersand (the bytes that
+// can make one in HTML) it sets *quoteOrAmpersand, if given.
+char* utf8ToCp1252(const char* begin, const char* end, const char* readable, char* out,
+                   bool* quoteOrAmpersand = nullptr);
 
 namespace detail {
 
@@ -22,7 +25,8 @@ namespace detail {
 // one this processor has is taken; the tests try each it has.
 enum class Cp1252Way { Portable, Blocks16, Blocks32 };
 bool hasCp1252Way(Cp1252Way way);
-char* utf8ToCp1252Way(Cp1252Way way, const char* begin, const char* end, const char* readable, char* out);
+char* utf8ToCp1252Way(Cp1252Way way, const char* begin, const char* end, const char* readable, char* out,
+                      bool* quoteOrAmpersand = nullptr);
 
 } // namespace detail
 

@@ -1,7 +1,8 @@
 // UTF-8 straight to Windows-1252, as a table's import takes its fields: every
 // way the conversion can go on this processor, each character set at every
 // place in and across the blocks the fast ways read, the text's end read
-// through a block and one at a time.
+// through a block and one at a time; and whether the text holds a quote or
+// an ampersand, which tells the import whether to look for quotes at all.
 
 #include "exchange/Utf8ToCp1252.h"
 
@@ -43,6 +44,8 @@ private slots:
 
         using Out = std::optional<std::string>;
         QTest::newRow("empty") << std::string() << Out("");
+        QTest::newRow("quote") << std::string("a \"b\" c") << Out("a \"b\" c");
+        QTest::newRow("ampersand after a letter") << std::string("\xC3\xA4&amp;") << Out("\xE4&amp;");
         QTest::newRow("ASCII over two blocks of 32")
             << std::string("The quick brown fox jumps over the lazy dog, 0123456789 times; and again!")
             << Out("The quick brown fox jumps over the lazy dog, 0123456789 times; and again!");
@@ -98,10 +101,14 @@ private slots:
                 for (bool more : {false, true}) {
                     const std::string before(lead, 'x');
                     const std::string text = before + utf8;
-                    const std::string buffer = text + (more ? std::string(40, '\xC3') : std::string());
+                    std::string after;
+                    for (int k = 0; more && k < 14; ++k)
+                        after += "\xC3\"&";
+                    const std::string buffer = text + after;
                     std::vector<char> out(text.size() + exchange::Utf8ToCp1252Slack, '\x55');
+                    bool marked = false;
                     const char* const end = exchange::detail::utf8ToCp1252Way(
-                        way, buffer.data(), buffer.data() + text.size(), buffer.data() + buffer.size(), out.data());
+                        way, buffer.data(), buffer.data() + text.size(), buffer.data() + buffer.size(), out.data(), &marked);
                     const QByteArray where = QByteArray(wayName(way)) + ", after " + QByteArray::number(qulonglong(lead))
                                              + (more ? " with bytes after it" : "");
                     if (!cp1252) {
@@ -110,6 +117,8 @@ private slots:
                     }
                     QVERIFY2(end, where.constData());
                     QCOMPARE(std::string(out.data(), std::size_t(end - out.data())), before + *cp1252);
+                    // Told whether the text holds a quote or an ampersand, never for the bytes after it.
+                    QCOMPARE(marked, utf8.find_first_of("\"&") != std::string::npos);
                 }
             }
         }
