@@ -487,12 +487,13 @@ bool appendUtf8(std::string_view bytes, std::u16string& text)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p != end) {
-        // ASCII and the two-byte letters up to U+00FF (ä, ß, é, ...) make up
-        // nearly all of a card set's text: the short way for them.
+        // ASCII and the two-byte letters (ä, ß, é, and the IPA signs of a
+        // pronunciation) make up nearly all of a card set's text: the short
+        // way for them.
         while (end - p >= 2) {
             const unsigned b = p[0];
             const unsigned c = p[1];
-            const bool two = (b & 0xFE) == 0xC2 && (c & 0xC0) == 0x80;
+            const bool two = b - 0xC2u < 0xE0u - 0xC2u && (c & 0xC0) == 0x80;
             if (b >= 0x80 && !two)
                 break;
             *out++ = char16_t(two ? ((b & 0x1F) << 6) | (c & 0x3F) : b);
