@@ -3,6 +3,7 @@
 #include "cards/Cp1252.h"
 #include "exchange/LargePages.h"
 #include "exchange/Pronunciation.h"
+#include "exchange/Utf8ToCp1252.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace exchange {
 
@@ -443,8 +449,21 @@ std::string_view trimmed(std::string_view s)
 }
 
 // The first of a, b, c from p on, or end.
-const char* findAny(const char* p, const char* end, char a, char b, char c)
+inline const char* findAny(const char* p, const char* end, char a, char b, char c)
 {
+#ifdef __SSE2__
+    // 16 bytes at a time where the processor has the instructions (every x86-64 does).
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        if (const auto found = unsigned(_mm_movemask_epi8(hit)))
+            return p + std::countr_zero(found);
+        p += 16;
+    }
+#endif
     while (end - p >= 8) {
         const std::uint64_t w = eightAt(p);
         if (const std::uint64_t found = holds(w, static_cast<unsigned char>(a))
@@ -468,12 +487,13 @@ bool appendUtf8(std::string_view bytes, std::u16string& text)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p != end) {
-        // ASCII and the two-byte letters up to U+00FF (ä, ß, é, ...) make up
-        // nearly all of a card set's text: the short way for them.
+        // ASCII and the two-byte letters (ä, ß, é, and the IPA signs of a
+        // pronunciation) make up nearly all of a card set's text: the short
+        // way for them.
         while (end - p >= 2) {
             const unsigned b = p[0];
             const unsigned c = p[1];
-            const bool two = (b & 0xFE) == 0xC2 && (c & 0xC0) == 0x80;
+            const bool two = b - 0xC2u < 0xE0u - 0xC2u && (c & 0xC0) == 0x80;
             if (b >= 0x80 && !two)
                 break;
             *out++ = char16_t(two ? ((b & 0x1F) << 6) | (c & 0x3F) : b);
@@ -519,160 +539,15 @@ bool appendUtf8(std::string_view bytes, std::u16string& text)
     return true;
 }
 
-// The Windows-1252 byte of each two bytes that make a UTF-8 character (C2..DF
-// and a continuation byte), indexed like pairAt; -1 for any other two bytes
-// and where the code page has no byte.
-const std::vector<short>& twoByteTable()
-{
-    static const std::vector<short> table = [] {
-        const std::span<const short> encode = cards::cp1252EncodeTable();
-        std::vector<short> made(256 * 256, -1);
-        for (unsigned lead = 0xC2; lead < 0xE0; ++lead) {
-            for (unsigned next = 0x80; next < 0xC0; ++next) {
-                const unsigned cp = ((lead & 0x1F) << 6) | (next & 0x3F);
-                made[lead + 256 * next] = cp < encode.size() ? encode[cp] : short(-1);
-            }
-        }
-        return made;
-    }();
-    return table;
-}
-
-// One bit for each of the eight bytes of w (in memory order, on a
-// little-endian machine) whose high bit `marks` has.
-unsigned byteFlags(std::uint64_t marks)
-{
-    return unsigned(((marks >> 7) * 0x0102040810204080ULL) >> 56);
-}
-
-// toCp1252 for the most of a long text, 64 bytes at a time. Where the
-// characters above ASCII begin is read off the bytes at once, and each one
-// is taken without a branch on what it is, so that the mix of ASCII and
-// letters in a card's text does not keep the processor guessing wrong. The
-// ASCII between them is copied 16 bytes at a time; the rest of those 16 is
-// written over by what follows. Returns where it stopped in utf8 and out, or
-// false for toCp1252 to give up.
-bool chunksToCp1252(const char*& from, const char* end, char*& to)
-{
-    const short* const two = twoByteTable().data();
-    const std::span<const short> encode = cards::cp1252EncodeTable();
-    const char* p = from;
-    char* out = to;
-    // Room for a character that starts in the last byte of the 64 and for the
-    // 16-byte copies past them, all within the text and within out.
-    while (end - p >= 96) {
-        std::uint64_t leads = 0; // 11xxxxxx: a character of two or more bytes starts
-        std::uint64_t conts = 0; // 10xxxxxx: a character goes on
-        for (int i = 0; i < 8; ++i) {
-            const std::uint64_t w = eightAt(p + 8 * i);
-            const std::uint64_t high = w & Highs;
-            leads |= std::uint64_t(byteFlags(high & (w << 1))) << (8 * i);
-            conts |= std::uint64_t(byteFlags(high & ~(w << 1))) << (8 * i);
-        }
-        if (!(leads | conts)) {
-            std::memcpy(out, p, 64);
-            p += 64;
-            out += 64;
-            continue;
-        }
-        const char* run = p;         // the ASCII not yet copied starts here
-        std::uint64_t expected = 0;  // the continuation bytes of the characters taken
-        bool bad = false;
-        for (std::uint64_t left = leads; left; left &= left - 1) {
-            const unsigned at = unsigned(std::countr_zero(left));
-            const char* const lead = p + at;
-            if (lead < run) // a start byte where the character before wanted a continuation byte
-                return false;
-            const std::ptrdiff_t ascii = lead - run;
-            std::memcpy(out, run, 16);
-            std::memcpy(out + 16, run + 16, 16);
-            for (std::ptrdiff_t i = 32; i < ascii; i += 16)
-                std::memcpy(out + i, run + i, 16);
-            out += ascii;
-            // Two bytes through the table, three (E0..EF) through the code points.
-            const auto b0 = static_cast<unsigned char>(lead[0]);
-            const auto b1 = static_cast<unsigned char>(lead[1]);
-            const auto b2 = static_cast<unsigned char>(lead[2]);
-            const bool three = b0 >= 0xE0;
-            const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-            const bool threeOk = b0 < 0xF0 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800
-                                 && cp < encode.size();
-            const short byte = three ? encode[threeOk ? cp : 0] : two[pairAt(lead)];
-            bad |= (three && !threeOk) || byte < 0;
-            *out++ = char(byte);
-            run = lead + 2 + three;
-            expected |= (std::uint64_t(three ? 3 : 1) << at) << 1; // bits past the 64 fall off
-        }
-        if (bad || (conts & ~expected)) // a character refused, or a continuation byte without its start
-            return false;
-        const char* const chunkEnd = p + 64;
-        if (run < chunkEnd) {
-            const auto ascii = std::size_t(chunkEnd - run);
-            for (std::size_t i = 0; i < ascii; i += 16)
-                std::memcpy(out + i, run + i, 16);
-            out += ascii;
-            run = chunkEnd;
-        }
-        p = run; // past the 64 when their last character runs on
-    }
-    from = p;
-    to = out;
-    return true;
-}
-
 // UTF-8 straight to Windows-1252 at out, which has room for as many bytes as
-// utf8 has. Returns the end of what was written, or nullptr at a character
-// the code page does not have or at bytes that are no UTF-8 (or not in the
-// shortest form): appendUtf8 and a Text made from UTF-16 then decide, the
-// way that keeps such a character for the message that names its card.
-char* toCp1252(std::string_view utf8, char* out)
+// utf8 has and Utf8ToCp1252Slack more; bytes up to `readable` may be read.
+// Returns the end of what was written, or nullptr at a character the code
+// page does not have or at bytes that are no UTF-8 (or not in the shortest
+// form): appendUtf8 and a Text made from UTF-16 then decide, the way that
+// keeps such a character for the message that names its card.
+char* toCp1252(std::string_view utf8, const char* readable, char* out, bool& quoteOrAmpersand)
 {
-    const std::span<const short> encode = cards::cp1252EncodeTable();
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        if (!chunksToCp1252(p, end, out))
-            return nullptr;
-    }
-    while (p != end) {
-        // ASCII as it is, eight bytes at a time up to the first one above it.
-        // The eight are stored whole, as out is never ahead of p.
-        if (end - p >= 8) {
-            const std::uint64_t w = eightAt(p);
-            std::memcpy(out, &w, 8);
-            if (!(w & Highs)) {
-                p += 8;
-                out += 8;
-                continue;
-            }
-            const unsigned ascii = bytesBefore(w & Highs);
-            p += ascii;
-            out += ascii;
-        }
-        const auto b = static_cast<unsigned char>(p[0]);
-        if (b < 0x80) {
-            *out++ = char(b);
-            ++p;
-            continue;
-        }
-        char32_t cp = 0;
-        const auto at = [p](int i) { return static_cast<unsigned char>(p[i]); };
-        if (b >= 0xC2 && b < 0xE0 && end - p >= 2 && (at(1) & 0xC0) == 0x80) {
-            cp = ((b & 0x1Fu) << 6) | (at(1) & 0x3Fu);
-            p += 2;
-        } else if ((b & 0xF0) == 0xE0 && end - p >= 3 && (at(1) & 0xC0) == 0x80 && (at(2) & 0xC0) == 0x80) {
-            cp = ((b & 0x0Fu) << 12) | ((at(1) & 0x3Fu) << 6) | (at(2) & 0x3Fu);
-            if (cp < 0x800) // the longer form of a two-byte character
-                return nullptr;
-            p += 3;
-        } else {
-            return nullptr;
-        }
-        if (cp >= encode.size() || encode[cp] < 0)
-            return nullptr;
-        *out++ = char(encode[cp]);
-    }
-    return out;
+    return utf8ToCp1252(utf8.data(), utf8.data() + utf8.size(), readable, out, &quoteOrAmpersand);
 }
 
 // The HTML our export writes, straight to Windows-1252 at out like
@@ -683,9 +558,9 @@ char* toCp1252(std::string_view utf8, char* out)
 // for anything else (another tag, another reference, a character the code
 // page lacks): fromHtml then decides. The result is never longer than the
 // HTML.
-char* htmlToCp1252(std::string_view html, char* out)
+char* htmlToCp1252(std::string_view html, const char* readable, char* out, bool& quoteOrAmpersand)
 {
-    char* const end = toCp1252(html, out);
+    char* const end = toCp1252(html, readable, out, quoteOrAmpersand);
     if (!end)
         return nullptr;
     char* mark = const_cast<char*>(findAny(out, end, '<', '&', '<'));
@@ -695,13 +570,18 @@ char* htmlToCp1252(std::string_view html, char* out)
         std::string_view take;
         std::string_view put;
         if (*mark == '<') {
-            static constexpr std::pair<std::string_view, std::string_view> Breaks[] = {
-                {"<br>", "\r\n"}, {"<br class=at>", "@"}, {"<br class=cr>", "\r"}, {"<br class=lf>", "\n"}};
-            for (const auto& [tag, text] : Breaks) {
-                if (rest.substr(0, tag.size()) == tag) {
-                    take = tag;
-                    put = text;
-                }
+            // <br>, or <br class=at>, <br class=cr>, <br class=lf>: the line
+            // breaks our export writes, the most of what a field holds.
+            constexpr std::string_view Break = "<br>";
+            constexpr std::string_view Classed = "<br class=";
+            if (rest.starts_with(Break)) {
+                take = Break;
+                put = "\r\n";
+            } else if (rest.size() >= Classed.size() + 3 && rest.starts_with(Classed) && rest[Classed.size() + 2] == '>') {
+                const std::string_view kind = rest.substr(Classed.size(), 2);
+                put = kind == "at" ? "@" : kind == "cr" ? "\r" : kind == "lf" ? "\n" : "";
+                if (!put.empty())
+                    take = rest.substr(0, Classed.size() + 3);
             }
         } else {
             static constexpr std::pair<std::string_view, std::string_view> References[] = {
@@ -923,8 +803,8 @@ public:
     std::string_view takeLine()
     {
         const std::size_t start = m_at;
-        while (!atEnd() && peek() != '\n' && peek() != '\r')
-            ++m_at;
+        m_at = std::size_t(findAny(m_bytes.data() + m_at, m_bytes.data() + m_bytes.size(), '\n', '\r', '\n')
+                           - m_bytes.data());
         const std::string_view text = m_bytes.substr(start, m_at - start);
         skipLineEnd();
         return text;
@@ -1058,10 +938,12 @@ struct Head {
 
 bool unescapeHeader(std::string_view value, std::u16string& out)
 {
+    out.clear();
+    if (value.find('\\') == std::string_view::npos) // nothing escaped: as it is
+        return appendUtf8(value, out);
     std::u16string raw;
     if (!appendUtf8(value, raw))
         return false;
-    out.clear();
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == u'\\' && i + 1 < raw.size()) {
             const char16_t next = raw[i + 1];
@@ -1159,7 +1041,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
                 problem = lineText(line()) + "#tasten braucht eine Kartennummer, einen Doppelpunkt und die Tasten.";
                 return false;
             }
-            head.keys[card] = std::move(typed);
+            head.keys.insert_or_assign(head.keys.end(), card, std::move(typed)); // the cards come in order
         } else {
             for (const HeaderKey& own : OwnHeader) {
                 if (key != own.key)
@@ -1437,8 +1319,17 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
 
     // The card texts go into one buffer, turned into Windows-1252 on the
     // way, and point into it as the texts of a card file read do: no UTF-16
-    // copy and no allocation for each. They take no more bytes than the table.
-    cards::FileBytes texts(bytes.size());
+    // copy and no allocation for each. They take no more bytes than the table
+    // (and the few the conversion may write past its end).
+    cards::FileBytes texts(bytes.size() + Utf8ToCp1252Slack);
+    // A field in the table may be read past its end up to the table's; one
+    // whose doubled quotes were undone lies apart, up to its own end.
+    const char* const tableEnd = bytes.data() + bytes.size();
+    const auto readableFor = [&](std::string_view field) {
+        const std::less<const char*> before;
+        return !before(field.data(), bytes.data()) && before(field.data(), tableEnd) ? tableEnd
+                                                                                     : field.data() + field.size();
+    };
     std::vector<cards::Card> cardsRead;
     cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
     std::optional<cards::Text> firstDeck;
@@ -1447,6 +1338,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
     std::vector<std::u16string> fieldPictures;
     std::optional<cards::Text> headerLanguage; // the language a header row names
+    bool mayQuote = false; // some card text may hold a straight quote
     Record record;
     while (!reader.atEnd()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
@@ -1520,7 +1412,9 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             // table without HTML and for a column that is only checked.
             if (!deck) {
                 char* const at = texts.data() + texts.size();
-                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, at) : toCp1252(field, at)) {
+                const char* const readable = readableFor(field);
+                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, readable, at, mayQuote)
+                                                                   : toCp1252(field, readable, at, mayQuote)) {
                     if (fields[c]) {
                         const auto size = std::size_t(end - at);
                         texts.setSize(texts.size() + size);
@@ -1533,6 +1427,7 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             // UTF-8, and keeps a character Windows-1252 does not have for
             // the save to name.
             std::u16string text;
+            mayQuote = mayQuote || field.find_first_of("\"&") != std::string_view::npos;
             if (!appendUtf8(field, text)) {
                 result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
                 result.notUtf8 = true;
@@ -1561,24 +1456,36 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     // stays. Signs no key draws are said.
     std::vector<std::size_t> unknownAt;
     std::vector<std::pair<std::size_t, std::u16string>> unknownSigns;
+    std::array<bool, 256> plainByte{};
+    for (std::size_t c = 0; c < 0x80; ++c)
+        plainByte[c] = !isReassignedKey(char16_t(c));
+    std::u16string text;
+    auto nextKeys = head.keys.begin();
     for (std::size_t i = 0; i < cardsRead.size(); ++i) {
         cards::Text& pronunciation = cardsRead[i].phonetic;
         if (pronunciation.empty())
             continue;
         if (pronunciation.heldAsBytes()) {
             const std::string_view b = pronunciation.cp1252();
-            if (std::none_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || isReassignedKey(char16_t(c)); }))
+            if (std::all_of(b.begin(), b.end(), [&plainByte](char c) { return plainByte[static_cast<unsigned char>(c)]; }))
                 continue; // plain letters: the same either way
         }
-        const std::u16string text = pronunciation.toU16String();
+        text.resize(pronunciation.size()); // one buffer for all, used again
+        pronunciation.copyTo(text.data());
         if (typedAsKeys(text))
             continue;
-        if (const auto typed = head.keys.find(i + 1); typed != head.keys.end() && keysToIpa(typed->second) == text) {
+        // The key lines come in the cards' order: followed along, not looked up.
+        while (nextKeys != head.keys.end() && nextKeys->first < i + 1)
+            ++nextKeys;
+        if (const auto typed = nextKeys; typed != head.keys.end() && typed->first == i + 1
+                                         && keysGiveIpa(typed->second, text)) {
             pronunciation = cards::Text(typed->second);
+            mayQuote = mayQuote || typed->second.find(u'"') != std::u16string::npos;
             continue;
         }
         std::u16string unknown;
         pronunciation = cards::Text(ipaToKeys(text, &unknown));
+        mayQuote = mayQuote || pronunciation.toU16String().find(u'"') != std::u16string::npos;
         if (!unknown.empty()) {
             unknownAt.push_back(cardStarts[i]);
             unknownSigns.emplace_back(i + 1, std::move(unknown));
@@ -1629,8 +1536,10 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
                 unencodableAt.push_back(cardStarts[i]);
                 k += pair;
             }
-            if (changed)
+            if (changed) {
                 text = cards::Text(units);
+                mayQuote = mayQuote || units.find(u'"') != std::u16string::npos;
+            }
         }
     }
     if (!places.empty()) {
@@ -1682,8 +1591,10 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     }
 
     // The card file holds no straight double quote: the save makes each a
-    // typographic one. Said once, at the first.
-    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
+    // typographic one. Said once, at the first. Only a quote in the table
+    // makes one, or an ampersand (&quot;) in it: without either, no card
+    // is searched.
+    for (std::size_t i = 0; mayQuote && i < cardsRead.size(); ++i) {
         const bool quote = std::any_of(ColumnOrder.begin(), ColumnOrder.end(), [&](cards::Field f) {
             const cards::Text& text = cards::field(cardsRead[i], f);
             return text.heldAsBytes() ? text.cp1252().find('"') != std::string_view::npos

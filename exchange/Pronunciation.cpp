@@ -108,6 +108,25 @@ std::u16string keysToIpa(std::u16string_view keys)
     return ipa;
 }
 
+bool keysGiveIpa(std::u16string_view keys, std::u16string_view ipa)
+{
+    const Tables& t = tables();
+    std::size_t at = 0;
+    for (char16_t c : keys) {
+        if (const std::uint8_t row = t.signOfKey[c]) {
+            const std::u16string& sign = t.signs[row - 1u];
+            if (ipa.substr(at, sign.size()) != sign)
+                return false;
+            at += sign.size();
+        } else {
+            if (at >= ipa.size() || ipa[at] != c)
+                return false;
+            ++at;
+        }
+    }
+    return at == ipa.size();
+}
+
 std::u16string ipaToKeys(std::u16string_view ipa, std::u16string* unknown)
 {
     const Tables& t = tables();

@@ -9,6 +9,8 @@ namespace exchange {
 
 // What the phonetic font draws for the keys, as IPA.
 std::u16string keysToIpa(std::u16string_view keys);
+// Whether keysToIpa(keys) is ipa, without making it.
+bool keysGiveIpa(std::u16string_view keys, std::u16string_view ipa);
 
 // The keys for IPA: the key the table names first for each sign, a plain
 // ASCII letter as itself. A sign no key draws stays as it is and is added to

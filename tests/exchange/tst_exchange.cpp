@@ -516,6 +516,17 @@ private slots:
                                                    << QString::fromUtf8("Zeile 1: gerade Anführungszeichen (\") werden beim "
                                                                         "Speichern zu typografischen (”), wie eine "
                                                                         "Kartendatei sie braucht; hier zuerst.");
+        // A quote that no doubled quote shows: in the middle of a field, and from HTML.
+        QTest::newRow("straight quote inside a field") << QByteArray("a\tb\nc\t\xC3\xA4 d\"e\n") << -1
+                                                      << QStringList{"a", "b", "", "", ""} << 2 << ""
+                                                      << QString::fromUtf8("Zeile 2: gerade Anführungszeichen (\") werden beim "
+                                                                           "Speichern zu typografischen (”), wie eine "
+                                                                           "Kartendatei sie braucht; hier zuerst.");
+        QTest::newRow("straight quote from HTML") << QByteArray("#html:true\nein &quot;Haus&quot;\ta\n") << -1
+                                                 << QStringList{"ein \"Haus\"", "a", "", "", ""} << 1 << ""
+                                                 << QString::fromUtf8("Zeile 2: gerade Anführungszeichen (\") werden beim "
+                                                                      "Speichern zu typografischen (”), wie eine "
+                                                                      "Kartendatei sie braucht; hier zuerst.");
     }
     void spreadsheetShapes()
     {
