@@ -5,6 +5,7 @@
 #include "cards/Cp1252.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1059,13 +1060,114 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
 // Two entries, both stored, written by libzip: the collection (deflating it
 // took longer than the rest of the export together, and again on every
 // import) and the empty media index.
+// Where libzip writes the package: straight into one buffer with room for
+// all of it, so that neither libzip's own buffer of pieces nor a copy out of
+// it is needed. A source libzip can only write to (and read back).
+struct PackageBytes {
+    QByteArray bytes;      // committed
+    QByteArray writing;    // between begin and commit
+    zip_uint64_t at = 0;   // write position
+    zip_uint64_t readAt = 0;
+    std::size_t room = 0;  // what the whole package needs at most
+    zip_error_t error;
+};
+
+zip_int64_t packageSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* p = static_cast<PackageBytes*>(state);
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, ZIP_SOURCE_SUPPORTS, -1);
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = zip_uint64_t(p->bytes.size());
+        st->comp_size = st->size;
+        st->comp_method = ZIP_CM_STORE;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+        p->readAt = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min<zip_uint64_t>(length, zip_uint64_t(p->bytes.size()) - p->readAt);
+        std::memcpy(data, p->bytes.constData() + p->readAt, n);
+        p->readAt += n;
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to = zip_source_seek_compute_offset(p->readAt, zip_uint64_t(p->bytes.size()), data, length,
+                                                              &p->error);
+        if (to < 0)
+            return -1;
+        p->readAt = zip_uint64_t(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return zip_int64_t(p->readAt);
+    case ZIP_SOURCE_BEGIN_WRITE:
+        p->writing = QByteArray();
+        p->writing.reserve(qsizetype(p->room));
+        exchange::preferLargePages(p->writing.data(), std::size_t(p->writing.capacity()));
+        p->at = 0;
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        const zip_uint64_t end = p->at + length;
+        if (end > zip_uint64_t(p->writing.size()))
+            p->writing.resize(qsizetype(end));
+        std::memcpy(p->writing.data() + p->at, data, length);
+        p->at = end;
+        return zip_int64_t(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t to = zip_source_seek_compute_offset(p->at, zip_uint64_t(p->writing.size()), data, length,
+                                                              &p->error);
+        if (to < 0)
+            return -1;
+        p->at = zip_uint64_t(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return zip_int64_t(p->at);
+    case ZIP_SOURCE_COMMIT_WRITE:
+        p->bytes = std::move(p->writing);
+        p->writing = QByteArray();
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        p->writing = QByteArray();
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        p->bytes = QByteArray();
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&p->error, data, length);
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    default:
+        zip_error_set(&p->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// Two entries, both stored, written by libzip: the collection (deflating it
+// took longer than the rest of the export together, and again on every
+// import) and the empty media index.
 QByteArray zipPackage(const unsigned char* database, std::size_t size, std::string& failure)
 {
+    PackageBytes package;
+    zip_error_init(&package.error);
+    const auto done = qScopeGuard([&] { zip_error_fini(&package.error); });
+    failure = "ZIP-Archiv lässt sich nicht anlegen.";
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_t* out = zip_source_function_create(packageSource, &package, &error);
     zip_error_fini(&error);
-    failure = "ZIP-Archiv lässt sich nicht anlegen.";
     if (!out)
         return {};
     zip_source_keep(out);
@@ -1089,23 +1191,15 @@ QByteArray zipPackage(const unsigned char* database, std::size_t size, std::stri
         zip_discard(zip);
         return {};
     }
+    // Room for the whole package at once: the collection, and headers.
+    package.room = size + (std::size_t(1) << 16);
     failure = "ZIP-Archiv lässt sich nicht schreiben.";
     if (zip_close(zip) != 0) {
         zip_discard(zip);
         return {};
     }
-    failure = "ZIP-Archiv lässt sich nicht lesen.";
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(out, &stat) != 0 || zip_source_open(out) != 0)
-        return {};
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_source_read(out, bytes.data(), stat.size);
-    zip_source_close(out);
-    if (got != zip_int64_t(stat.size))
-        return {};
     failure.clear();
-    return bytes;
+    return std::move(package.bytes);
 }
 
 } // namespace
