@@ -1,6 +1,7 @@
 #include "ReviewStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -8,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -283,7 +285,12 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
         if (!ok && existed && codeOf(error) == SqliteCantOpen)
             error = QSqlError(error.driverText(), error.databaseText(), error.type(),
                               QString::number(SqliteNotADatabase));
-        if (ok) {
+        // Two programs that make the file at the same moment: the switch to
+        // the log and the first tables may find the other one half way, and
+        // SQLite then answers "busy" at once instead of waiting. The set-up
+        // is tried again until the busy timeout has passed.
+        const auto setUp = [&db](QSqlError& error) {
+            bool ok = true;
             // busy_timeout first: the switch to WAL itself may wait for another program.
             QSqlQuery query(db);
             ok = query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(BusyTimeoutMs))
@@ -322,6 +329,20 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
             }
             if (!ok)
                 query.exec(QStringLiteral("ROLLBACK"));
+            return ok;
+        };
+        if (ok) {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                QSqlError attempt;
+                ok = setUp(attempt);
+                error = attempt;
+                const int code = codeOf(attempt);
+                if (ok || (code != SqliteBusy && code != SqliteLocked) || waited.elapsed() > BusyTimeoutMs)
+                    break;
+                QThread::msleep(20);
+            }
         }
         if (ok) {
             store->m_queries = std::make_unique<Queries>(db);

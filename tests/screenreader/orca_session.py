@@ -28,6 +28,10 @@ class Skip(Exception):
     pass
 
 
+def _orca_running():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL).returncode == 0
+
+
 def _start_xvfb():
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -98,7 +102,8 @@ class OrcaSession:
         self._pty = (master, slave)
         threading.Thread(target=self._copy_log, args=(master,), daemon=True).start()
         # Orca runs once per user and its --replace would end the user's own.
-        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL).returncode == 0:
+        # One that a test before this one stopped may still be on its way out.
+        if not self._wait_for(lambda: not _orca_running(), 15):
             raise Skip("another Orca of this user is running (Orca runs once per user)")
         self._spawn(["orca", f"--debug-file={os.ttyname(slave)}"])
         if not self._wait_for(lambda: "Screen reader on." in self.all_said(), 30):
