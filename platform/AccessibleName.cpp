@@ -45,51 +45,59 @@ private:
 
 const char* const NamedByToolTipProperty = "platform_namedByToolTip";
 
-// A push button named by its tooltip. Qt's own interface would describe it by
-// that tooltip too, and readers say "Datei öffnen" twice.
-class ToolTipNamedButton : public QAccessibleWidget {
-public:
-    explicit ToolTipNamedButton(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) { }
-
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = button()->isDown();
-        s.checkable = button()->isCheckable();
-        s.checked = button()->isChecked();
-        return s;
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) {
-            const QString name = QAccessibleWidget::text(t);
-            return name.isEmpty() ? QString(button()->text()).remove(u'&') : name;
-        }
-        if (t == QAccessible::Description)
-            return descriptionBeyondName(widget(), text(QAccessible::Name));
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            button()->animateClick();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-};
-
 QAccessibleInterface* toolTipNamedFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QPushButton") && object && object->property(NamedByToolTipProperty).toBool())
-        return new ToolTipNamedButton(static_cast<QAbstractButton*>(object));
+        // Qt's own interface would describe it by that tooltip too, and
+        // readers say "Datei öffnen" twice.
+        return new PushButtonAccessible(static_cast<QAbstractButton*>(object));
     return nullptr;
 }
 
 } // namespace
+
+PushButtonAccessible::PushButtonAccessible(QAbstractButton* button, QAccessible::Role role)
+    : QAccessibleWidget(button, role)
+{
+}
+
+QAbstractButton* PushButtonAccessible::button() const
+{
+    return static_cast<QAbstractButton*>(widget());
+}
+
+QAccessible::State PushButtonAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = button()->isDown();
+    s.checkable = button()->isCheckable();
+    s.checked = button()->isChecked();
+    return s;
+}
+
+QString PushButtonAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name) {
+        const QString name = QAccessibleWidget::text(t);
+        return name.isEmpty() ? QString(button()->text()).remove(u'&') : name;
+    }
+    if (t == QAccessible::Description)
+        return descriptionBeyondName(widget(), text(QAccessible::Name));
+    return QAccessibleWidget::text(t);
+}
+
+QStringList PushButtonAccessible::actionNames() const
+{
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void PushButtonAccessible::doAction(const QString& name)
+{
+    if (name == pressAction())
+        button()->animateClick();
+    else
+        QAccessibleWidget::doAction(name);
+}
 
 QString descriptionBeyondName(const QWidget* control, const QString& name)
 {
@@ -114,7 +122,7 @@ void nameByToolTip(QWidget* control, const QString& fallback)
         control->setProperty(NamedByToolTipProperty, true);
         // An interface made before gives way to this one.
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control);
-            made && !dynamic_cast<ToolTipNamedButton*>(made) && control->inherits("QPushButton"))
+            made && !dynamic_cast<PushButtonAccessible*>(made) && control->inherits("QPushButton"))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
     ToolTipName* rule = nullptr;

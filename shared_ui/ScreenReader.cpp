@@ -1,5 +1,7 @@
 #include "shared_ui/ScreenReader.h"
 
+#include "platform/AccessibleName.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAbstractButton>
@@ -77,56 +79,27 @@ public:
 // A button read as a toggle: checked while it is on, without the sunken look
 // a checkable button would take on screen. Read as a check box: this Qt tells
 // screen readers no pressed state of a button.
-class ToggleAccessible : public QAccessibleWidget {
+class ToggleAccessible : public platform::PushButtonAccessible {
 public:
-    explicit ToggleAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::CheckBox) { }
-
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    explicit ToggleAccessible(QAbstractButton* button) : PushButtonAccessible(button, QAccessible::CheckBox) { }
 
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = PushButtonAccessible::state();
         s.checkable = true;
         s.checked = button()->property(ToggleProperty).toInt() == 2;
         return s;
     }
-    QString text(QAccessible::Text t) const override
-    {
-        QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty())
-            s = QString(button()->text()).remove(u'&');
-        return s;
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            button()->animateClick();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 const char* const ToldProperty = "shared_ui_told";       // the text told last
 const char* const ToldItemProperty = "shared_ui_toldItem"; // which of the two items holds it
 const char* const ToldItemText[] = {"shared_ui_told0", "shared_ui_told1"};
 
-// What a control tells is read from one of two items inside it, which take
-// turns: each telling gives the other one the screen reader's focus, and
-// screen readers read the focus moving to it, even when the same text comes
-// again. (A changed description or name would be the plain way, but the
-// desktop's accessibility bridge of this Qt sends the object in place of the
-// new text, so Orca has nothing to say, and it passes on no change of the
-// active descendant.)
-class ToldItem : public QAccessibleInterface {
+// An object screen readers read that stands for no widget and holds nothing:
+// what such an interface has to say for children, relations and edits.
+class LeafAccessible : public QAccessibleInterface {
 public:
-    ToldItem(QWidget* owner, int index) : m_owner(owner), m_index(index) { }
-
-    bool isValid() const override { return m_owner; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_owner); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -136,12 +109,29 @@ public:
     {
         return {};
     }
+    void setText(QAccessible::Text, const QString&) override { }
+};
+
+// What a control tells is read from one of two items inside it, which take
+// turns: each telling gives the other one the screen reader's focus, and
+// screen readers read the focus moving to it, even when the same text comes
+// again. (A changed description or name would be the plain way, but the
+// desktop's accessibility bridge of this Qt sends the object in place of the
+// new text, so Orca has nothing to say, and it passes on no change of the
+// active descendant.)
+class ToldItem : public LeafAccessible {
+public:
+    ToldItem(QWidget* owner, int index) : m_owner(owner), m_index(index) { }
+
+    bool isValid() const override { return m_owner; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_owner); }
     QString text(QAccessible::Text t) const override
     {
         // Each item keeps what it told: the one losing the focus is not read as the new one.
         return t == QAccessible::Name && m_owner ? m_owner->property(ToldItemText[m_index]).toString() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override
     {
         // The second item is a pixel narrower: readers take two items with the
@@ -217,7 +207,7 @@ private:
 // A menu entry with a shortcut says it after its name ("Nächste Vokabel, F1"):
 // this Qt hands screen readers the key in a form Orca does not read out.
 // Otherwise the entry is read as the toolkit reads it.
-class MenuEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class MenuEntryAccessible : public LeafAccessible, public QAccessibleActionInterface {
 public:
     MenuEntryAccessible(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) { }
 
@@ -225,27 +215,19 @@ public:
     QObject* object() const override { return m_action; }
     QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_menu); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
+        // An access key's "&" goes; "&&" stands for one "&".
+        static const QRegularExpression accessKey(QStringLiteral("&(?!&)"));
         if (t == QAccessible::Name)
-            return QString(m_action->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) + QStringLiteral(", ")
+            return QString(m_action->text()).remove(accessKey) + QStringLiteral(", ")
                    + m_action->shortcut().toString(QKeySequence::NativeText);
         if (t == QAccessible::Accelerator)
             return m_action->shortcut().toString(QKeySequence::NativeText);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override
     {
         if (!isValid())

@@ -71,6 +71,15 @@ struct EditorTestProgram {
     // Types into whatever has the keyboard, as a user does.
     void type(const QString& keys) const { QTest::keyClicks(keyboard(), keys); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(keyboard(), k, m); }
+    // Types a card into the shown fields and steps on, as the keyboard user does.
+    void typeCard(const QString& word, const QString& german) const
+    {
+        type(word);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        type(german);
+        key(Qt::Key_Return, Qt::ShiftModifier);
+    }
     QWidget* keyboard() const
     {
         // After a modal dialog the window is active again once the platform says so.

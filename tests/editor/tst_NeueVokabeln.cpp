@@ -36,20 +36,6 @@ private slots:
     void renders();
 };
 
-namespace {
-
-// Types a card into the shown fields and steps on, as the keyboard user does.
-void typeCard(EditorTestProgram& p, const QString& word, const QString& german)
-{
-    p.type(word);
-    p.key(Qt::Key_Return);
-    p.key(Qt::Key_Return);
-    p.type(german);
-    p.key(Qt::Key_Return, Qt::ShiftModifier);
-}
-
-} // namespace
-
 void TestNeueVokabeln::startState()
 {
     EditorTestProgram p;
@@ -341,9 +327,9 @@ void TestNeueVokabeln::leaveAndCloseBox()
 void TestNeueVokabeln::deleteShownCardWithCtrlEntf()
 {
     EditorTestProgram p;
-    typeCard(p, "dog", "Hund");
-    typeCard(p, "cat", "Katze");
-    typeCard(p, "cow", "Kuh");
+    p.typeCard("dog", "Hund");
+    p.typeCard("cat", "Katze");
+    p.typeCard("cow", "Kuh");
     QCOMPARE(p.state.set.cardCount, 3);
 
     // The empty slot after the last card: nothing to delete, nothing asked.

@@ -29,16 +29,6 @@ private slots:
 
 namespace {
 
-// Types a card into the shown fields and steps on, as the keyboard user does.
-void typeCard(EditorTestProgram& p, const QString& word, const QString& german)
-{
-    p.type(word);
-    p.key(Qt::Key_Return);
-    p.key(Qt::Key_Return);
-    p.type(german);
-    p.key(Qt::Key_Return, Qt::ShiftModifier);
-}
-
 QStringList toldTexts()
 {
     QStringList texts;
@@ -69,8 +59,8 @@ void TestScreenReader::cardToldOnceAfterStepOrJump()
     QFETCH(QString, action);
     QFETCH(QString, expected);
     EditorTestProgram p;
-    typeCard(p, "dog", "Hund");
-    typeCard(p, "cat", "Katze");
+    p.typeCard("dog", "Hund");
+    p.typeCard("cat", "Katze");
     QCOMPARE(p.text("Bezeichnung2"), " 3 von  2");
     shared_ui::ScreenReaderTest::enable();
     if (action == "alt+enter") {
@@ -91,9 +81,9 @@ void TestScreenReader::cardToldOnceAfterStepOrJump()
 void TestScreenReader::statusesToldAndNoNoise()
 {
     EditorTestProgram p;
-    typeCard(p, "dog", "Hund");
-    typeCard(p, "cat", "Katze");
-    typeCard(p, "cow", "Kuh");
+    p.typeCard("dog", "Hund");
+    p.typeCard("cat", "Katze");
+    p.typeCard("cow", "Kuh");
     shared_ui::ScreenReaderTest::enable();
 
     // The prompt and hint of the next field, and typing, say what the field's name says already.
@@ -160,7 +150,7 @@ void TestScreenReader::toldWhenTheWindowIsBack()
     // A command that ends under another window (a dialog just closing) tells
     // its status once the editor is active again: readers hear only the active window.
     EditorTestProgram p;
-    typeCard(p, "dog", "Hund");
+    p.typeCard("dog", "Hund");
     QWidget other;
     other.show();
     other.activateWindow();

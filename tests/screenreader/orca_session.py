@@ -18,6 +18,10 @@ import tempfile
 import threading
 import time
 import tty
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from xvfb_display import start_xvfb  # noqa: E402
 
 SKIP = 77
 
@@ -30,24 +34,6 @@ class Skip(Exception):
 
 def _orca_running():
     return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL).returncode == 0
-
-
-def _start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_fd)
-    if not number.strip():
-        xvfb.kill()
-        raise Skip("Xvfb did not start")
-    return xvfb, ":" + number.decode().strip()
 
 
 class OrcaSession:
@@ -65,7 +51,9 @@ class OrcaSession:
 
     # ------------------------------------------------------------ start and stop
     def start(self):
-        self.xvfb, display = _start_xvfb()
+        self.xvfb, display = start_xvfb()
+        if not self.xvfb:
+            raise Skip("Xvfb did not start")
         env = dict(os.environ)
         runtime = os.path.join(self.home, "run")
         os.makedirs(runtime, mode=0o700)
