@@ -14,7 +14,10 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <atomic>
+#include <future>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #ifdef __SSE2__
@@ -780,7 +783,7 @@ struct Record {
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit Reader(std::string_view bytes, std::size_t at = 0) : m_bytes(bytes), m_at(at) {}
 
     bool atEnd() const { return m_at >= m_bytes.size(); }
     std::size_t at() const { return m_at; }
@@ -932,15 +935,27 @@ struct Head {
     std::optional<std::size_t> deckColumn;
     std::optional<cards::Text> deck;
     std::map<std::string, cards::Text> own;
-    std::map<std::size_t, std::u16string> keys; // a card's pronunciation as typed, by card number
+    // A card's pronunciation as typed, by card number: one line each, in order.
+    std::vector<std::pair<std::size_t, std::u16string>> keys;
     bool package = false; // PackageHeader
 };
 
 bool unescapeHeader(std::string_view value, std::u16string& out)
 {
     out.clear();
-    if (value.find('\\') == std::string_view::npos) // nothing escaped: as it is
+    if (value.find('\\') == std::string_view::npos) { // nothing escaped: as it is
+        // The short way for what the code page holds, as a card's keys always are.
+        char bytes[256 + Utf8ToCp1252Slack];
+        const char* const end = value.data() + value.size();
+        if (const char* const last = value.size() <= 256 ? utf8ToCp1252(value.data(), end, end, bytes) : nullptr) {
+            const char16_t* const decode = cards::cp1252DecodeTable();
+            out.resize(std::size_t(last - bytes));
+            for (std::size_t k = 0; k < out.size(); ++k)
+                out[k] = decode[static_cast<unsigned char>(bytes[k])];
+            return true;
+        }
         return appendUtf8(value, out);
+    }
     std::u16string raw;
     if (!appendUtf8(value, raw))
         return false;
@@ -1041,7 +1056,7 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
                 problem = lineText(line()) + "#tasten braucht eine Kartennummer, einen Doppelpunkt und die Tasten.";
                 return false;
             }
-            head.keys.insert_or_assign(head.keys.end(), card, std::move(typed)); // the cards come in order
+            head.keys.emplace_back(card, std::move(typed));
         } else {
             for (const HeaderKey& own : OwnHeader) {
                 if (key != own.key)
@@ -1054,6 +1069,22 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
                 head.own[key] = text16;
             }
         }
+    }
+    // Ours come in the cards' order; others may not, and a card named twice
+    // keeps its last line.
+    const auto byCard = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (std::adjacent_find(head.keys.begin(), head.keys.end(), [](const auto& a, const auto& b) {
+            return a.first >= b.first;
+        }) != head.keys.end()) {
+        std::stable_sort(head.keys.begin(), head.keys.end(), byCard);
+        std::vector<std::pair<std::size_t, std::u16string>> last;
+        for (auto& line : head.keys) {
+            if (!last.empty() && last.back().first == line.first)
+                last.back() = std::move(line);
+            else
+                last.push_back(std::move(line));
+        }
+        head.keys = std::move(last);
     }
     return true;
 }
@@ -1134,6 +1165,243 @@ bool headerRow(const Record& record, const IsMeta& isMeta, std::vector<std::opti
         fields.push_back(field);
     }
     return std::count_if(fields.begin(), fields.end(), [](const auto& f) { return f.has_value(); }) >= 2;
+}
+
+constexpr char TooManyCards[] = "mehr als 32767 Karten; eine Kartendatei fasst höchstens 32767.";
+
+// What every card line of a table is read by; set by the head and the
+// first card line.
+struct CardShape {
+    std::string_view bytes; // the whole table
+    const Head& head;
+    const std::vector<std::optional<cards::Field>>& fields; // each column's field, if any
+    const std::size_t& columnCount;                         // every card line has as many
+    const std::size_t& countStart;                          // where the line that set it starts
+};
+
+// The cards of some of a table's lines, their texts in a buffer of their own.
+struct CardLines {
+    CardLines(std::size_t textRoom, std::size_t cardRoom) : texts(textRoom)
+    {
+        cards.reserve(cardRoom);
+        starts.reserve(cardRoom);
+    }
+    cards::FileBytes texts;
+    std::vector<cards::Card> cards;
+    std::vector<std::size_t> starts; // where each card's line starts, for the notes
+    std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
+    std::optional<cards::Text> firstDeck;
+    bool deckTaken = false; // an earlier part has the first deck
+    std::size_t secondFrom = 0; // the cards from here on were read on a second thread, with texts of their own
+    bool mayQuote = false;  // some card text may hold a straight quote
+    // The first fault; reading stopped at it.
+    std::string message;
+    bool notUtf8 = false;
+};
+
+// The card of one record; false with lines.message on a fault.
+bool addCard(const Reader& reader, const Record& record, const CardShape& shape, CardLines& lines)
+{
+    const auto where = [&] { return lineText(reader.lineAt(record.start)); };
+    if (record.fields.size() != shape.columnCount) {
+        lines.message = where() + std::to_string(record.fields.size()) + " Spalten, erwartet sind "
+                        + std::to_string(shape.columnCount) + " wie in Zeile "
+                        + std::to_string(reader.lineAt(shape.countStart)) + ".";
+        return false;
+    }
+    if (lines.cards.size() == std::size_t(cards::MaxCardCount)) {
+        lines.message = where() + TooManyCards;
+        return false;
+    }
+    const Head& head = shape.head;
+    // A field in the table may be read past its end up to the table's; one
+    // whose doubled quotes were undone lies apart, up to its own end.
+    const char* const tableEnd = shape.bytes.data() + shape.bytes.size();
+    const auto readableFor = [&](std::string_view field) {
+        const std::less<const char*> before;
+        return !before(field.data(), shape.bytes.data()) && before(field.data(), tableEnd) ? tableEnd
+                                                                                           : field.data() + field.size();
+    };
+    cards::Card& card = lines.cards.emplace_back();
+    lines.starts.push_back(record.start);
+    cards::FileBytes& texts = lines.texts;
+    for (std::size_t c = 0; c < shape.columnCount; ++c) {
+        const std::string_view field = record.fields[c];
+        const std::optional<cards::Field>& to = shape.fields[c];
+        const bool deck = !to && head.deckColumn && c + 1 == *head.deckColumn && !lines.firstDeck && !lines.deckTaken;
+        // The short way, straight into the buffer, for a card text of a
+        // table without HTML and for a column that is only checked.
+        if (!deck) {
+            char* const at = texts.data() + texts.size();
+            const char* const readable = readableFor(field);
+            if (const char* const end = to && head.html ? htmlToCp1252(field, readable, at, lines.mayQuote)
+                                                        : toCp1252(field, readable, at, lines.mayQuote)) {
+                if (to) {
+                    const auto size = std::size_t(end - at);
+                    texts.setSize(texts.size() + size);
+                    cards::field(card, *to) = texts.text(texts.size() - size, size);
+                }
+                continue;
+            }
+        }
+        // The exact way, through UTF-16: it tells bytes that are no
+        // UTF-8, and keeps a character Windows-1252 does not have for
+        // the save to name.
+        std::u16string text;
+        lines.mayQuote = lines.mayQuote || field.find_first_of("\"&") != std::string_view::npos;
+        if (!appendUtf8(field, text)) {
+            lines.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+            lines.notUtf8 = true;
+            return false;
+        }
+        if (to && head.html) {
+            std::vector<std::u16string> fieldPictures;
+            cards::field(card, *to) = fromHtml(text, fieldPictures);
+            for (std::u16string& name : fieldPictures)
+                lines.pictures.emplace_back(record.start, std::move(name));
+        } else if (to) {
+            cards::field(card, *to) = text;
+        } else if (deck) {
+            lines.firstDeck = std::move(text);
+        }
+    }
+    return true;
+}
+
+// The card lines from reader on, up to the line that starts at `stop` or
+// the end, or until `quit` is set; false with lines.message on a fault.
+bool readCardLines(Reader& reader, std::size_t stop, const CardShape& shape, CardLines& lines,
+                   const std::atomic<bool>* quit = nullptr)
+{
+    Record record;
+    while (!reader.atEnd() && reader.at() < stop) {
+        // Blank lines and comment lines between the cards are passed over, as Anki does.
+        if (reader.atLineEnd()) {
+            reader.skipLineEnd();
+            continue;
+        }
+        if (reader.peek() == '#') {
+            reader.takeLine();
+            continue;
+        }
+        if (quit && quit->load(std::memory_order_relaxed))
+            return true;
+        if (!reader.takeRecord(*shape.head.separator, record, lines.message) || !addCard(reader, record, shape, lines))
+            return false;
+    }
+    return true;
+}
+
+// The rest of the card lines into `lines`; a long rest is read in two
+// halves, the second on a thread of its own. Its half starts after a line
+// break, which is a guess: a quoted field may hold line breaks. The guess
+// holds where the first half's last record ends right there; otherwise the
+// second half is thrown away and the first goes on to the end.
+bool readAllCardLines(Reader& reader, const CardShape& shape, CardLines& lines)
+{
+    constexpr std::size_t HalvedFrom = std::size_t(1) << 20;
+    const std::string_view bytes = shape.bytes;
+    std::size_t split = bytes.size();
+    if (!reader.atEnd() && bytes.size() - reader.at() >= HalvedFrom) {
+        const std::size_t middle = reader.at() + (bytes.size() - reader.at()) / 2;
+        if (const void* lf = std::memchr(bytes.data() + middle, '\n', bytes.size() - middle))
+            split = std::size_t(static_cast<const char*>(lf) - bytes.data()) + 1;
+    }
+    if (split >= bytes.size())
+        return readCardLines(reader, std::string_view::npos, shape, lines);
+
+    CardLines rest(bytes.size() - split + Utf8ToCp1252Slack, lines.cards.capacity());
+    rest.deckTaken = lines.firstDeck.has_value();
+    std::atomic<bool> quit = false;
+    std::future<void> second;
+    try {
+        second = std::async(std::launch::async, [&, split] {
+            Reader from(bytes, split);
+            readCardLines(from, std::string_view::npos, shape, rest, &quit);
+        });
+    } catch (const std::system_error&) { // no thread to be had: all on this one
+        return readCardLines(reader, std::string_view::npos, shape, lines);
+    }
+    const bool firstRead = readCardLines(reader, split, shape, lines);
+    if (!firstRead || reader.at() != split)
+        quit = true;
+    second.get();
+    if (!firstRead)
+        return false;
+    if (reader.at() != split)
+        return readCardLines(reader, std::string_view::npos, shape, lines);
+
+    // Faults in the order one reading would meet them: the first half's
+    // (none), then too many cards, then the second half's.
+    const std::size_t room = std::size_t(cards::MaxCardCount) - lines.cards.size();
+    if (rest.cards.size() > room) {
+        lines.message = lineText(reader.lineAt(rest.starts[room])) + TooManyCards;
+        return false;
+    }
+    if (!rest.message.empty()) {
+        lines.message = std::move(rest.message);
+        lines.notUtf8 = rest.notUtf8;
+        return false;
+    }
+    lines.secondFrom = lines.cards.size();
+    lines.cards.insert(lines.cards.end(), std::make_move_iterator(rest.cards.begin()),
+                       std::make_move_iterator(rest.cards.end()));
+    lines.starts.insert(lines.starts.end(), rest.starts.begin(), rest.starts.end());
+    lines.pictures.insert(lines.pictures.end(), std::make_move_iterator(rest.pictures.begin()),
+                          std::make_move_iterator(rest.pictures.end()));
+    lines.mayQuote = lines.mayQuote || rest.mayQuote;
+    if (!lines.firstDeck)
+        lines.firstDeck = std::move(rest.firstDeck);
+    return true;
+}
+
+// The pronunciations of cards [begin, end) back from IPA to keys, the ones
+// the head names as they were typed while the IPA is unchanged; one typed
+// as keys already stays. Signs no key draws are given by card.
+struct KeysBack {
+    std::vector<std::pair<std::size_t, std::u16string>> unknown; // card index, signs
+    bool mayQuote = false; // some pronunciation now holds a straight quote
+};
+
+KeysBack pronunciationsToKeys(std::vector<cards::Card>& cards, std::size_t begin, std::size_t end,
+                              const std::vector<std::pair<std::size_t, std::u16string>>& keys)
+{
+    KeysBack back;
+    std::array<bool, 256> plainByte{};
+    for (std::size_t c = 0; c < 0x80; ++c)
+        plainByte[c] = !isReassignedKey(char16_t(c));
+    std::u16string text;
+    // The key lines come in the cards' order: followed along, not looked up.
+    auto nextKeys = std::lower_bound(keys.begin(), keys.end(), begin + 1,
+                                     [](const auto& line, std::size_t card) { return line.first < card; });
+    for (std::size_t i = begin; i < end; ++i) {
+        cards::Text& pronunciation = cards[i].phonetic;
+        if (pronunciation.empty())
+            continue;
+        if (pronunciation.heldAsBytes()) {
+            const std::string_view b = pronunciation.cp1252();
+            if (std::all_of(b.begin(), b.end(), [&plainByte](char c) { return plainByte[static_cast<unsigned char>(c)]; }))
+                continue; // plain letters: the same either way
+        }
+        text.resize(pronunciation.size()); // one buffer for all, used again
+        pronunciation.copyTo(text.data());
+        if (typedAsKeys(text))
+            continue;
+        while (nextKeys != keys.end() && nextKeys->first < i + 1)
+            ++nextKeys;
+        if (const auto typed = nextKeys; typed != keys.end() && typed->first == i + 1 && keysGiveIpa(typed->second, text)) {
+            pronunciation = cards::Text(typed->second);
+            back.mayQuote = back.mayQuote || typed->second.find(u'"') != std::u16string::npos;
+            continue;
+        }
+        std::u16string unknown;
+        std::u16string keysOf = ipaToKeys(text, &unknown);
+        back.mayQuote = back.mayQuote || keysOf.find(u'"') != std::u16string::npos;
+        pronunciation = cards::Text(keysOf);
+        if (!unknown.empty())
+            back.unknown.emplace_back(i, std::move(unknown));
+    }
+    return back;
 }
 
 } // namespace
@@ -1317,30 +1585,14 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
         countStart = head.columns->first;
     }
 
-    // The card texts go into one buffer, turned into Windows-1252 on the
-    // way, and point into it as the texts of a card file read do: no UTF-16
-    // copy and no allocation for each. They take no more bytes than the table
-    // (and the few the conversion may write past its end).
-    cards::FileBytes texts(bytes.size() + Utf8ToCp1252Slack);
-    // A field in the table may be read past its end up to the table's; one
-    // whose doubled quotes were undone lies apart, up to its own end.
-    const char* const tableEnd = bytes.data() + bytes.size();
-    const auto readableFor = [&](std::string_view field) {
-        const std::less<const char*> before;
-        return !before(field.data(), bytes.data()) && before(field.data(), tableEnd) ? tableEnd
-                                                                                     : field.data() + field.size();
-    };
-    std::vector<cards::Card> cardsRead;
-    cardsRead.reserve(std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2)); // two bytes a card at least
-    std::optional<cards::Text> firstDeck;
-    std::vector<std::size_t> cardStarts; // where each card's line starts, for the notes
-    cardStarts.reserve(cardsRead.capacity());
-    std::vector<std::pair<std::size_t, std::u16string>> pictures; // where, and the picture's name
-    std::vector<std::u16string> fieldPictures;
+    // The first card line fixes the columns (after a header row, if any);
+    // the lines after it are read by readCardLines, a long table in two
+    // halves side by side.
+    const CardShape shape{bytes, head, fields, columnCount, countStart};
+    CardLines first(bytes.size() + Utf8ToCp1252Slack, std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2));
     std::optional<cards::Text> headerLanguage; // the language a header row names
-    bool mayQuote = false; // some card text may hold a straight quote
     Record record;
-    while (!reader.atEnd()) {
+    while (!reader.atEnd() && first.cards.empty()) {
         // Blank lines and comment lines between the cards are passed over, as Anki does.
         if (reader.atLineEnd()) {
             reader.skipLineEnd();
@@ -1393,102 +1645,57 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
             for (std::size_t c = 1, k = 0; c <= columnCount; ++c)
                 fields.push_back(isMeta(c) ? std::nullopt : std::optional<cards::Field>(ColumnOrder[k++]));
         }
-        if (record.fields.size() != columnCount) {
-            result.message = where() + std::to_string(record.fields.size()) + " Spalten, erwartet sind "
-                             + std::to_string(columnCount) + " wie in Zeile "
-                             + std::to_string(reader.lineAt(countStart)) + ".";
+        if (!addCard(reader, record, shape, first)) {
+            result.message = std::move(first.message);
+            result.notUtf8 = first.notUtf8;
             return result;
-        }
-        if (cardsRead.size() == std::size_t(cards::MaxCardCount)) {
-            result.message = where() + "mehr als 32767 Karten; eine Kartendatei fasst höchstens 32767.";
-            return result;
-        }
-        cards::Card& card = cardsRead.emplace_back();
-        cardStarts.push_back(record.start);
-        for (std::size_t c = 0; c < columnCount; ++c) {
-            const std::string_view field = record.fields[c];
-            const bool deck = !fields[c] && head.deckColumn && c + 1 == *head.deckColumn && !firstDeck;
-            // The short way, straight into the buffer, for a card text of a
-            // table without HTML and for a column that is only checked.
-            if (!deck) {
-                char* const at = texts.data() + texts.size();
-                const char* const readable = readableFor(field);
-                if (const char* const end = fields[c] && head.html ? htmlToCp1252(field, readable, at, mayQuote)
-                                                                   : toCp1252(field, readable, at, mayQuote)) {
-                    if (fields[c]) {
-                        const auto size = std::size_t(end - at);
-                        texts.setSize(texts.size() + size);
-                        cards::field(card, *fields[c]) = texts.text(texts.size() - size, size);
-                    }
-                    continue;
-                }
-            }
-            // The exact way, through UTF-16: it tells bytes that are no
-            // UTF-8, and keeps a character Windows-1252 does not have for
-            // the save to name.
-            std::u16string text;
-            mayQuote = mayQuote || field.find_first_of("\"&") != std::string_view::npos;
-            if (!appendUtf8(field, text)) {
-                result.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
-                result.notUtf8 = true;
-                return result;
-            }
-            if (fields[c] && head.html) {
-                fieldPictures.clear();
-                cards::field(card, *fields[c]) = fromHtml(text, fieldPictures);
-                for (std::u16string& name : fieldPictures)
-                    pictures.emplace_back(record.start, std::move(name));
-            } else if (fields[c]) {
-                cards::field(card, *fields[c]) = text;
-            }
-            else if (deck)
-                firstDeck = std::move(text);
         }
     }
+    if (!readAllCardLines(reader, shape, first)) {
+        result.message = std::move(first.message);
+        result.notUtf8 = first.notUtf8;
+        return result;
+    }
+    std::vector<cards::Card>& cardsRead = first.cards;
+    const std::vector<std::size_t>& cardStarts = first.starts;
+    const std::vector<std::pair<std::size_t, std::u16string>>& pictures = first.pictures;
+    const std::optional<cards::Text>& firstDeck = first.firstDeck;
+    bool mayQuote = first.mayQuote; // some card text may hold a straight quote
 
     // A table without cards is a fault, but for one of ours from an empty set.
     if (cardsRead.empty() && head.own.empty()) {
         result.message = "Die Tabelle enthält keine Karte.";
         return result;
     }
-    // The pronunciations back from IPA to keys, the ones the head names as
-    // they were typed while the IPA is unchanged; one typed as keys already
-    // stays. Signs no key draws are said.
+    // The pronunciations back from IPA to keys, a long set in two halves side by side.
     std::vector<std::size_t> unknownAt;
     std::vector<std::pair<std::size_t, std::u16string>> unknownSigns;
-    std::array<bool, 256> plainByte{};
-    for (std::size_t c = 0; c < 0x80; ++c)
-        plainByte[c] = !isReassignedKey(char16_t(c));
-    std::u16string text;
-    auto nextKeys = head.keys.begin();
-    for (std::size_t i = 0; i < cardsRead.size(); ++i) {
-        cards::Text& pronunciation = cardsRead[i].phonetic;
-        if (pronunciation.empty())
-            continue;
-        if (pronunciation.heldAsBytes()) {
-            const std::string_view b = pronunciation.cp1252();
-            if (std::all_of(b.begin(), b.end(), [&plainByte](char c) { return plainByte[static_cast<unsigned char>(c)]; }))
-                continue; // plain letters: the same either way
+    constexpr std::size_t HalvedFromCards = 2048;
+    std::vector<KeysBack> halves;
+    halves.reserve(2);
+    // Where the cards were read in two, the halves are the same, so that no
+    // two threads count the references of one buffer of texts.
+    const std::size_t middle = first.secondFrom ? first.secondFrom
+                               : cardsRead.size() >= HalvedFromCards ? cardsRead.size() / 2
+                                                                     : cardsRead.size();
+    {
+        std::future<KeysBack> second;
+        if (middle < cardsRead.size()) {
+            try {
+                second = std::async(std::launch::async, pronunciationsToKeys, std::ref(cardsRead), middle,
+                                    cardsRead.size(), std::cref(head.keys));
+            } catch (const std::system_error&) { // no thread to be had: all on this one
+            }
         }
-        text.resize(pronunciation.size()); // one buffer for all, used again
-        pronunciation.copyTo(text.data());
-        if (typedAsKeys(text))
-            continue;
-        // The key lines come in the cards' order: followed along, not looked up.
-        while (nextKeys != head.keys.end() && nextKeys->first < i + 1)
-            ++nextKeys;
-        if (const auto typed = nextKeys; typed != head.keys.end() && typed->first == i + 1
-                                         && keysGiveIpa(typed->second, text)) {
-            pronunciation = cards::Text(typed->second);
-            mayQuote = mayQuote || typed->second.find(u'"') != std::u16string::npos;
-            continue;
-        }
-        std::u16string unknown;
-        pronunciation = cards::Text(ipaToKeys(text, &unknown));
-        mayQuote = mayQuote || pronunciation.toU16String().find(u'"') != std::u16string::npos;
-        if (!unknown.empty()) {
-            unknownAt.push_back(cardStarts[i]);
-            unknownSigns.emplace_back(i + 1, std::move(unknown));
+        halves.push_back(pronunciationsToKeys(cardsRead, 0, second.valid() ? middle : cardsRead.size(), head.keys));
+        if (second.valid())
+            halves.push_back(second.get());
+    }
+    for (KeysBack& half : halves) {
+        mayQuote = mayQuote || half.mayQuote;
+        for (auto& [card, unknown] : half.unknown) {
+            unknownAt.push_back(cardStarts[card]);
+            unknownSigns.emplace_back(card + 1, std::move(unknown));
         }
     }
     if (!unknownSigns.empty()) {

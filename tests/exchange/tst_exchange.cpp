@@ -256,6 +256,12 @@ private slots:
                                            << "Zeile 1: #tags column braucht eine Spaltennummer";
         QTest::newRow("too many cards") << QByteArray("#separator:tab\n" + QByteArray("a\tb\n").repeated(32768))
                                         << "Zeile 32769: mehr als 32767 Karten";
+        const QByteArray longCard = QByteArray(40, 'x') + "\tb\n";
+        QTest::newRow("too many cards in a large table") << longCard.repeated(32768) << "Zeile 32768: mehr als 32767 Karten";
+        QTest::newRow("too many cards in a large table, a fault after them")
+            << longCard.repeated(32768) + "a\tb\tc\n" << "Zeile 32768: mehr als 32767 Karten";
+        QTest::newRow("a fault in a large table before too many cards")
+            << longCard.repeated(30000) + "a\tb\tc\n" + longCard.repeated(3000) << "Zeile 30001: 3 Spalten";
         QTest::newRow("a character Windows-1252 has not")
             << QByteArray("a\tb\nc\tsmile \xF0\x9F\x98\x80\n") << "Zeile 2, Karte 2, Feld „Vokabel“: „😀“ (U+1F600)";
         QTest::newRow("a sign Windows-1252 has not, after a long ASCII run")
@@ -452,6 +458,47 @@ private slots:
         QCOMPARE(qs(back.set.cards[2].phonetic), QString::fromUtf8("kät"));
         back = imported(QString(text).replace(QString::fromUtf8("ˈsəʊfə"), QString::fromUtf8("ˈsəʊfər")).toUtf8());
         QCOMPARE(qs(back.set.cards[1].phonetic), QString::fromUtf8("'sö7för"));
+        // Key lines of another tool: out of the cards' order, a card named
+        // twice (its last line counts).
+        back = imported(QString(text)
+                            .replace("#tasten:1:'s@7f@\n", QString::fromUtf8("#tasten:2:kät\n#tasten:1:'sö7fö\n#tasten:1:'s@7f@\n"))
+                            .toUtf8());
+        QVERIFY2(back.ok, back.message.c_str());
+        QCOMPARE(qs(back.set.cards[1].phonetic), QString::fromUtf8("'s@7f@"));
+        QCOMPARE(qs(back.set.cards[2].phonetic), QString::fromUtf8("kät"));
+    }
+
+    // A long table is read in two halves side by side: the cards come back
+    // whole and in order, with their key lines, wherever the halves meet.
+    void largeTablesReadWhole()
+    {
+        cards::CardSet set;
+        set.resize(16000);
+        for (int i = 1; i <= 16000; ++i) {
+            cards::Card& card = set.cards[std::size_t(i)];
+            card.germanWord = QString("Wort %1").arg(i).toStdU16String();
+            card.foreignWord = QString::fromUtf8("wörd %1 – „x“").arg(i).toStdU16String();
+            card.germanText = QString(i % 7 ? "ein Satz, der die Zeile so lang macht, wie Sätze sind: %1" : "zwei@Zeilen %1").arg(i).toStdU16String();
+            card.phonetic = i % 3 ? u"'s@7f@" : u"kät";
+        }
+        const cards::EncodedCardSet file = cards::EncodeCardSet(set, u"1.2.2003");
+        QVERIFY(file.ok);
+        const exchange::Table table = exchange::exportTable(set);
+        QVERIFY(table.size > (std::size_t(1) << 20));
+        exchange::ImportResult back = exchange::importTable(table.view());
+        QVERIFY2(back.ok, back.message.c_str());
+        QCOMPARE(saved(back, "1.2.2003"), QByteArray::fromStdString(file.bytes));
+
+        // A quoted field with line breaks across the middle: the second
+        // half cannot start at a line break there.
+        const QByteArray card = "Wort\t" + QByteArray(36, 'w') + "\n";
+        const QByteArray middle = "\"" + QByteArray("Zeile\n").repeated(60000) + "Ende\"\tmitten\n";
+        back = imported(card.repeated(15000) + middle + card.repeated(15000));
+        QVERIFY2(back.ok, back.message.c_str());
+        QCOMPARE(int(back.set.cardCount), 30001);
+        QCOMPARE(cardFields(back.set, 15001).mid(0, 2),
+                 (QStringList{QString("Zeile\n").repeated(60000) + "Ende", "mitten"}));
+        QCOMPARE(cardFields(back.set, 30001).mid(0, 2), (QStringList{"Wort", QString(36, 'w')}));
     }
 
     // A pronunciation from elsewhere: IPA becomes keys, keys stay keys, a
