@@ -853,6 +853,13 @@ bool exec(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+struct CollectionInput {
+    const cards::CardSet& set;
+    const std::string& deckName;
+    const std::string& title;
+    qint64 now;
+};
+
 // A batch of notes as SQLite takes them: the fields joined, the sort field,
 // the note id and the checksum.
 struct NoteBatch {
@@ -866,13 +873,16 @@ struct NoteBatch {
     std::vector<Note> notes;
 };
 
-// The notes of a set, made on a thread of their own while SQLite stores the
-// ones before: the cards' table lines, split into fields, and the two SHA-1
-// sums of each note cost about as much as SQLite's inserts.
+// The notes of a set, made in batches by a helper thread while SQLite stores
+// the ones before: the cards' table lines, split into fields, and the two
+// SHA-1 sums of each note cost about as much as SQLite's inserts. Where the
+// batch SQLite wants next is not ready, the caller makes a later one itself
+// rather than wait.
 class NoteMaker {
 public:
-    NoteMaker(const cards::CardSet& set, const std::string& title)
-        : set_(set), title_(title), thread_([this] { run(); })
+    explicit NoteMaker(const CollectionInput& in)
+        : in_(in), batchCount_((exchange::exportedCardCount(in.set) + BatchNotes - 1) / BatchNotes),
+          made_(batchCount_), keys_(batchCount_), thread_([this] { run(); })
     {
     }
     ~NoteMaker()
@@ -887,98 +897,165 @@ public:
     NoteMaker(const NoteMaker&) = delete;
     NoteMaker& operator=(const NoteMaker&) = delete;
 
-    // The key lines of the table's head, once next() has given nothing.
-    const std::string& keyLines() const { return keyLines_; }
-
     // The next batch in the table's order; nothing after the last.
     std::unique_ptr<NoteBatch> next()
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-        if (ready_.empty()) {
+        for (;;) {
             if (error_)
                 std::rethrow_exception(error_);
-            return nullptr;
+            if (taken_ == batchCount_)
+                return nullptr;
+            if (made_[taken_]) {
+                std::unique_ptr<NoteBatch> batch = std::move(made_[taken_]);
+                ++taken_;
+                changed_.notify_all();
+                return batch;
+            }
+            if (!makeOne(lock, own_))
+                changed_.wait(lock);
         }
-        std::unique_ptr<NoteBatch> batch = std::move(ready_.front());
-        ready_.pop_front();
-        changed_.notify_all();
-        return batch;
+    }
+
+    // The collection's settings as JSON (conf, models, decks, dconf), with
+    // the table's head, whose key lines are known once the notes are made.
+    const std::array<std::string, 4>& settings()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return done_ || error_; });
+        if (error_)
+            std::rethrow_exception(error_);
+        return settings_;
     }
 
 private:
     static constexpr std::size_t BatchNotes = 512;
-    static constexpr std::size_t MostWaiting = 8; // batches made and not yet taken
+    static constexpr std::size_t MostAhead = 8; // batches made and not yet taken
+
+    // What a thread makes batches with, used again from batch to batch.
+    struct Workspace {
+        NoteHashes hashes;
+        std::array<std::string_view, 5> fields;
+        std::array<std::string, 5> scratch;
+        std::string sort;
+        exchange::Table lines;
+    };
+
+    // Claims the next batch not yet claimed, if it is not too far ahead,
+    // and makes it with the lock let go. False when there is none to claim.
+    bool makeOne(std::unique_lock<std::mutex>& lock, Workspace& work)
+    {
+        if (stop_ || claimed_ == batchCount_ || claimed_ >= taken_ + MostAhead)
+            return false;
+        const std::size_t index = claimed_++;
+        lock.unlock();
+        std::string keys;
+        std::unique_ptr<NoteBatch> batch;
+        try {
+            batch = make(index, work, keys);
+        } catch (...) {
+            lock.lock();
+            throw;
+        }
+        lock.lock();
+        made_[index] = std::move(batch);
+        keys_[index] = std::move(keys);
+        ++madeCount_;
+        changed_.notify_all();
+        return true;
+    }
+
+    std::unique_ptr<NoteBatch> make(std::size_t index, Workspace& work, std::string& keys) const
+    {
+        const std::size_t first = 1 + index * BatchNotes;
+        exchange::exportCards(in_.set, first, first + BatchNotes, keys, work.lines);
+        const std::string_view table = work.lines.view();
+        auto batch = std::make_unique<NoteBatch>();
+        batch->notes.reserve(BatchNotes);
+        batch->bytes.reserve(table.size() + table.size() / 4); // the fields and the sort fields
+        for (std::size_t pos = 0, number = first; pos < table.size(); ++number) {
+            splitLine(table, pos, work.fields, work.scratch);
+            NoteBatch::Note& made = batch->notes.emplace_back();
+            std::string& bytes = batch->bytes;
+            made.flds = bytes.size();
+            for (std::size_t k = 0; k < 5; ++k) {
+                if (k)
+                    bytes += '\x1f';
+                bytes += work.fields[k];
+            }
+            made.fldsSize = bytes.size() - made.flds;
+            plainText(work.fields[0], work.sort);
+            made.sort = bytes.size();
+            made.sortSize = work.sort.size();
+            bytes += work.sort;
+            const std::string_view id = work.hashes.guid(in_.title, number);
+            std::memcpy(made.guid, id.data(), sizeof made.guid);
+            made.checksum = work.hashes.checksum(work.sort);
+        }
+        return batch;
+    }
 
     void run()
     {
+        std::unique_lock lock(mutex_);
         try {
-            NoteHashes hashes;
-            std::array<std::string_view, 5> fields;
-            std::array<std::string, 5> scratch;
-            std::string sort;
-            std::string keys;
-            const std::size_t count = exchange::exportedCardCount(set_);
-            exchange::Table lines;
-            for (std::size_t first = 1; first <= count; first += BatchNotes) {
-                exchange::exportCards(set_, first, first + BatchNotes, keys, lines);
-                const std::string_view table = lines.view();
-                auto batch = std::make_unique<NoteBatch>();
-                batch->notes.reserve(BatchNotes);
-                batch->bytes.reserve(table.size() + table.size() / 4); // the fields and the sort fields
-                for (std::size_t pos = 0, number = first; pos < table.size(); ++number) {
-                    splitLine(table, pos, fields, scratch);
-                    NoteBatch::Note& made = batch->notes.emplace_back();
-                    std::string& bytes = batch->bytes;
-                    made.flds = bytes.size();
-                    for (std::size_t k = 0; k < 5; ++k) {
-                        if (k)
-                            bytes += '\x1f';
-                        bytes += fields[k];
-                    }
-                    made.fldsSize = bytes.size() - made.flds;
-                    plainText(fields[0], sort);
-                    made.sort = bytes.size();
-                    made.sortSize = sort.size();
-                    bytes += sort;
-                    const std::string_view id = hashes.guid(title_, number);
-                    std::memcpy(made.guid, id.data(), sizeof made.guid);
-                    made.checksum = hashes.checksum(sort);
-                }
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return ready_.size() < MostWaiting || stop_; });
-                if (stop_)
-                    break;
-                ready_.push_back(std::move(batch));
-                changed_.notify_all();
+            Workspace work;
+            while (!stop_ && madeCount_ < batchCount_) {
+                if (!makeOne(lock, work))
+                    changed_.wait(lock);
             }
-            keyLines_ = std::move(keys); // read only after done_, under the lock
+            if (stop_)
+                return;
+            // The key lines in the cards' order, then the settings, while
+            // SQLite stores the last notes and the cards.
+            std::string keys;
+            for (const std::string& part : keys_)
+                keys += part;
+            lock.unlock();
+            std::array<std::string, 4> settings = makeSettings(keys);
+            lock.lock();
+            settings_ = std::move(settings);
+            done_ = true;
         } catch (...) {
-            std::lock_guard lock(mutex_);
+            if (!lock.owns_lock())
+                lock.lock();
             error_ = std::current_exception();
         }
-        std::lock_guard lock(mutex_);
-        done_ = true;
         changed_.notify_all();
     }
 
-    const cards::CardSet& set_;
-    const std::string& title_;
-    std::string keyLines_;
+    std::array<std::string, 4> makeSettings(const std::string& keyLines) const
+    {
+        const qint64 now = in_.now;
+        const qint64 deckId = now;
+        const std::string head = exchange::exportHead(in_.set, keyLines);
+        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
+        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
+                          {QString::number(deckId), deck(deckId, QString::fromStdString(in_.deckName), now)}};
+        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
+                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
+                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
+                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(head)}};
+        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
+        return {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
+    }
+
+    const CollectionInput& in_;
+    const std::size_t batchCount_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::unique_ptr<NoteBatch>> ready_;
-    bool done_ = false;
+    // Under the lock:
+    std::vector<std::unique_ptr<NoteBatch>> made_; // by batch, until taken
+    std::vector<std::string> keys_;                 // each batch's key lines
+    std::size_t claimed_ = 0;                       // batches some thread makes or made
+    std::size_t madeCount_ = 0;
+    std::size_t taken_ = 0;
+    std::array<std::string, 4> settings_;
+    bool done_ = false; // the settings are made
     bool stop_ = false;
     std::exception_ptr error_;
+    Workspace own_; // the caller's, used only on its thread
     std::thread thread_; // last: it starts once the rest is made
-};
-
-struct CollectionInput {
-    const cards::CardSet& set;
-    const std::string& deckName;
-    const std::string& title;
-    qint64 now;
 };
 
 // The collection, its settings and a note with one card for each line of the
@@ -994,15 +1071,12 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
     const qint64 now = in.now;
     const qint64 deckId = now;
     Stmt note = prepare(db, "INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')");
-    Stmt card = prepare(db, "INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
-    if (!note || !card)
+    if (!note)
         return failed();
     // What stays the same from note to note is bound once.
     sqlite3_bind_int64(note.get(), 3, NoteTypeId);
     sqlite3_bind_int64(note.get(), 4, now / 1000);
-    sqlite3_bind_int64(card.get(), 3, deckId);
-    sqlite3_bind_int64(card.get(), 4, now / 1000);
-    NoteMaker maker(in.set, in.title);
+    NoteMaker maker(in);
     std::size_t number = 0;
     while (const std::unique_ptr<NoteBatch> batch = maker.next()) {
         for (const NoteBatch::Note& made : batch->notes) {
@@ -1014,31 +1088,30 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
             sqlite3_bind_text(note.get(), 5, bytes + made.flds, int(made.fldsSize), SQLITE_STATIC);
             sqlite3_bind_text(note.get(), 6, bytes + made.sort, int(made.sortSize), SQLITE_STATIC);
             sqlite3_bind_int64(note.get(), 7, made.checksum);
-            sqlite3_bind_int64(card.get(), 1, noteId);
-            sqlite3_bind_int64(card.get(), 2, noteId);
-            sqlite3_bind_int64(card.get(), 5, qint64(number));
-            if (sqlite3_step(note.get()) != SQLITE_DONE || sqlite3_step(card.get()) != SQLITE_DONE)
+            if (sqlite3_step(note.get()) != SQLITE_DONE)
                 return failed();
             sqlite3_reset(note.get());
-            sqlite3_reset(card.get());
         }
     }
-    // The settings, with the table's head (its key lines are known once
-    // the notes are made).
+    // One card for each note, all in one statement: the cards' pages then lie
+    // together, apart from the notes', which makes their indexes quicker to build.
     {
-        const std::string head = exchange::exportHead(in.set, maker.keyLines());
-        QJsonObject models{{QString::number(NoteTypeId), noteType(deckId, now)}};
-        QJsonObject decks{{"1", deck(1, QStringLiteral("Default"), now)},
-                          {QString::number(deckId), deck(deckId, QString::fromStdString(in.deckName), now)}};
-        QJsonObject conf{{"nextPos", 1}, {"estTimes", true}, {"activeDecks", QJsonArray{1}}, {"sortType", "noteFld"},
-                         {"timeLim", 0}, {"sortBackwards", false}, {"addToCur", true}, {"curDeck", deckId},
-                         {"newBury", true}, {"newSpread", 0}, {"dueCounts", true}, {"curModel", NoteTypeId},
-                         {"collapseTime", 1200}, {HeadKey, QString::fromStdString(head)}};
+        Stmt cards = prepare(db, "INSERT INTO cards SELECT id, id, ?1, 0, ?2, -1, 0, 0, id - ?3, 0, 0, 0, 0, 0, 0, 0, 0, '' "
+                                 "FROM notes ORDER BY id");
+        if (!cards)
+            return failed();
+        sqlite3_bind_int64(cards.get(), 1, deckId);
+        sqlite3_bind_int64(cards.get(), 2, now / 1000);
+        sqlite3_bind_int64(cards.get(), 3, now);
+        if (sqlite3_step(cards.get()) != SQLITE_DONE)
+            return failed();
+    }
+    // The settings, made beside the cards' insert.
+    {
         Stmt s = prepare(db, "INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')");
         if (!s)
             return failed();
-        const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
-        const std::string texts[4] = {json(conf), json(models), json(decks), json(QJsonObject{{"1", deckOptions(now)}})};
+        const std::array<std::string, 4>& texts = maker.settings();
         sqlite3_bind_int64(s.get(), 1, now / 1000 / 86400 * 86400);
         sqlite3_bind_int64(s.get(), 2, now);
         sqlite3_bind_int64(s.get(), 3, now);
@@ -1063,12 +1136,20 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
 // Where libzip writes the package: straight into one buffer with room for
 // all of it, so that neither libzip's own buffer of pieces nor a copy out of
 // it is needed. A source libzip can only write to (and read back).
+// The buffer may already hold the collection where its entry's data goes:
+// then what libzip writes there is what stands there, and is not written
+// again. A write there of other bytes is refused, so the collection stays
+// whole for another way.
 struct PackageBytes {
     QByteArray bytes;      // committed
     QByteArray writing;    // between begin and commit
     zip_uint64_t at = 0;   // write position
+    zip_uint64_t end = 0;  // of what is written
     zip_uint64_t readAt = 0;
     std::size_t room = 0;  // what the whole package needs at most
+    QByteArray* holding = nullptr; // the buffer that holds the collection, taken over on writing
+    zip_uint64_t collectionAt = 0, collectionSize = 0;
+    bool refused = false;
     zip_error_t error;
 };
 
@@ -1111,22 +1192,44 @@ zip_int64_t packageSource(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_TELL:
         return zip_int64_t(p->readAt);
     case ZIP_SOURCE_BEGIN_WRITE:
-        p->writing = QByteArray();
-        p->writing.reserve(qsizetype(p->room));
-        exchange::preferLargePages(p->writing.data(), std::size_t(p->writing.capacity()));
+        if (p->holding) {
+            p->writing = std::move(*p->holding);
+            *p->holding = QByteArray();
+        } else {
+            p->writing = QByteArray();
+            p->writing.resize(qsizetype(p->room));
+            exchange::preferLargePages(p->writing.data(), std::size_t(p->writing.size()));
+        }
         p->at = 0;
+        p->end = 0;
         return 0;
     case ZIP_SOURCE_WRITE: {
         const zip_uint64_t end = p->at + length;
-        if (end > zip_uint64_t(p->writing.size()))
-            p->writing.resize(qsizetype(end));
-        std::memcpy(p->writing.data() + p->at, data, length);
+        char* const to = p->writing.data() + p->at;
+        const zip_uint64_t collectionEnd = p->collectionAt + p->collectionSize;
+        if (p->holding && p->at < collectionEnd && end > p->collectionAt) {
+            if (p->at < p->collectionAt || end > collectionEnd || std::memcmp(to, data, length) != 0) {
+                p->refused = true;
+                zip_error_set(&p->error, ZIP_ER_WRITE, 0);
+                return -1;
+            }
+        } else {
+            if (end > zip_uint64_t(p->writing.size())) {
+                if (p->holding) { // a buffer that holds the collection is not moved
+                    p->refused = true;
+                    zip_error_set(&p->error, ZIP_ER_WRITE, 0);
+                    return -1;
+                }
+                p->writing.resize(qsizetype(end));
+            }
+            std::memcpy(p->writing.data() + p->at, data, length);
+        }
         p->at = end;
+        p->end = std::max(p->end, end);
         return zip_int64_t(length);
     }
     case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t to = zip_source_seek_compute_offset(p->at, zip_uint64_t(p->writing.size()), data, length,
-                                                              &p->error);
+        const zip_int64_t to = zip_source_seek_compute_offset(p->at, p->end, data, length, &p->error);
         if (to < 0)
             return -1;
         p->at = zip_uint64_t(to);
@@ -1135,10 +1238,13 @@ zip_int64_t packageSource(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_TELL_WRITE:
         return zip_int64_t(p->at);
     case ZIP_SOURCE_COMMIT_WRITE:
+        p->writing.truncate(qsizetype(p->end));
         p->bytes = std::move(p->writing);
         p->writing = QByteArray();
         return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (p->holding) // the collection is still needed
+            *p->holding = std::move(p->writing);
         p->writing = QByteArray();
         return 0;
     case ZIP_SOURCE_REMOVE:
@@ -1155,10 +1261,17 @@ zip_int64_t packageSource(void* state, void* data, zip_uint64_t length, zip_sour
     }
 }
 
+// The name of the collection's entry, and where its data starts in a
+// package that begins with it: after the entry's local header (30 bytes and
+// the name), as libzip writes it.
+constexpr char CollectionName[] = "collection.anki2";
+constexpr std::size_t CollectionAt = 30 + sizeof CollectionName - 1;
+
 // Two entries, both stored, written by libzip: the collection (deflating it
 // took longer than the rest of the export together, and again on every
-// import) and the empty media index.
-QByteArray zipPackage(const unsigned char* database, std::size_t size, std::string& failure)
+// import) and the empty media index. The collection is `size` bytes at
+// `at` in `pages`; at CollectionAt, pages becomes the package.
+QByteArray zipPackage(QByteArray& pages, std::size_t at, std::size_t size, bool inPlace, std::string& failure)
 {
     PackageBytes package;
     zip_error_init(&package.error);
@@ -1176,16 +1289,16 @@ QByteArray zipPackage(const unsigned char* database, std::size_t size, std::stri
     if (!zip)
         return {};
     static const char media[] = "{}";
-    zip_source_t* collection = zip_source_buffer(zip, database, zip_uint64_t(size), 0);
+    zip_source_t* collection = zip_source_buffer(zip, pages.constData() + at, zip_uint64_t(size), 0);
     zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
-    const zip_int64_t at = collection ? zip_file_add(zip, "collection.anki2", collection, ZIP_FL_ENC_UTF_8) : -1;
-    if (at < 0) {
+    const zip_int64_t index = collection ? zip_file_add(zip, CollectionName, collection, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
         zip_source_free(collection);
         zip_source_free(mediaSource);
         zip_discard(zip);
         return {};
     }
-    zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_STORE, 0);
+    zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
     if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(mediaSource);
         zip_discard(zip);
@@ -1193,9 +1306,18 @@ QByteArray zipPackage(const unsigned char* database, std::size_t size, std::stri
     }
     // Room for the whole package at once: the collection, and headers.
     package.room = size + (std::size_t(1) << 16);
+    if (inPlace && at == CollectionAt) {
+        package.holding = &pages;
+        package.collectionAt = at;
+        package.collectionSize = size;
+    }
     failure = "ZIP-Archiv lässt sich nicht schreiben.";
     if (zip_close(zip) != 0) {
         zip_discard(zip);
+        if (package.holding && pages.isEmpty())
+            pages = std::move(package.writing); // not given back by a rollback
+        if (package.refused) // libzip put the data elsewhere: into a buffer of its own, then
+            return zipPackage(pages, at, size, false, failure);
         return {};
     }
     failure.clear();
@@ -1231,14 +1353,17 @@ WriteResult writePackage(const cards::CardSet& set)
     // and libzip stores it from there. Room for three bytes a letter is more
     // than the collection needs (pages not written are never touched); a set
     // that still outgrows it is built once more with twice the room.
-    constexpr std::size_t Offset = 0;
+    // The pages lie where the package will hold them, after the
+    // collection's entry header, with room for the rest of the package behind.
+    constexpr std::size_t Offset = CollectionAt;
+    constexpr std::size_t Tail = std::size_t(1) << 16;
     std::size_t texts = 0;
     for (std::size_t i = 1; i <= exchange::exportedCardCount(set); ++i)
         for (cards::Field f : exchange::ColumnOrder)
             texts += cards::field(set.cards[i], f).size();
     std::size_t room = texts * 3 + (std::size_t(4) << 20);
     for (int attempt = 0;; ++attempt, room *= 2) {
-        QByteArray pages(qsizetype(Offset + room), Qt::Uninitialized);
+        QByteArray pages(qsizetype(Offset + room + Tail), Qt::Uninitialized);
         exchange::preferLargePages(pages.data(), std::size_t(pages.size()));
         auto* database = reinterpret_cast<unsigned char*>(pages.data() + Offset);
         sqlite3* raw = nullptr;
@@ -1262,7 +1387,7 @@ WriteResult writePackage(const cards::CardSet& set)
             return fail("die Sammlung ist für ein ZIP-Archiv zu groß.");
         db.reset();
         std::string failure;
-        result.bytes = zipPackage(database, std::size_t(size), failure);
+        result.bytes = zipPackage(pages, Offset, std::size_t(size), true, failure);
         if (!failure.empty())
             return fail(failure);
         result.ok = true;

@@ -205,6 +205,13 @@ void TestApkg::roundTrip()
     QCOMPARE(one("SELECT ver FROM col"), QByteArray("11"));
     QCOMPARE(one("SELECT count(*) FROM notes"), QByteArray("36"));
     QCOMPARE(one("SELECT count(*) FROM cards"), QByteArray("36"));
+    // One new card a note, of the note's id and time, due in the set's order, in the set's deck.
+    QCOMPARE(one("SELECT count(*) FROM cards c JOIN notes n ON c.id = n.id AND c.nid = n.id AND c.mod = n.mod "
+                 "WHERE c.due = (SELECT count(*) FROM notes m WHERE m.id <= n.id) AND c.type = 0 AND c.queue = 0 "
+                 "AND c.ord = 0 AND c.usn = -1"),
+             QByteArray("36"));
+    QVERIFY(one("SELECT decks FROM col").contains("\"" + one("SELECT DISTINCT did FROM cards") + "\":"));
+    QCOMPARE(one("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix_%'"), QByteArray("7"));
     const QByteArray models = one("SELECT models FROM col");
     QVERIFY(models.contains(R"("name":"Vokabelsuite")"));
     QVERIFY(models.contains(R"("name":"Text für die Vokabel")"));
