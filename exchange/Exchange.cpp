@@ -935,8 +935,15 @@ struct Head {
     std::optional<std::size_t> deckColumn;
     std::optional<cards::Text> deck;
     std::map<std::string, cards::Text> own;
-    // A card's pronunciation as typed, by card number: one line each, in order.
-    std::vector<std::pair<std::size_t, std::u16string>> keys;
+    // A card's pronunciation as typed, by card number: one line each, in
+    // order, the keys in one text.
+    struct KeyLine {
+        std::size_t card;
+        std::size_t at, size; // in keyText
+    };
+    std::vector<KeyLine> keys;
+    std::u16string keyText;
+    std::u16string_view keysOf(const KeyLine& line) const { return std::u16string_view(keyText).substr(line.at, line.size); }
     bool package = false; // PackageHeader
 };
 
@@ -944,17 +951,25 @@ bool unescapeHeader(std::string_view value, std::u16string& out)
 {
     out.clear();
     if (value.find('\\') == std::string_view::npos) { // nothing escaped: as it is
-        // The short way for what the code page holds, as a card's keys always are.
-        char bytes[256 + Utf8ToCp1252Slack];
-        const char* const end = value.data() + value.size();
-        if (const char* const last = value.size() <= 256 ? utf8ToCp1252(value.data(), end, end, bytes) : nullptr) {
-            const char16_t* const decode = cards::cp1252DecodeTable();
-            out.resize(std::size_t(last - bytes));
-            for (std::size_t k = 0; k < out.size(); ++k)
-                out[k] = decode[static_cast<unsigned char>(bytes[k])];
-            return true;
+        // The short way for letters of one and two bytes, as a card's keys are.
+        out.resize(value.size());
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < value.size(); ++i, ++n) {
+            const auto b = static_cast<unsigned char>(value[i]);
+            if (b < 0x80) {
+                out[n] = char16_t(b);
+                continue;
+            }
+            const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0u;
+            if (b < 0xC2 || b > 0xDF || (next & 0xC0) != 0x80) {
+                out.clear();
+                return appendUtf8(value, out);
+            }
+            out[n] = char16_t(((b & 0x1Fu) << 6) | (next & 0x3Fu));
+            ++i;
         }
-        return appendUtf8(value, out);
+        out.resize(n);
+        return true;
     }
     std::u16string raw;
     if (!appendUtf8(value, raw))
@@ -975,6 +990,7 @@ bool unescapeHeader(std::string_view value, std::u16string& out)
 
 bool readHead(Reader& reader, Head& head, std::string& problem)
 {
+    std::u16string typed; // a key line's keys, the buffer used again
     for (bool first = true; !reader.atEnd(); first = false) {
         Reader ahead = reader;
         const std::string_view next = ahead.takeLine();
@@ -1046,7 +1062,6 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
         } else if (key == KeysHeader + 1) {
             const std::size_t second = value.find(':');
             std::size_t card = 0;
-            std::u16string typed;
             const std::string_view number = value.substr(0, second);
             const bool digits = !number.empty() && number.size() < 6
                                 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -1056,7 +1071,8 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
                 problem = lineText(line()) + "#tasten braucht eine Kartennummer, einen Doppelpunkt und die Tasten.";
                 return false;
             }
-            head.keys.emplace_back(card, std::move(typed));
+            head.keys.push_back({card, head.keyText.size(), typed.size()});
+            head.keyText += typed;
         } else {
             for (const HeaderKey& own : OwnHeader) {
                 if (key != own.key)
@@ -1072,17 +1088,17 @@ bool readHead(Reader& reader, Head& head, std::string& problem)
     }
     // Ours come in the cards' order; others may not, and a card named twice
     // keeps its last line.
-    const auto byCard = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (std::adjacent_find(head.keys.begin(), head.keys.end(), [](const auto& a, const auto& b) {
-            return a.first >= b.first;
+    using KeyLine = Head::KeyLine;
+    if (std::adjacent_find(head.keys.begin(), head.keys.end(), [](const KeyLine& a, const KeyLine& b) {
+            return a.card >= b.card;
         }) != head.keys.end()) {
-        std::stable_sort(head.keys.begin(), head.keys.end(), byCard);
-        std::vector<std::pair<std::size_t, std::u16string>> last;
-        for (auto& line : head.keys) {
-            if (!last.empty() && last.back().first == line.first)
-                last.back() = std::move(line);
+        std::stable_sort(head.keys.begin(), head.keys.end(), [](const KeyLine& a, const KeyLine& b) { return a.card < b.card; });
+        std::vector<KeyLine> last;
+        for (const KeyLine& line : head.keys) {
+            if (!last.empty() && last.back().card == line.card)
+                last.back() = line;
             else
-                last.push_back(std::move(line));
+                last.push_back(line);
         }
         head.keys = std::move(last);
     }
@@ -1363,9 +1379,9 @@ struct KeysBack {
     bool mayQuote = false; // some pronunciation now holds a straight quote
 };
 
-KeysBack pronunciationsToKeys(std::vector<cards::Card>& cards, std::size_t begin, std::size_t end,
-                              const std::vector<std::pair<std::size_t, std::u16string>>& keys)
+KeysBack pronunciationsToKeys(std::vector<cards::Card>& cards, std::size_t begin, std::size_t end, const Head& head)
 {
+    const std::vector<Head::KeyLine>& keys = head.keys;
     KeysBack back;
     std::array<bool, 256> plainByte{};
     for (std::size_t c = 0; c < 0x80; ++c)
@@ -1373,7 +1389,7 @@ KeysBack pronunciationsToKeys(std::vector<cards::Card>& cards, std::size_t begin
     std::u16string text;
     // The key lines come in the cards' order: followed along, not looked up.
     auto nextKeys = std::lower_bound(keys.begin(), keys.end(), begin + 1,
-                                     [](const auto& line, std::size_t card) { return line.first < card; });
+                                     [](const Head::KeyLine& line, std::size_t card) { return line.card < card; });
     for (std::size_t i = begin; i < end; ++i) {
         cards::Text& pronunciation = cards[i].phonetic;
         if (pronunciation.empty())
@@ -1387,12 +1403,15 @@ KeysBack pronunciationsToKeys(std::vector<cards::Card>& cards, std::size_t begin
         pronunciation.copyTo(text.data());
         if (typedAsKeys(text))
             continue;
-        while (nextKeys != keys.end() && nextKeys->first < i + 1)
+        while (nextKeys != keys.end() && nextKeys->card < i + 1)
             ++nextKeys;
-        if (const auto typed = nextKeys; typed != keys.end() && typed->first == i + 1 && keysGiveIpa(typed->second, text)) {
-            pronunciation = cards::Text(typed->second);
-            back.mayQuote = back.mayQuote || typed->second.find(u'"') != std::u16string::npos;
-            continue;
+        if (nextKeys != keys.end() && nextKeys->card == i + 1) {
+            const std::u16string_view typed = head.keysOf(*nextKeys);
+            if (keysGiveIpa(typed, text)) {
+                pronunciation = cards::Text(typed);
+                back.mayQuote = back.mayQuote || typed.find(u'"') != std::u16string_view::npos;
+                continue;
+            }
         }
         std::u16string unknown;
         std::u16string keysOf = ipaToKeys(text, &unknown);
@@ -1683,11 +1702,11 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
         if (middle < cardsRead.size()) {
             try {
                 second = std::async(std::launch::async, pronunciationsToKeys, std::ref(cardsRead), middle,
-                                    cardsRead.size(), std::cref(head.keys));
+                                    cardsRead.size(), std::cref(head));
             } catch (const std::system_error&) { // no thread to be had: all on this one
             }
         }
-        halves.push_back(pronunciationsToKeys(cardsRead, 0, second.valid() ? middle : cardsRead.size(), head.keys));
+        halves.push_back(pronunciationsToKeys(cardsRead, 0, second.valid() ? middle : cardsRead.size(), head));
         if (second.valid())
             halves.push_back(second.get());
     }
