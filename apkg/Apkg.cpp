@@ -1267,63 +1267,6 @@ zip_int64_t packageSource(void* state, void* data, zip_uint64_t length, zip_sour
 constexpr char CollectionName[] = "collection.anki2";
 constexpr std::size_t CollectionAt = 30 + sizeof CollectionName - 1;
 
-// Two entries, both stored, written by libzip: the collection (deflating it
-// took longer than the rest of the export together, and again on every
-// import) and the empty media index. The collection is `size` bytes at
-// `at` in `pages`; at CollectionAt, pages becomes the package.
-QByteArray zipPackage(QByteArray& pages, std::size_t at, std::size_t size, bool inPlace, std::string& failure)
-{
-    PackageBytes package;
-    zip_error_init(&package.error);
-    const auto done = qScopeGuard([&] { zip_error_fini(&package.error); });
-    failure = "ZIP-Archiv lässt sich nicht anlegen.";
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* out = zip_source_function_create(packageSource, &package, &error);
-    zip_error_fini(&error);
-    if (!out)
-        return {};
-    zip_source_keep(out);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(out, zip_source_free);
-    zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
-    if (!zip)
-        return {};
-    static const char media[] = "{}";
-    zip_source_t* collection = zip_source_buffer(zip, pages.constData() + at, zip_uint64_t(size), 0);
-    zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
-    const zip_int64_t index = collection ? zip_file_add(zip, CollectionName, collection, ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0) {
-        zip_source_free(collection);
-        zip_source_free(mediaSource);
-        zip_discard(zip);
-        return {};
-    }
-    zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(mediaSource);
-        zip_discard(zip);
-        return {};
-    }
-    // Room for the whole package at once: the collection, and headers.
-    package.room = size + (std::size_t(1) << 16);
-    if (inPlace && at == CollectionAt) {
-        package.holding = &pages;
-        package.collectionAt = at;
-        package.collectionSize = size;
-    }
-    failure = "ZIP-Archiv lässt sich nicht schreiben.";
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
-        if (package.holding && pages.isEmpty())
-            pages = std::move(package.writing); // not given back by a rollback
-        if (package.refused) // libzip put the data elsewhere: into a buffer of its own, then
-            return zipPackage(pages, at, size, false, failure);
-        return {};
-    }
-    failure.clear();
-    return std::move(package.bytes);
-}
-
 } // namespace
 
 WriteResult writePackage(const cards::CardSet& set)
@@ -1387,12 +1330,72 @@ WriteResult writePackage(const cards::CardSet& set)
             return fail("die Sammlung ist für ein ZIP-Archiv zu groß.");
         db.reset();
         std::string failure;
-        result.bytes = zipPackage(pages, Offset, std::size_t(size), true, failure);
+        result.bytes = detail::zipPackage(pages, Offset, std::size_t(size), true, failure);
         if (!failure.empty())
             return fail(failure);
         result.ok = true;
         return result;
     }
 }
+
+namespace detail {
+
+// Two entries, both stored, written by libzip: the collection (deflating it
+// took longer than the rest of the export together, and again on every
+// import) and the empty media index.
+QByteArray zipPackage(QByteArray& pages, std::size_t at, std::size_t size, bool inPlace, std::string& failure)
+{
+    PackageBytes package;
+    zip_error_init(&package.error);
+    const auto done = qScopeGuard([&] { zip_error_fini(&package.error); });
+    failure = "ZIP-Archiv lässt sich nicht anlegen.";
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_function_create(packageSource, &package, &error);
+    zip_error_fini(&error);
+    if (!out)
+        return {};
+    zip_source_keep(out);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(out, zip_source_free);
+    zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
+    if (!zip)
+        return {};
+    static const char media[] = "{}";
+    zip_source_t* collection = zip_source_buffer(zip, pages.constData() + at, zip_uint64_t(size), 0);
+    zip_source_t* mediaSource = zip_source_buffer(zip, media, 2, 0);
+    const zip_int64_t index = collection ? zip_file_add(zip, CollectionName, collection, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        zip_source_free(collection);
+        zip_source_free(mediaSource);
+        zip_discard(zip);
+        return {};
+    }
+    zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    if (zip_file_add(zip, "media", mediaSource, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(mediaSource);
+        zip_discard(zip);
+        return {};
+    }
+    // Room for the whole package at once: the collection, and headers.
+    package.room = size + (std::size_t(1) << 16);
+    if (inPlace) {
+        package.holding = &pages;
+        package.collectionAt = at;
+        package.collectionSize = size;
+    }
+    failure = "ZIP-Archiv lässt sich nicht schreiben.";
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        if (package.holding && pages.isEmpty())
+            pages = std::move(package.writing); // not given back by a rollback
+        if (package.refused) // libzip put the data elsewhere: into a buffer of its own, then
+            return zipPackage(pages, at, size, false, failure);
+        return {};
+    }
+    failure.clear();
+    return std::move(package.bytes);
+}
+
+} // namespace detail
 
 } // namespace apkg

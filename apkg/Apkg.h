@@ -51,4 +51,15 @@ struct WriteResult {
 // "Vokabelsuite" with five fields, one deck named like the set.
 WriteResult writePackage(const cards::CardSet& set);
 
+namespace detail {
+
+// The package of a collection that lies `size` bytes at `at` in `pages`;
+// with inPlace, libzip writes it around the collection there (pages is
+// then taken), where that is where the collection's data belongs; else,
+// or where libzip puts it elsewhere, into a buffer of its own. Empty, with
+// `failure`, where libzip fails. Given out for the tests.
+QByteArray zipPackage(QByteArray& pages, std::size_t at, std::size_t size, bool inPlace, std::string& failure);
+
+} // namespace detail
+
 } // namespace apkg

@@ -165,6 +165,8 @@ private slots:
     void damaged();
     void limits();
     void unencodableNamesTheCard();
+    void packageAroundTheCollection_data();
+    void packageAroundTheCollection();
 };
 
 // Out and back through a package gives the card file byte for byte; inside,
@@ -365,6 +367,57 @@ void TestApkg::unencodableNamesTheCard()
              run.err.constData());
     QVERIFY2(!run.err.contains("Zeile"), run.err.constData());
     QVERIFY(!QFile::exists(folder.path("out.vkd")));
+}
+
+
+// The package written around the collection where it lies, or, where libzip
+// puts the collection's data elsewhere or is not asked to, into a buffer of
+// its own; each holds the collection whole.
+void TestApkg::packageAroundTheCollection_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("taken"); // the package is the buffer the collection lay in
+    const int dataAt = 30 + 16;      // a local header and "collection.anki2"
+    QTest::newRow("in place") << dataAt << true << true;
+    QTest::newRow("in place, but libzip writes the data before it") << dataAt + 8 << true << false;
+    QTest::newRow("in place, but libzip writes the data after it") << dataAt - 6 << true << false;
+    QTest::newRow("into a buffer of its own") << dataAt << false << false;
+}
+
+void TestApkg::packageAroundTheCollection()
+{
+    QFETCH(int, at);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, taken);
+    QByteArray collection;
+    for (int i = 0; i < 50000; ++i) // longer than libzip's pieces, none like the next
+        collection += QByteArray::number(i * 7919) + ' ';
+    QByteArray pages = QByteArray(at, '#') + collection + QByteArray(1 << 16, '\0');
+    std::string failure;
+    const QByteArray package = apkg::detail::zipPackage(pages, std::size_t(at), std::size_t(collection.size()), inPlace, failure);
+    QVERIFY2(failure.empty(), failure.c_str());
+    QCOMPARE(pages.isEmpty(), taken);
+    if (!taken)
+        QCOMPARE(pages.mid(at, collection.size()), collection);
+
+    zip_source_t* source = zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, nullptr);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
+    QVERIFY(zip);
+    const auto entry = [zip](const char* name) {
+        zip_stat_t stat;
+        if (zip_stat(zip, name, 0, &stat) != 0)
+            return QByteArray("<none>");
+        QByteArray bytes(qsizetype(stat.size), '\0');
+        zip_file_t* file = zip_fopen(zip, name, 0);
+        const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file); // also where libzip checks the CRC
+        return read == zip_int64_t(stat.size) ? bytes : QByteArray("<short>");
+    };
+    QCOMPARE(zip_get_num_entries(zip, 0), zip_int64_t(2));
+    QVERIFY(entry("collection.anki2") == collection);
+    QCOMPARE(entry("media"), QByteArray("{}"));
+    zip_discard(zip);
 }
 
 QTEST_GUILESS_MAIN(TestApkg)
