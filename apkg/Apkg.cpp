@@ -749,14 +749,18 @@ CREATE TABLE revlog (id integer primary key, cid integer not null, usn integer n
 CREATE TABLE graves (usn integer not null, oid integer not null, type integer not null);
 )";
 
-// Made once the rows are in: sorting them once is quicker than keeping each
-// index in order row by row.
-constexpr char Indexes[] = R"(
-CREATE INDEX ix_notes_usn on notes (usn);
+// The cards' indexes are made before the cards go in, in one statement in
+// the order of all three, so that each index grows at its end; the notes'
+// are made once the rows are in: sorting them once is quicker than keeping
+// each in order row by row.
+constexpr char CardIndexes[] = R"(
 CREATE INDEX ix_cards_usn on cards (usn);
-CREATE INDEX ix_revlog_usn on revlog (usn);
 CREATE INDEX ix_cards_nid on cards (nid);
 CREATE INDEX ix_cards_sched on cards (did, queue, due);
+)";
+constexpr char Indexes[] = R"(
+CREATE INDEX ix_notes_usn on notes (usn);
+CREATE INDEX ix_revlog_usn on revlog (usn);
 CREATE INDEX ix_revlog_cid on revlog (cid);
 CREATE INDEX ix_notes_csum on notes (csum);
 )";
@@ -1094,7 +1098,9 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
         }
     }
     // One card for each note, all in one statement: the cards' pages then lie
-    // together, apart from the notes', which makes their indexes quicker to build.
+    // together, apart from the notes'.
+    if (!exec(db, CardIndexes))
+        return failed();
     {
         Stmt cards = prepare(db, "INSERT INTO cards SELECT id, id, ?1, 0, ?2, -1, 0, 0, id - ?3, 0, 0, 0, 0, 0, 0, 0, 0, '' "
                                  "FROM notes ORDER BY id");
