@@ -1210,9 +1210,17 @@ struct CardLines {
     bool deckTaken = false; // an earlier part has the first deck
     std::size_t secondFrom = 0; // the cards from here on were read on a second thread, with texts of their own
     bool mayQuote = false;  // some card text may hold a straight quote
-    // The first fault; reading stopped at it.
+    // The first fault; reading stopped at it. In a package, whose table the
+    // user never sees, it is named by card: the message then follows
+    // "Karte N" of the card numbered faultCard here.
     std::string message;
     bool notUtf8 = false;
+    std::size_t faultCard = 0;
+
+    std::string fault(std::size_t cardsBefore) const
+    {
+        return faultCard ? "Karte " + std::to_string(cardsBefore + faultCard) + message : message;
+    }
 };
 
 // The card of one record; false with lines.message on a fault.
@@ -1266,7 +1274,12 @@ bool addCard(const Reader& reader, const Record& record, const CardShape& shape,
         std::u16string text;
         lines.mayQuote = lines.mayQuote || field.find_first_of("\"&") != std::string_view::npos;
         if (!appendUtf8(field, text)) {
-            lines.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+            if (head.package && to) {
+                lines.message = std::string(", Feld „") + cards::fieldDisplayName(*to) + "“: kein gültiges UTF-8.";
+                lines.faultCard = lines.cards.size();
+            } else {
+                lines.message = where() + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+            }
             lines.notUtf8 = true;
             return false;
         }
@@ -1355,7 +1368,7 @@ bool readAllCardLines(Reader& reader, const CardShape& shape, CardLines& lines)
         return false;
     }
     if (!rest.message.empty()) {
-        lines.message = std::move(rest.message);
+        lines.message = rest.fault(lines.cards.size());
         lines.notUtf8 = rest.notUtf8;
         return false;
     }
@@ -1665,13 +1678,13 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
                 fields.push_back(isMeta(c) ? std::nullopt : std::optional<cards::Field>(ColumnOrder[k++]));
         }
         if (!addCard(reader, record, shape, first)) {
-            result.message = std::move(first.message);
+            result.message = first.fault(0);
             result.notUtf8 = first.notUtf8;
             return result;
         }
     }
     if (!readAllCardLines(reader, shape, first)) {
-        result.message = std::move(first.message);
+        result.message = first.fault(0);
         result.notUtf8 = first.notUtf8;
         return result;
     }

@@ -164,7 +164,8 @@ private slots:
     void damaged_data();
     void damaged();
     void limits();
-    void unencodableNamesTheCard();
+    void faultsNameTheCard_data();
+    void faultsNameTheCard();
     void packageAroundTheCollection_data();
     void packageAroundTheCollection();
 };
@@ -355,16 +356,28 @@ void TestApkg::limits()
 
 // A character a card file cannot hold is said by card and field: the lines of
 // the table a package becomes on the way are none the user has seen.
-void TestApkg::unencodableNamesTheCard()
+void TestApkg::faultsNameTheCard_data()
 {
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("characters a card file cannot hold")
+        << QByteArray("Haus \xE2\x98\xBA")
+        << QByteArray("2 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
+                      "  Karte 1, Feld „Deutsch“: „☺“ (U+263A)\n"
+                      "  Karte 1, Feld „Text für Deutsch“: „ʊ“ (U+028A)");
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("Haus \xFF") << QByteArray("Karte 1, Feld „Deutsch“: kein gültiges UTF-8.");
+}
+
+// A package's table is never seen: its faults are named by card and field, not by a line of it.
+void TestApkg::faultsNameTheCard()
+{
+    QFETCH(QByteArray, front);
+    QFETCH(QByteArray, message);
     Folder folder;
-    const Run run = cardtool({"import", folder.put("deck.apkg", zipOf({{"collection.anki2", legacyCollection("Haus \xE2\x98\xBA")}})),
+    const Run run = cardtool({"import", folder.put("deck.apkg", zipOf({{"collection.anki2", legacyCollection(front)}})),
                               folder.path("out.vkd")});
     QCOMPARE(run.code, 1);
-    QVERIFY2(run.err.contains("2 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
-                              "  Karte 1, Feld „Deutsch“: „☺“ (U+263A)\n"
-                              "  Karte 1, Feld „Text für Deutsch“: „ʊ“ (U+028A)"),
-             run.err.constData());
+    QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY2(!run.err.contains("Zeile"), run.err.constData());
     QVERIFY(!QFile::exists(folder.path("out.vkd")));
 }

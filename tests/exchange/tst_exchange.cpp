@@ -301,6 +301,8 @@ private slots:
         const QByteArray line = QByteArray(60, 'x') + "\t\xC3\xA4\n";
         QTest::newRow("no UTF-8 late in a large table") << line.repeated(20000) + "c\t\xE4\n" + line
                                                         << "Zeile 20001: kein gültiges UTF-8";
+        QTest::newRow("no UTF-8 late in a large table of a package")
+            << "#paket:anki\n" + line.repeated(20000) + "c\t\xE4\n" + line << "Karte 20001, Feld „Vokabel“: kein gültiges UTF-8.";
         QTest::newRow("no UTF-8 early in a large table, another fault late")
             << line + "c\t\xE4\n" + line.repeated(20000) + "a\tb\tc\n" << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("lines counted across every kind of break in quotes")
