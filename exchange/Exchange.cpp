@@ -815,6 +815,19 @@ public:
 
     bool atLineEnd() const { return atEnd() || peek() == '\n' || peek() == '\r'; }
 
+    // Passes over a blank line or a comment line between the cards, as Anki
+    // does; false where a card line starts.
+    bool skipNoCard()
+    {
+        if (atLineEnd())
+            skipLineEnd();
+        else if (peek() == '#')
+            takeLine();
+        else
+            return false;
+        return true;
+    }
+
     void skipLineEnd()
     {
         if (atEnd())
@@ -1304,15 +1317,8 @@ bool readCardLines(Reader& reader, std::size_t stop, const CardShape& shape, Car
 {
     Record record;
     while (!reader.atEnd() && reader.at() < stop) {
-        // Blank lines and comment lines between the cards are passed over, as Anki does.
-        if (reader.atLineEnd()) {
-            reader.skipLineEnd();
+        if (reader.skipNoCard())
             continue;
-        }
-        if (reader.peek() == '#') {
-            reader.takeLine();
-            continue;
-        }
         if (quit && quit->load(std::memory_order_relaxed))
             return true;
         if (!reader.takeRecord(*shape.head.separator, record, lines.message) || !addCard(reader, record, shape, lines))
@@ -1625,15 +1631,8 @@ static ImportResult importUtf8(std::string_view bytes, const ImportOptions& opti
     std::optional<cards::Text> headerLanguage; // the language a header row names
     Record record;
     while (!reader.atEnd() && first.cards.empty()) {
-        // Blank lines and comment lines between the cards are passed over, as Anki does.
-        if (reader.atLineEnd()) {
-            reader.skipLineEnd();
+        if (reader.skipNoCard())
             continue;
-        }
-        if (reader.peek() == '#') {
-            reader.takeLine();
-            continue;
-        }
         if (!head.separator) {
             // Looked at once, on the first card line.
             Reader probe = reader;
