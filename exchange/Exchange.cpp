@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <atomic>
 #include <future>
 #include <map>
 #include <system_error>
@@ -1208,7 +1208,11 @@ struct CardShape {
     const std::size_t& countStart;                          // where the line that set it starts
 };
 
-// The cards of some of a table's lines, their texts in a buffer of their own.
+// The cards of some of a table's lines. Their texts go into one buffer,
+// turned into Windows-1252 on the way, and point into it as the texts of a
+// card file read do: no UTF-16 copy and no allocation for each. They take no
+// more bytes than their lines (and the few the conversion may write past
+// its end).
 struct CardLines {
     CardLines(std::size_t textRoom, std::size_t cardRoom) : texts(textRoom)
     {
