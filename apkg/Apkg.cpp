@@ -22,7 +22,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
