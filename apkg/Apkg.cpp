@@ -1210,23 +1210,19 @@ zip_int64_t packageSource(void* state, void* data, zip_uint64_t length, zip_sour
         return 0;
     case ZIP_SOURCE_WRITE: {
         const zip_uint64_t end = p->at + length;
-        char* const to = p->writing.data() + p->at;
         const zip_uint64_t collectionEnd = p->collectionAt + p->collectionSize;
-        if (p->holding && p->at < collectionEnd && end > p->collectionAt) {
-            if (p->at < p->collectionAt || end > collectionEnd || std::memcmp(to, data, length) != 0) {
-                p->refused = true;
-                zip_error_set(&p->error, ZIP_ER_WRITE, 0);
-                return -1;
-            }
-        } else {
-            if (end > zip_uint64_t(p->writing.size())) {
-                if (p->holding) { // a buffer that holds the collection is not moved
-                    p->refused = true;
-                    zip_error_set(&p->error, ZIP_ER_WRITE, 0);
-                    return -1;
-                }
+        const bool onCollection = p->holding && p->at < collectionEnd && end > p->collectionAt;
+        // Over the collection only its own bytes, and a buffer that holds it is not moved.
+        if (onCollection ? p->at < p->collectionAt || end > collectionEnd
+                               || std::memcmp(p->writing.constData() + p->at, data, length) != 0
+                         : p->holding && end > zip_uint64_t(p->writing.size())) {
+            p->refused = true;
+            zip_error_set(&p->error, ZIP_ER_WRITE, 0);
+            return -1;
+        }
+        if (!onCollection) {
+            if (end > zip_uint64_t(p->writing.size()))
                 p->writing.resize(qsizetype(end));
-            }
             std::memcpy(p->writing.data() + p->at, data, length);
         }
         p->at = end;

@@ -59,6 +59,16 @@ QByteArray database(const QByteArray& sql)
     return result;
 }
 
+// The notes and cards tables, the same in both schemas.
+const QByteArray NotesAndCards =
+    "CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null, mod integer not null,"
+    " usn integer not null, tags text not null, flds text not null, sfld integer not null, csum integer not null,"
+    " flags integer not null, data text not null);"
+    "CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null, ord integer not null,"
+    " mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not null,"
+    " ivl integer not null, factor integer not null, reps integer not null, lapses integer not null,"
+    " left integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);";
+
 // Anki's legacy schema, as far as a reader needs it: note types and decks as
 // JSON in col, notes with their fields separated by 0x1f.
 QByteArray legacyCollection(const QByteArray& firstFront)
@@ -67,13 +77,7 @@ QByteArray legacyCollection(const QByteArray& firstFront)
         "CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null, scm integer not null,"
         " ver integer not null, dty integer not null, usn integer not null, ls integer not null, conf text not null,"
         " models text not null, decks text not null, dconf text not null, tags text not null);"
-        "CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null, mod integer not null,"
-        " usn integer not null, tags text not null, flds text not null, sfld integer not null, csum integer not null,"
-        " flags integer not null, data text not null);"
-        "CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null, ord integer not null,"
-        " mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not null,"
-        " ivl integer not null, factor integer not null, reps integer not null, lapses integer not null,"
-        " left integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);"
+        + NotesAndCards +
         "INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}',"
         " '{\"77\": {\"id\": 77, \"name\": \"Einfach\", \"flds\": [{\"name\": \"Rückseite\", \"ord\": 1},"
         " {\"name\": \"Vorderseite\", \"ord\": 0}, {\"name\": \"IPA\", \"ord\": 2}]}}',"
@@ -95,13 +99,7 @@ QByteArray newerCollection()
         " primary key (ntid, ord)) without rowid;"
         "CREATE TABLE decks (id integer primary key not null, name text not null, mtime_secs integer not null,"
         " usn integer not null, common blob not null, kind blob not null);"
-        "CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null, mod integer not null,"
-        " usn integer not null, tags text not null, flds text not null, sfld integer not null, csum integer not null,"
-        " flags integer not null, data text not null);"
-        "CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null, ord integer not null,"
-        " mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not null,"
-        " ivl integer not null, factor integer not null, reps integer not null, lapses integer not null,"
-        " left integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);"
+        + NotesAndCards +
         "INSERT INTO notetypes VALUES (88, 'Basic', 0, 0, x'');"
         "INSERT INTO fields VALUES (88, 0, 'Front', x''), (88, 1, 'Back', x'');"
         "INSERT INTO decks VALUES (1, 'Default', 0, 0, x'', x''), (6, 'Französisch\x1fKüche', 0, 0, x'', x'');"
