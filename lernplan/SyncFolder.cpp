@@ -1,0 +1,538 @@
+#include "SyncFolder.h"
+
+#include "SyncLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_set>
+
+namespace lernplan {
+
+namespace {
+
+const QString FolderKey = QStringLiteral("syncFolder");
+const QString IdKey = QStringLiteral("syncId");
+const QString NameKey = QStringLiteral("syncName");
+// Our own file as we left it: its path, size, last record and last review written.
+const QString FileKey = QStringLiteral("syncFile");
+const QString SizeKey = QStringLiteral("syncSize");
+const QString SeqKey = QStringLiteral("syncSeq");
+const QString ExportedKey = QStringLiteral("syncExported");
+
+const char* const Tables[] = {
+    "CREATE TABLE IF NOT EXISTS sync_origins(origin TEXT PRIMARY KEY, seq INTEGER NOT NULL,"
+    " size INTEGER NOT NULL, modified INTEGER NOT NULL, name TEXT NOT NULL) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS sync_foreign(review_id INTEGER PRIMARY KEY)",
+    "CREATE TABLE IF NOT EXISTS sync_sets(set_id INTEGER PRIMARY KEY, cards INTEGER NOT NULL)",
+    // A card's reviews in time order, for merging and recomputing it.
+    "CREATE INDEX IF NOT EXISTS reviews_by_card ON reviews(set_id, card, time)",
+};
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// At most `limit` bytes of a plain file; nothing when it cannot be read or is larger.
+std::optional<QByteArray> readBounded(const QString& path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return std::nullopt;
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit)
+        return std::nullopt;
+    return bytes;
+}
+
+qint64 fileTime(const QFileInfo& info)
+{
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
+} // namespace
+
+QString arrivalText(const SyncArrival& arrival)
+{
+    const QString count = arrival.reviews == 1 ? QStringLiteral("1 Wiederholung")
+                                               : QStringLiteral("%1 Wiederholungen").arg(arrival.reviews);
+    return arrival.name.isEmpty() ? QStringLiteral("%1 von einem anderen Computer").arg(count)
+                                  : QStringLiteral("%1 vom %2").arg(count, arrival.name);
+}
+
+struct SyncFolder::Own {
+    qint64 seq = 0;
+    qint64 exported = 0;
+    std::map<qint64, qint64> declared; // set → cards announced
+    // Reviews already in the file (card, time) when it had to be read back.
+    std::set<std::pair<CardKey, qint64>> present;
+};
+
+std::optional<QString> SyncFolder::text(const QString& key)
+{
+    const std::optional<QVariant> value = m_store.setting(key);
+    if (!value)
+        return m_store.broken() ? std::nullopt : std::optional<QString>(QString());
+    return value->toString();
+}
+
+QString SyncFolder::folder()
+{
+    return text(FolderKey).value_or(QString());
+}
+
+bool SyncFolder::setFolder(const QString& given, QString* problem)
+{
+    QString folder = given.trimmed();
+    if (folder == QLatin1String("-"))
+        folder.clear();
+    if (!folder.isEmpty()) {
+        const QFileInfo info(folder);
+        if (!info.isDir()) {
+            if (problem)
+                *problem = QStringLiteral("Der Abgleichsordner „%1“ ist kein Ordner.").arg(shown(folder));
+            return false;
+        }
+        folder = info.canonicalFilePath();
+    }
+    if (folder == this->folder())
+        return true;
+    if (!m_store.setSetting(FolderKey, folder)) {
+        if (problem)
+            *problem = m_store.lastMessage();
+        return false;
+    }
+    return true;
+}
+
+QString SyncFolder::name()
+{
+    const QString name = text(NameKey).value_or(QString());
+    return name.isEmpty() ? synclog::cleanName(QSysInfo::machineHostName()) : name;
+}
+
+bool SyncFolder::setName(const QString& name)
+{
+    return m_store.setSetting(NameKey, synclog::cleanName(name));
+}
+
+QByteArray SyncFolder::id()
+{
+    const QByteArray id = text(IdKey).value_or(QString()).toLatin1();
+    if (synclog::isInstallationId(id))
+        return id;
+    const QByteArray made = synclog::newInstallationId();
+    return m_store.setSetting(IdKey, QString::fromLatin1(made)) ? made : QByteArray();
+}
+
+bool SyncFolder::prepare()
+{
+    if (m_store.broken())
+        return false;
+    if (m_prepared)
+        return true;
+    if (!m_store.begin())
+        return false;
+    for (const char* statement : Tables) {
+        if (!m_store.exec(QString::fromLatin1(statement))) {
+            m_store.rollback();
+            return false;
+        }
+    }
+    m_prepared = m_store.commit();
+    return m_prepared;
+}
+
+// Our own file is not as we left it (first write, another folder, a crash
+// in the middle of a write, a copy from a backup): what it holds is read
+// back, so nothing is written twice and the numbers go on without a gap.
+bool SyncFolder::recover(Own& own, const QString& path, SyncReport& report)
+{
+    own = Own{};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    const std::optional<QByteArray> bytes =
+        info.isFile() && !info.isSymLink() ? readBounded(path, synclog::MaxFileSize) : std::nullopt;
+    const synclog::Parsed parsed = bytes ? synclog::parse(*bytes, QDateTime::currentMSecsSinceEpoch())
+                                         : synclog::Parsed{};
+    if (!bytes || !parsed.ok() || (parsed.lastSeq > 0 && parsed.id != id())) {
+        report.problems << QStringLiteral("Die eigene Datei „%1“ im Abgleichsordner ist nicht lesbar; "
+                                          "die Wiederholungen werden nicht abgeglichen.")
+                               .arg(shown(path));
+        return false;
+    }
+    if (parsed.wholeBytes < bytes->size()) {
+        // A write of ours cut short: the unfinished record was never whole for anyone.
+        QFile file(path);
+        if (!file.resize(parsed.wholeBytes)) {
+            report.problems << QStringLiteral("Die eigene Datei „%1“ im Abgleichsordner kann nicht "
+                                              "geschrieben werden.")
+                                   .arg(shown(path));
+            return false;
+        }
+    }
+    own.seq = parsed.lastSeq;
+    for (const auto& [set, cards] : parsed.sets)
+        own.declared[set] = qint64(cards.size());
+    for (const synclog::Review& review : parsed.reviews)
+        own.present.emplace(review.card, review.timeMs);
+    return true;
+}
+
+bool SyncFolder::writeOwn(SyncReport& report)
+{
+    const QString folder = this->folder();
+    if (folder.isEmpty())
+        return !m_store.broken();
+    if (!QFileInfo(folder).isDir()) {
+        report.problems << QStringLiteral("Der Abgleichsordner „%1“ fehlt; die Wiederholungen werden nicht "
+                                          "abgeglichen.")
+                               .arg(shown(folder));
+        return false;
+    }
+    const QByteArray id = this->id();
+    if (id.isEmpty() || !prepare())
+        return false;
+    const QString path = QDir(folder).filePath(synclog::fileNameFor(id));
+    const QFileInfo info(path);
+    if (info.exists() && (info.isSymLink() || !info.isFile())) {
+        report.problems << QStringLiteral("„%1“ im Abgleichsordner ist keine Datei; die Wiederholungen werden "
+                                          "nicht abgeglichen.")
+                               .arg(shown(path));
+        return false;
+    }
+
+    Own own;
+    const bool asLeft = info.exists() && text(FileKey).value_or(QString()) == path
+                        && text(SizeKey).value_or(QString()).toLongLong() == info.size();
+    if (asLeft) {
+        own.seq = text(SeqKey).value_or(QString()).toLongLong();
+        own.exported = text(ExportedKey).value_or(QString()).toLongLong();
+        QSqlQuery sets(QSqlDatabase::database(m_store.m_connection, false));
+        sets.setForwardOnly(true);
+        if (!sets.prepare(QStringLiteral("SELECT set_id, cards FROM sync_sets")) || !m_store.exec(sets))
+            return false;
+        while (sets.next())
+            own.declared[sets.value(0).toLongLong()] = sets.value(1).toLongLong();
+    } else if (!recover(own, path, report)) {
+        return false;
+    }
+
+    QSqlDatabase db = QSqlDatabase::database(m_store.m_connection, false);
+    QSqlQuery reviews(db);
+    reviews.setForwardOnly(true);
+    reviews.prepare(QStringLiteral("SELECT id, set_id, card, time, grade FROM reviews WHERE id > ?"
+                                   " AND id NOT IN (SELECT review_id FROM sync_foreign) ORDER BY id"));
+    reviews.bindValue(0, own.exported);
+    if (!m_store.exec(reviews))
+        return false;
+    synclog::Writer writer(own.seq);
+    if (own.seq == 0)
+        writer.installation(id, name());
+    qint64 exported = own.exported;
+    std::map<qint64, qint64> announce; // sets whose list changed since our file named it
+    struct Row {
+        qint64 set;
+        CardKey card;
+        qint64 time;
+        int grade;
+    };
+    std::vector<Row> rows;
+    while (reviews.next()) {
+        exported = reviews.value(0).toLongLong();
+        const Row row{reviews.value(1).toLongLong(), reviews.value(2).toLongLong(), reviews.value(3).toLongLong(),
+                      std::clamp(reviews.value(4).toInt(), 1, 4)};
+        if (own.present.count({row.card, row.time}))
+            continue;
+        rows.push_back(row);
+    }
+    reviews.finish();
+    if (rows.empty() && exported == own.exported && own.seq > 0 && asLeft)
+        return true;
+    for (const Row& row : rows) {
+        if (!announce.count(row.set)) {
+            QSqlQuery cards(db);
+            cards.setForwardOnly(true);
+            cards.prepare(QStringLiteral("SELECT card FROM cards WHERE set_id = ? ORDER BY card"));
+            cards.bindValue(0, row.set);
+            if (!m_store.exec(cards))
+                return false;
+            std::vector<CardKey> list;
+            while (cards.next())
+                list.push_back(cards.value(0).toLongLong());
+            announce[row.set] = qint64(list.size());
+            const auto declared = own.declared.find(row.set);
+            if (declared == own.declared.end() || declared->second != qint64(list.size()))
+                writer.set(row.set, list);
+        }
+        writer.review(row.set, row.card, row.time, row.grade);
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
+        || file.write(writer.bytes()) != writer.bytes().size() || !file.flush()) {
+        report.problems << QStringLiteral("Die eigene Datei „%1“ im Abgleichsordner kann nicht geschrieben "
+                                          "werden.")
+                               .arg(shown(path));
+        return false;
+    }
+    const qint64 size = file.size();
+    file.close();
+    for (const auto& [set, count] : announce)
+        own.declared[set] = count;
+    if (!m_store.begin())
+        return false;
+    QSqlQuery declare(db);
+    declare.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_sets(set_id, cards) VALUES(?, ?)"));
+    bool ok = m_store.exec(QStringLiteral("DELETE FROM sync_sets"));
+    for (auto it = own.declared.begin(); ok && it != own.declared.end(); ++it) {
+        declare.bindValue(0, it->first);
+        declare.bindValue(1, it->second);
+        ok = m_store.exec(declare);
+    }
+    ok = ok && m_store.setSetting(FileKey, path) && m_store.setSetting(SizeKey, QString::number(size))
+         && m_store.setSetting(SeqKey, QString::number(writer.lastSeq()))
+         && m_store.setSetting(ExportedKey, QString::number(exported)) && m_store.commit();
+    if (!ok)
+        m_store.rollback();
+    return ok;
+}
+
+SyncReport SyncFolder::synchronise(const QDateTime& now)
+{
+    SyncReport report;
+    const QString folder = this->folder();
+    if (folder.isEmpty() || !writeOwn(report))
+        return report;
+    const QByteArray own = id();
+    const qint64 nowMs = (now.isValid() ? now : QDateTime::currentDateTimeUtc()).toMSecsSinceEpoch();
+    // Names only: whatever a file holds never becomes a path.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QByteArray id = synclog::idOfFileName(entry.fileName());
+        if (id.isEmpty() || id == own)
+            continue; // the engine's files, conflict copies, temporary files, our own
+        if (!mergeFile(entry.filePath(), id, nowMs, report) && m_store.broken())
+            break;
+    }
+    return report;
+}
+
+bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 nowMs, SyncReport& report)
+{
+    const QFileInfo entry(path);
+    auto skip = [&](const QString& why) {
+        report.problems << QStringLiteral("„%1“ im Abgleichsordner wird übergangen: %2").arg(shown(path), why);
+        return false;
+    };
+    if (entry.isSymLink())
+        return skip(QStringLiteral("ein Verweis."));
+    if (!entry.isFile())
+        return skip(QStringLiteral("keine Datei."));
+    if (entry.size() > synclog::MaxFileSize)
+        return skip(QStringLiteral("zu groß."));
+
+    QSqlDatabase db = QSqlDatabase::database(m_store.m_connection, false);
+    QSqlQuery origin(db);
+    origin.prepare(QStringLiteral("SELECT seq, size, modified FROM sync_origins WHERE origin = ?"));
+    origin.bindValue(0, QString::fromLatin1(id));
+    if (!m_store.exec(origin))
+        return false;
+    qint64 merged = 0;
+    if (origin.next()) {
+        merged = origin.value(0).toLongLong();
+        // Unchanged since the last merge: nothing to read.
+        if (origin.value(1).toLongLong() == entry.size() && origin.value(2).toLongLong() == fileTime(entry))
+            return true;
+    }
+    origin.finish();
+    const std::optional<QByteArray> bytes = readBounded(path, synclog::MaxFileSize);
+    if (!bytes)
+        return skip(QStringLiteral("nicht lesbar."));
+    const synclog::Parsed parsed = synclog::parse(*bytes, nowMs);
+    if (!parsed.ok())
+        return skip(parsed.error + QLatin1Char('.'));
+    if (parsed.lastSeq > 0 && parsed.id != id)
+        return skip(QStringLiteral("sie gehört einer anderen Installation."));
+
+    // The new reviews by set: each of the other's sets found here by its cards.
+    std::map<qint64, std::vector<const synclog::Review*>> fresh;
+    for (const synclog::Review& review : parsed.reviews) {
+        if (review.seq > merged)
+            fresh[review.set].push_back(&review);
+    }
+    std::map<qint64, qint64> localOf;
+    for (auto it = fresh.begin(); it != fresh.end();) {
+        const std::vector<CardKey>& cards = parsed.sets.at(it->first);
+        if (cards.empty()) {
+            it = fresh.erase(it); // nothing to recognise the set by
+            continue;
+        }
+        std::optional<KnownSet> known = m_store.find(QString(), cards);
+        if (!known)
+            return false;
+        if (known->id == 0) {
+            // A set this installation has not seen yet: it waits here, planned,
+            // until the learner opens it (found by its cards, wherever it lies).
+            known = m_store.remember(QString(), cards);
+            if (!known || !m_store.setPlanOn(known->id, true))
+                return false;
+        }
+        localOf[it->first] = known->id;
+        ++it;
+    }
+
+    if (!m_store.begin())
+        return false;
+    QSqlQuery seen(db), add(db), foreign(db), done(db);
+    seen.setForwardOnly(true);
+    bool ok = seen.prepare(QStringLiteral("SELECT 1 FROM reviews WHERE set_id = ? AND card = ? AND time = ?"))
+              && add.prepare(QStringLiteral(
+                  "INSERT INTO reviews(set_id, card, time, day, grade, elapsed_days, kind, stability, difficulty,"
+                  " interval, due) VALUES(?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"))
+              && foreign.prepare(QStringLiteral("INSERT INTO sync_foreign(review_id) VALUES(?)"))
+              && done.prepare(QStringLiteral(
+                  "INSERT OR REPLACE INTO sync_origins(origin, seq, size, modified, name) VALUES(?, ?, ?, ?, ?)"));
+    int added = 0;
+    std::map<qint64, std::unordered_set<CardKey>> touched;
+    for (auto it = fresh.begin(); ok && it != fresh.end(); ++it) {
+        const qint64 set = localOf[it->first];
+        for (const synclog::Review* review : it->second) {
+            // The same review reached us before (another way, another file): once only.
+            seen.bindValue(0, set);
+            seen.bindValue(1, review->card);
+            seen.bindValue(2, review->timeMs);
+            if (!(ok = m_store.exec(seen)))
+                break;
+            const bool known = seen.next();
+            seen.finish();
+            if (known)
+                continue;
+            add.bindValue(0, set);
+            add.bindValue(1, review->card);
+            add.bindValue(2, review->timeMs);
+            // The learner's day where this plan is used.
+            add.bindValue(3, QDateTime::fromMSecsSinceEpoch(review->timeMs).date().toJulianDay());
+            add.bindValue(4, review->grade);
+            if (!(ok = m_store.exec(add)))
+                break;
+            foreign.bindValue(0, add.lastInsertId());
+            if (!(ok = m_store.exec(foreign)))
+                break;
+            touched[set].insert(review->card);
+            ++added;
+        }
+    }
+    for (auto it = touched.begin(); ok && it != touched.end(); ++it)
+        ok = recompute(it->first, std::vector<CardKey>(it->second.begin(), it->second.end()));
+    if (ok) {
+        done.bindValue(0, QString::fromLatin1(id));
+        done.bindValue(1, std::max(merged, parsed.lastSeq));
+        done.bindValue(2, entry.size());
+        done.bindValue(3, fileTime(entry));
+        done.bindValue(4, parsed.name);
+        ok = m_store.exec(done) && m_store.commit();
+    }
+    if (!ok) {
+        m_store.rollback();
+        return false;
+    }
+    if (added > 0)
+        report.arrivals.push_back({parsed.name, added});
+    return true;
+}
+
+// Each card's reviews replayed in time order: the state after each one in
+// the log, the card's state from the last. Inside the caller's transaction.
+bool SyncFolder::recompute(qint64 setId, const std::vector<CardKey>& cards)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_store.m_connection, false);
+    QSqlQuery reviews(db), update(db), write(db);
+    reviews.setForwardOnly(true);
+    if (!reviews.prepare(QStringLiteral("SELECT id, day, grade FROM reviews WHERE set_id = ? AND card = ?"
+                                        " ORDER BY time, id"))
+        || !update.prepare(QStringLiteral("UPDATE reviews SET elapsed_days = ?, kind = ?, stability = ?,"
+                                          " difficulty = ?, interval = ?, due = ? WHERE id = ?"))
+        || !write.prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO cards(set_id, card, stability, difficulty, interval, due,"
+            " last_review, first_review, reps, lapses) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return m_store.exec(reviews);
+    for (CardKey card : cards) {
+        reviews.bindValue(0, setId);
+        reviews.bindValue(1, card);
+        if (!m_store.exec(reviews))
+            return false;
+        struct Step {
+            qint64 id;
+            QDate day;
+            Grade grade;
+        };
+        std::vector<Step> steps;
+        while (reviews.next())
+            steps.push_back({reviews.value(0).toLongLong(), QDate::fromJulianDay(reviews.value(1).toLongLong()),
+                             Grade(std::clamp(reviews.value(2).toInt(), 1, 4))});
+        reviews.finish();
+        CardState state;
+        for (const Step& step : steps) {
+            const ReviewKind kind = reviewKind(state, step.day);
+            const int elapsed =
+                state.isNew() ? 0 : int(std::max<qint64>(state.lastReview.daysTo(step.day), 0));
+            state = applyGrade(m_store.m_fsrs, state, step.grade, step.day);
+            const QVariantList values = {elapsed,
+                                         int(kind),
+                                         state.memory.stability,
+                                         state.memory.difficulty,
+                                         state.interval,
+                                         qint64(state.due.toJulianDay()),
+                                         step.id};
+            for (int i = 0; i < values.size(); ++i)
+                update.bindValue(i, values[i]);
+            if (!m_store.exec(update))
+                return false;
+        }
+        auto day = [](QDate date) { return date.isValid() ? QVariant(qint64(date.toJulianDay())) : QVariant(); };
+        const QVariantList values = {setId,
+                                     card,
+                                     state.memory.stability,
+                                     state.memory.difficulty,
+                                     state.interval,
+                                     day(state.due),
+                                     day(state.lastReview),
+                                     day(state.firstReview),
+                                     state.reps,
+                                     state.lapses};
+        for (int i = 0; i < values.size(); ++i)
+            write.bindValue(i, values[i]);
+        if (!m_store.exec(write))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<SyncFolder::Logged>> SyncFolder::log(qint64 setId)
+{
+    if (m_store.broken())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_store.m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT card, time, grade FROM reviews WHERE set_id = ? ORDER BY time, id"));
+    query.bindValue(0, setId);
+    if (!m_store.exec(query))
+        return std::nullopt;
+    std::vector<Logged> logged;
+    while (query.next())
+        logged.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toInt()});
+    return logged;
+}
+
+} // namespace lernplan
