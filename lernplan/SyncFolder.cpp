@@ -28,8 +28,13 @@ const QString SeqKey = QStringLiteral("syncSeq");
 const QString ExportedKey = QStringLiteral("syncExported");
 
 const char* const Tables[] = {
+    // How far each other installation's file is merged: its last record and
+    // the bytes up to its end, and the file's size and time then.
     "CREATE TABLE IF NOT EXISTS sync_origins(origin TEXT PRIMARY KEY, seq INTEGER NOT NULL,"
-    " size INTEGER NOT NULL, modified INTEGER NOT NULL, name TEXT NOT NULL) WITHOUT ROWID",
+    " offset INTEGER NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL, name TEXT NOT NULL) WITHOUT ROWID",
+    // Which of our sets each of its sets is, once found by its cards.
+    "CREATE TABLE IF NOT EXISTS sync_remote_sets(origin TEXT NOT NULL, remote_set INTEGER NOT NULL,"
+    " local_set INTEGER NOT NULL, PRIMARY KEY(origin, remote_set)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS sync_foreign(review_id INTEGER PRIMARY KEY)",
     "CREATE TABLE IF NOT EXISTS sync_sets(set_id INTEGER PRIMARY KEY, cards INTEGER NOT NULL)",
     // A card's reviews in time order, for merging and recomputing it.
@@ -230,8 +235,9 @@ bool SyncFolder::writeOwn(SyncReport& report)
     QSqlDatabase db = QSqlDatabase::database(m_store.m_connection, false);
     QSqlQuery reviews(db);
     reviews.setForwardOnly(true);
-    reviews.prepare(QStringLiteral("SELECT id, set_id, card, time, grade FROM reviews WHERE id > ?"
-                                   " AND id NOT IN (SELECT review_id FROM sync_foreign) ORDER BY id"));
+    // NOT EXISTS looks up the few new rows; NOT IN would first gather every review that came from elsewhere.
+    reviews.prepare(QStringLiteral("SELECT id, set_id, card, time, grade FROM reviews WHERE id > ? AND NOT EXISTS"
+                                   " (SELECT 1 FROM sync_foreign WHERE review_id = reviews.id) ORDER BY id"));
     reviews.bindValue(0, own.exported);
     if (!m_store.exec(reviews))
         return false;
@@ -343,27 +349,65 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         return skip(QStringLiteral("zu groß."));
 
     QSqlDatabase db = QSqlDatabase::database(m_store.m_connection, false);
-    QSqlQuery origin(db);
-    origin.prepare(QStringLiteral("SELECT seq, size, modified FROM sync_origins WHERE origin = ?"));
-    origin.bindValue(0, QString::fromLatin1(id));
-    if (!m_store.exec(origin))
+    const QString origin = QString::fromLatin1(id);
+    QSqlQuery known(db);
+    known.prepare(QStringLiteral("SELECT seq, offset, size, modified, name FROM sync_origins WHERE origin = ?"));
+    known.bindValue(0, origin);
+    if (!m_store.exec(known))
         return false;
     qint64 merged = 0;
-    if (origin.next()) {
-        merged = origin.value(0).toLongLong();
+    qint64 offset = 0;
+    QString name;
+    if (known.next()) {
+        merged = known.value(0).toLongLong();
+        offset = known.value(1).toLongLong();
+        name = known.value(4).toString();
         // Unchanged since the last merge: nothing to read.
-        if (origin.value(1).toLongLong() == entry.size() && origin.value(2).toLongLong() == fileTime(entry))
+        if (known.value(2).toLongLong() == entry.size() && known.value(3).toLongLong() == fileTime(entry))
             return true;
     }
-    origin.finish();
-    const std::optional<QByteArray> bytes = readBounded(path, synclog::MaxFileSize);
-    if (!bytes)
-        return skip(QStringLiteral("nicht lesbar."));
-    const synclog::Parsed parsed = synclog::parse(*bytes, nowMs);
-    if (!parsed.ok())
-        return skip(parsed.error + QLatin1Char('.'));
-    if (parsed.lastSeq > 0 && parsed.id != id)
-        return skip(QStringLiteral("sie gehört einer anderen Installation."));
+    known.finish();
+    std::map<qint64, qint64> localOf; // the other's set → ours
+    QSqlQuery mapped(db);
+    mapped.setForwardOnly(true);
+    mapped.prepare(QStringLiteral("SELECT remote_set, local_set FROM sync_remote_sets WHERE origin = ?"));
+    mapped.bindValue(0, origin);
+    if (!m_store.exec(mapped))
+        return false;
+    while (mapped.next())
+        localOf[mapped.value(0).toLongLong()] = mapped.value(1).toLongLong();
+    mapped.finish();
+
+    // Only what was added since the last merge, where it follows on from it;
+    // else (the first time, a file replaced) the whole file.
+    synclog::Parsed parsed;
+    bool resumed = false;
+    if (offset > 0 && entry.size() >= offset && entry.size() - offset <= synclog::MaxFileSize) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.seek(offset - 1)) {
+            const QByteArray tail = file.read(entry.size() - offset + 1);
+            if (tail.startsWith('\n')) {
+                synclog::Resume resume{merged, {}};
+                for (const auto& [remote, local] : localOf)
+                    resume.knownSets.push_back(remote);
+                parsed = synclog::parse(QByteArrayView(tail).sliced(1), nowMs, &resume);
+                resumed = parsed.ok();
+                parsed.wholeBytes += offset;
+            }
+        }
+    }
+    if (!resumed) {
+        const std::optional<QByteArray> bytes = readBounded(path, synclog::MaxFileSize);
+        if (!bytes)
+            return skip(QStringLiteral("nicht lesbar."));
+        parsed = synclog::parse(*bytes, nowMs);
+        if (!parsed.ok())
+            return skip(parsed.error + QLatin1Char('.'));
+        if (parsed.lastSeq > 0 && parsed.id != id)
+            return skip(QStringLiteral("sie gehört einer anderen Installation."));
+    }
+    if (parsed.named)
+        name = parsed.name;
 
     // The new reviews by set: each of the other's sets found here by its cards.
     std::map<qint64, std::vector<const synclog::Review*>> fresh;
@@ -371,38 +415,51 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         if (review.seq > merged)
             fresh[review.set].push_back(&review);
     }
-    std::map<qint64, qint64> localOf;
+    std::map<qint64, qint64> found; // sets matched anew in this read
     for (auto it = fresh.begin(); it != fresh.end();) {
-        const std::vector<CardKey>& cards = parsed.sets.at(it->first);
+        const auto listed = parsed.sets.find(it->first);
+        if (listed == parsed.sets.end()) {
+            ++it; // named in an earlier read, and found then
+            continue;
+        }
+        const std::vector<CardKey>& cards = listed->second;
         if (cards.empty()) {
             it = fresh.erase(it); // nothing to recognise the set by
             continue;
         }
-        std::optional<KnownSet> known = m_store.find(QString(), cards);
-        if (!known)
+        std::optional<KnownSet> set = m_store.find(QString(), cards);
+        if (!set)
             return false;
-        if (known->id == 0) {
+        if (set->id == 0) {
             // A set this installation has not seen yet: it waits here, planned,
             // until the learner opens it (found by its cards, wherever it lies).
-            known = m_store.remember(QString(), cards);
-            if (!known || !m_store.setPlanOn(known->id, true))
+            set = m_store.remember(QString(), cards);
+            if (!set || !m_store.setPlanOn(set->id, true))
                 return false;
         }
-        localOf[it->first] = known->id;
+        localOf[it->first] = found[it->first] = set->id;
         ++it;
     }
 
     if (!m_store.begin())
         return false;
-    QSqlQuery seen(db), add(db), foreign(db), done(db);
+    QSqlQuery seen(db), add(db), foreign(db), done(db), map(db);
     seen.setForwardOnly(true);
     bool ok = seen.prepare(QStringLiteral("SELECT 1 FROM reviews WHERE set_id = ? AND card = ? AND time = ?"))
               && add.prepare(QStringLiteral(
                   "INSERT INTO reviews(set_id, card, time, day, grade, elapsed_days, kind, stability, difficulty,"
                   " interval, due) VALUES(?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"))
               && foreign.prepare(QStringLiteral("INSERT INTO sync_foreign(review_id) VALUES(?)"))
-              && done.prepare(QStringLiteral(
-                  "INSERT OR REPLACE INTO sync_origins(origin, seq, size, modified, name) VALUES(?, ?, ?, ?, ?)"));
+              && done.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_origins(origin, seq, offset, size,"
+                                             " modified, name) VALUES(?, ?, ?, ?, ?, ?)"))
+              && map.prepare(QStringLiteral(
+                  "INSERT OR REPLACE INTO sync_remote_sets(origin, remote_set, local_set) VALUES(?, ?, ?)"));
+    for (auto it = found.begin(); ok && it != found.end(); ++it) {
+        map.bindValue(0, origin);
+        map.bindValue(1, it->first);
+        map.bindValue(2, it->second);
+        ok = m_store.exec(map);
+    }
     int added = 0;
     std::map<qint64, std::unordered_set<CardKey>> touched;
     for (auto it = fresh.begin(); ok && it != fresh.end(); ++it) {
@@ -436,11 +493,12 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
     for (auto it = touched.begin(); ok && it != touched.end(); ++it)
         ok = recompute(it->first, std::vector<CardKey>(it->second.begin(), it->second.end()));
     if (ok) {
-        done.bindValue(0, QString::fromLatin1(id));
+        done.bindValue(0, origin);
         done.bindValue(1, std::max(merged, parsed.lastSeq));
-        done.bindValue(2, entry.size());
-        done.bindValue(3, fileTime(entry));
-        done.bindValue(4, parsed.name);
+        done.bindValue(2, parsed.lastSeq >= merged ? parsed.wholeBytes : offset);
+        done.bindValue(3, entry.size());
+        done.bindValue(4, fileTime(entry));
+        done.bindValue(5, name);
         ok = m_store.exec(done) && m_store.commit();
     }
     if (!ok) {
@@ -448,7 +506,7 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         return false;
     }
     if (added > 0)
-        report.arrivals.push_back({parsed.name, added});
+        report.arrivals.push_back({name, added});
     return true;
 }
 

@@ -2,23 +2,16 @@
 
 #include <QRandomGenerator>
 
+#include <zlib.h>
+
+#include <algorithm>
+
 #include <array>
 #include <charconv>
 
 namespace lernplan::synclog {
 
 namespace {
-
-const std::array<std::uint32_t, 256> CrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}();
 
 const QByteArray FilePrefix = QByteArrayLiteral("lernplan-");
 const QByteArray FileSuffix = QByteArrayLiteral(".protokoll");
@@ -63,10 +56,14 @@ int split(QByteArrayView line, QByteArrayView* fields, int most)
 
 std::uint32_t crc32(QByteArrayView bytes)
 {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (char ch : bytes)
-        c = CrcTable[(c ^ std::uint8_t(ch)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's, which reads several bytes a step: a log of 100,000 reviews is some 6 MB.
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const uInt chunk = uInt(std::min<qsizetype>(bytes.size() - at, 1 << 30));
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), chunk);
+        at += chunk;
+    }
+    return std::uint32_t(crc);
 }
 
 bool isInstallationId(QByteArrayView id)
@@ -154,9 +151,15 @@ void Writer::review(qint64 set, CardKey card, qint64 timeMs, int grade)
            + QByteArray::number(grade));
 }
 
-Parsed parse(QByteArrayView bytes, qint64 nowMs)
+Parsed parse(QByteArrayView bytes, qint64 nowMs, const Resume* resume)
 {
     Parsed parsed;
+    if (resume)
+        parsed.lastSeq = resume->lastSeq;
+    auto setKnown = [&](qint64 set) {
+        return parsed.sets.count(set)
+               || (resume && std::binary_search(resume->knownSets.begin(), resume->knownSets.end(), set));
+    };
     qint64 lineNumber = 0;
     qint64 cardsHeld = 0;
     // The set whose list is being read, and how many keys it still lacks.
@@ -211,6 +214,7 @@ Parsed parse(QByteArrayView bytes, qint64 nowMs)
             const QByteArrayView encoded = f[n - 1];
             if ((kind == 'N' && n != 3) || encoded.size() > MaxNameLength * 12)
                 return fail("Name unlesbar");
+            parsed.named = true;
             parsed.name = encoded == "-" ? QString()
                                          : cleanName(QString::fromUtf8(QByteArray::fromPercentEncoding(
                                                encoded.toByteArray())));
@@ -251,7 +255,7 @@ Parsed parse(QByteArrayView bytes, qint64 nowMs)
         case 'R':
             if (n != 6 || !toInt(f[2], a) || !toInt(f[3], b) || !toInt(f[4], c) || !toInt(f[5], d))
                 return fail("Wiederholung unlesbar");
-            if (!parsed.sets.count(a))
+            if (!setKnown(a))
                 return fail("Wiederholung einer unbekannten Kartei");
             if (c < EarliestMs || c > nowMs + FutureSlackMs)
                 return fail("Zeit außerhalb jeder Vernunft");
@@ -265,7 +269,7 @@ Parsed parse(QByteArrayView bytes, qint64 nowMs)
         parsed.lastSeq = seq;
         parsed.wholeBytes = at;
     }
-    if (parsed.lastSeq > 0 && parsed.id.isEmpty())
+    if (!resume && parsed.lastSeq > 0 && parsed.id.isEmpty())
         return fail("Kopf fehlt");
     return parsed;
 }

@@ -89,6 +89,7 @@ private:
 struct Parsed {
     QByteArray id;
     QString name;
+    bool named = false; // a record named the installation
     std::map<qint64, std::vector<CardKey>> sets; // the newest list of each set
     std::vector<Review> reviews;                 // in file order
     qint64 lastSeq = 0;
@@ -97,7 +98,16 @@ struct Parsed {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads a file's bytes; `nowMs` bounds the review times.
-Parsed parse(QByteArrayView bytes, qint64 nowMs);
+// Where an earlier read stopped, to read only what came after it: the
+// last record read, and the sets named before it (their lists are not
+// read again; reviews of them are taken as they come).
+struct Resume {
+    qint64 lastSeq = 0;
+    std::vector<qint64> knownSets; // sorted
+};
+
+// Reads a file's bytes, or with `resume` the bytes after the last whole
+// record of an earlier read; `nowMs` bounds the review times.
+Parsed parse(QByteArrayView bytes, qint64 nowMs, const Resume* resume = nullptr);
 
 } // namespace lernplan::synclog

@@ -90,6 +90,7 @@ private slots:
     void interleavedLogsMergeToOnePlan();
     void aReviewIsCountedOnce();
     void aTornRecordIsReadOnceWhole();
+    void aGrowingFileIsReadOnWhereItStopped();
     void theEnginesFilesAreIgnored();
     void hostileFilesAreSkipped_data();
     void hostileFilesAreSkipped();
@@ -248,6 +249,41 @@ void TestSync::aTornRecordIsReadOnceWhole()
     report = desktop.synchronise();
     QCOMPARE(report.arrivals.at(0).reviews, 1);
     QCOMPARE(desktop.log(plantest::numberedSet(3)).size(), 3u);
+}
+
+void TestSync::aGrowingFileIsReadOnWhereItStopped()
+{
+    QTemporaryDir folder;
+    Installation desktop(folder.path(), QStringLiteral("Desktop"));
+    const QByteArray id(32, '7');
+    const QString path = QDir(folder.path()).filePath(synclog::fileNameFor(id));
+    const QByteArray start = foreignLog(id, {{1, Now - 5 * Hour, 3}});
+    QVERIFY(writeFile(path, start));
+    QCOMPARE(desktop.synchronise().arrivals.at(0).reviews, 1);
+
+    // The set grew by a card on the other computer; it also took a new name.
+    const cards::CardSet grown = plantest::numberedSet(4);
+    const auto keys = keysOf(grown);
+    synclog::Writer more(synclog::parse(start, Now).lastSeq);
+    more.review(7, keys[2], Now - 4 * Hour, 3);
+    more.set(7, {keys.begin() + 1, keys.end()});
+    more.review(7, keys[4], Now - 3 * Hour, 1);
+    more.name(QStringLiteral("Notebook"));
+    QVERIFY(writeFile(path, more.bytes(), QIODevice::Append));
+    SyncReport report = desktop.synchronise();
+    QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
+    QCOMPARE(arrivalText(report.arrivals.at(0)), QStringLiteral("2 Wiederholungen vom Notebook"));
+    QCOMPARE(desktop.log(grown).size(), 3u);
+
+    // What follows no longer fits on (a set never named): the whole file is read again and refused.
+    synclog::Writer wrong(more.lastSeq());
+    wrong.review(99, keys[1], Now - 2 * Hour, 3);
+    QVERIFY(writeFile(path, wrong.bytes(), QIODevice::Append));
+    report = desktop.synchronise();
+    QCOMPARE(report.problems.size(), 1);
+    QVERIFY2(report.problems[0].contains(QStringLiteral("Zeile 10: Wiederholung einer unbekannten Kartei")),
+             qPrintable(report.problems[0]));
+    QCOMPARE(desktop.log(grown).size(), 3u);
 }
 
 void TestSync::theEnginesFilesAreIgnored()
