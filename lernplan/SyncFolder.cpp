@@ -441,6 +441,15 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         ++it;
     }
 
+    std::size_t arriving = 0;
+    for (const auto& [set, reviews] : fresh)
+        arriving += reviews.size();
+    // A first merge of a long log touches most pages of the log's table and
+    // index more than once: with SQLite's small default page cache it would
+    // read and write them again and again.
+    const bool large = arriving > 5000;
+    if (large && !m_store.exec(QStringLiteral("PRAGMA cache_size=-262144")))
+        return false;
     if (!m_store.begin())
         return false;
     QSqlQuery seen(db), add(db), foreign(db), done(db), map(db);
@@ -505,6 +514,8 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         m_store.rollback();
         return false;
     }
+    if (large && !m_store.exec(QStringLiteral("PRAGMA cache_size=-2000")))
+        return false;
     if (added > 0)
         report.arrivals.push_back({name, added});
     return true;
