@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <unordered_set>
 
 namespace lernplan {
 
@@ -452,15 +451,9 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         return false;
     if (!m_store.begin())
         return false;
-    QSqlQuery seen(db), add(db), foreign(db), done(db), map(db);
-    seen.setForwardOnly(true);
-    bool ok = seen.prepare(QStringLiteral("SELECT 1 FROM reviews WHERE set_id = ? AND card = ? AND time = ?"))
-              && add.prepare(QStringLiteral(
-                  "INSERT INTO reviews(set_id, card, time, day, grade, elapsed_days, kind, stability, difficulty,"
-                  " interval, due) VALUES(?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"))
-              && foreign.prepare(QStringLiteral("INSERT INTO sync_foreign(review_id) VALUES(?)"))
-              && done.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_origins(origin, seq, offset, size,"
-                                             " modified, name) VALUES(?, ?, ?, ?, ?, ?)"))
+    QSqlQuery done(db), map(db);
+    bool ok = done.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_origins(origin, seq, offset, size,"
+                                          " modified, name) VALUES(?, ?, ?, ?, ?, ?)"))
               && map.prepare(QStringLiteral(
                   "INSERT OR REPLACE INTO sync_remote_sets(origin, remote_set, local_set) VALUES(?, ?, ?)"));
     for (auto it = found.begin(); ok && it != found.end(); ++it) {
@@ -469,38 +462,18 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         map.bindValue(2, it->second);
         ok = m_store.exec(map);
     }
-    int added = 0;
-    std::map<qint64, std::unordered_set<CardKey>> touched;
-    for (auto it = fresh.begin(); ok && it != fresh.end(); ++it) {
-        const qint64 set = localOf[it->first];
-        for (const synclog::Review* review : it->second) {
-            // The same review reached us before (another way, another file): once only.
-            seen.bindValue(0, set);
-            seen.bindValue(1, review->card);
-            seen.bindValue(2, review->timeMs);
-            if (!(ok = m_store.exec(seen)))
-                break;
-            const bool known = seen.next();
-            seen.finish();
-            if (known)
-                continue;
-            add.bindValue(0, set);
-            add.bindValue(1, review->card);
-            add.bindValue(2, review->timeMs);
-            // The learner's day where this plan is used.
-            add.bindValue(3, QDateTime::fromMSecsSinceEpoch(review->timeMs).date().toJulianDay());
-            add.bindValue(4, review->grade);
-            if (!(ok = m_store.exec(add)))
-                break;
-            foreign.bindValue(0, add.lastInsertId());
-            if (!(ok = m_store.exec(foreign)))
-                break;
-            touched[set].insert(review->card);
-            ++added;
-        }
+    std::vector<Arriving> reviews;
+    reviews.reserve(arriving);
+    for (const auto& [set, list] : fresh) {
+        for (const synclog::Review* review : list)
+            reviews.push_back({localOf[set], review->card, review->timeMs, review->grade});
     }
-    for (auto it = touched.begin(); ok && it != touched.end(); ++it)
-        ok = recompute(it->first, std::vector<CardKey>(it->second.begin(), it->second.end()));
+    int added = 0;
+    if (ok) {
+        const std::optional<int> count = addReviews(reviews);
+        ok = count.has_value();
+        added = count.value_or(0);
+    }
     if (ok) {
         done.bindValue(0, origin);
         done.bindValue(1, std::max(merged, parsed.lastSeq));
@@ -518,73 +491,6 @@ bool SyncFolder::mergeFile(const QString& path, const QByteArray& id, qint64 now
         return false;
     if (added > 0)
         report.arrivals.push_back({name, added});
-    return true;
-}
-
-// Each card's reviews replayed in time order: the state after each one in
-// the log, the card's state from the last. Inside the caller's transaction.
-bool SyncFolder::recompute(qint64 setId, const std::vector<CardKey>& cards)
-{
-    QSqlDatabase db = QSqlDatabase::database(m_store.m_connection, false);
-    QSqlQuery reviews(db), update(db), write(db);
-    reviews.setForwardOnly(true);
-    if (!reviews.prepare(QStringLiteral("SELECT id, day, grade FROM reviews WHERE set_id = ? AND card = ?"
-                                        " ORDER BY time, id"))
-        || !update.prepare(QStringLiteral("UPDATE reviews SET elapsed_days = ?, kind = ?, stability = ?,"
-                                          " difficulty = ?, interval = ?, due = ? WHERE id = ?"))
-        || !write.prepare(QStringLiteral(
-            "INSERT OR REPLACE INTO cards(set_id, card, stability, difficulty, interval, due,"
-            " last_review, first_review, reps, lapses) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return m_store.exec(reviews);
-    for (CardKey card : cards) {
-        reviews.bindValue(0, setId);
-        reviews.bindValue(1, card);
-        if (!m_store.exec(reviews))
-            return false;
-        struct Step {
-            qint64 id;
-            QDate day;
-            Grade grade;
-        };
-        std::vector<Step> steps;
-        while (reviews.next())
-            steps.push_back({reviews.value(0).toLongLong(), QDate::fromJulianDay(reviews.value(1).toLongLong()),
-                             Grade(std::clamp(reviews.value(2).toInt(), 1, 4))});
-        reviews.finish();
-        CardState state;
-        for (const Step& step : steps) {
-            const ReviewKind kind = reviewKind(state, step.day);
-            const int elapsed =
-                state.isNew() ? 0 : int(std::max<qint64>(state.lastReview.daysTo(step.day), 0));
-            state = applyGrade(m_store.m_fsrs, state, step.grade, step.day);
-            const QVariantList values = {elapsed,
-                                         int(kind),
-                                         state.memory.stability,
-                                         state.memory.difficulty,
-                                         state.interval,
-                                         qint64(state.due.toJulianDay()),
-                                         step.id};
-            for (int i = 0; i < values.size(); ++i)
-                update.bindValue(i, values[i]);
-            if (!m_store.exec(update))
-                return false;
-        }
-        auto day = [](QDate date) { return date.isValid() ? QVariant(qint64(date.toJulianDay())) : QVariant(); };
-        const QVariantList values = {setId,
-                                     card,
-                                     state.memory.stability,
-                                     state.memory.difficulty,
-                                     state.interval,
-                                     day(state.due),
-                                     day(state.lastReview),
-                                     day(state.firstReview),
-                                     state.reps,
-                                     state.lapses};
-        for (int i = 0; i < values.size(); ++i)
-            write.bindValue(i, values[i]);
-        if (!m_store.exec(write))
-            return false;
-    }
     return true;
 }
 

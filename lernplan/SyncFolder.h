@@ -80,7 +80,16 @@ private:
     struct Own;
     bool recover(Own& own, const QString& path, SyncReport& report);
     bool mergeFile(const QString& path, const QByteArray& id, qint64 nowMs, SyncReport& report);
-    bool recompute(qint64 setId, const std::vector<CardKey>& cards);
+    struct Arriving {
+        qint64 set = 0; // ours
+        CardKey card = 0;
+        qint64 timeMs = 0;
+        int grade = 0;
+    };
+    // Inside the caller's transaction (SyncMerge.cpp): adds the reviews the
+    // log does not hold yet, marks them as from elsewhere, and computes
+    // their cards anew. How many were added; nothing after a failure.
+    std::optional<int> addReviews(const std::vector<Arriving>& reviews);
 };
 
 } // namespace lernplan

@@ -34,7 +34,7 @@ namespace lernplan::synclog {
 
 constexpr int Version = 1;
 constexpr qsizetype MaxLine = 8192;
-constexpr qint64 MaxFileSize = 256LL * 1024 * 1024;
+constexpr qint64 MaxFileSize = 64LL * 1024 * 1024; // some 1.1 million reviews
 constexpr int KeysPerLine = 256;
 constexpr qint64 MaxSetCards = 100000;
 constexpr qint64 MaxSets = 100000;
