@@ -206,7 +206,19 @@ bool SyncFolder::writeOwn(SyncReport& report)
     const QByteArray id = this->id();
     if (id.isEmpty() || !prepare())
         return false;
-    const QString path = QDir(folder).filePath(synclog::fileNameFor(id));
+    // Under the database's write lock: two programs of this installation
+    // (merkzug and cardtool) never append to the file at the same time.
+    if (!m_store.begin())
+        return false;
+    if (!appendOwn(QDir(folder).filePath(synclog::fileNameFor(id)), id, report)) {
+        m_store.rollback();
+        return false;
+    }
+    return m_store.commit();
+}
+
+bool SyncFolder::appendOwn(const QString& path, const QByteArray& id, SyncReport& report)
+{
     const QFileInfo info(path);
     if (info.exists() && (info.isSymLink() || !info.isFile())) {
         report.problems << QStringLiteral("„%1“ im Abgleichsordner ist keine Datei; die Wiederholungen werden "
@@ -294,8 +306,6 @@ bool SyncFolder::writeOwn(SyncReport& report)
     file.close();
     for (const auto& [set, count] : announce)
         own.declared[set] = count;
-    if (!m_store.begin())
-        return false;
     QSqlQuery declare(db);
     declare.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_sets(set_id, cards) VALUES(?, ?)"));
     bool ok = m_store.exec(QStringLiteral("DELETE FROM sync_sets"));
@@ -306,9 +316,7 @@ bool SyncFolder::writeOwn(SyncReport& report)
     }
     ok = ok && m_store.setSetting(FileKey, path) && m_store.setSetting(SizeKey, QString::number(size))
          && m_store.setSetting(SeqKey, QString::number(writer.lastSeq()))
-         && m_store.setSetting(ExportedKey, QString::number(exported)) && m_store.commit();
-    if (!ok)
-        m_store.rollback();
+         && m_store.setSetting(ExportedKey, QString::number(exported));
     return ok;
 }
 
@@ -316,7 +324,10 @@ SyncReport SyncFolder::synchronise(const QDateTime& now)
 {
     SyncReport report;
     const QString folder = this->folder();
-    if (folder.isEmpty() || !writeOwn(report))
+    // Our own file's trouble is told; the others' reviews still come in.
+    if (folder.isEmpty() || (!writeOwn(report) && m_store.broken()))
+        return report;
+    if (!prepare())
         return report;
     const QByteArray own = id();
     const qint64 nowMs = (now.isValid() ? now : QDateTime::currentDateTimeUtc()).toMSecsSinceEpoch();

@@ -79,6 +79,7 @@ private:
     bool prepare();
     struct Own;
     bool recover(Own& own, const QString& path, SyncReport& report);
+    bool appendOwn(const QString& path, const QByteArray& id, SyncReport& report);
     bool mergeFile(const QString& path, const QByteArray& id, qint64 nowMs, SyncReport& report);
     struct Arriving {
         qint64 set = 0; // ours

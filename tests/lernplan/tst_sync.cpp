@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace lernplan;
 using plantest::at;
 
@@ -319,6 +321,7 @@ void TestSync::hostileFilesAreSkipped_data()
     QTest::newRow("gigabytes") << "huge" << "zu groß";
     QTest::newRow("a link") << "link" << "ein Verweis";
     QTest::newRow("a folder") << "folder" << "keine Datei";
+    QTest::newRow("a pipe") << "pipe" << "keine Datei";
     QTest::newRow("another's head") << "stolen" << "anderen Installation";
 }
 
@@ -359,6 +362,8 @@ void TestSync::hostileFilesAreSkipped()
         QVERIFY(QFile::link(target, bad));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(bad));
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0); // opened for reading, it would wait
     } else {
         QVERIFY(writeFile(bad, bytes));
     }
