@@ -36,6 +36,7 @@ bool readAllCardLines(Reader& reader, const CardShape& shape, CardLines& lines, 
     } catch (const std::system_error&) { // no thread to be had: all on this one
         return readCardLines(reader, std::string_view::npos, shape, lines);
     }
+    seam.read = SplitSeam::Read::Halves;
     const bool firstRead = readCardLines(reader, split, shape, lines);
     if (!firstRead || reader.at() != split)
         quit = true;
@@ -59,7 +60,6 @@ bool readAllCardLines(Reader& reader, const CardShape& shape, CardLines& lines, 
         lines.notUtf8 = rest.notUtf8;
         return false;
     }
-    seam.read = SplitSeam::Read::Halves;
     lines.secondFrom = lines.cards.size();
     lines.cards.insert(lines.cards.end(), std::make_move_iterator(rest.cards.begin()),
                        std::make_move_iterator(rest.cards.end()));

@@ -12,8 +12,10 @@
 
 namespace exchange {
 
-// How the card lines are read, and what the last read did: a test sets
-// halvedFrom low to force two halves on a short table, and reads `read`.
+// How the card lines are read, and what the last read did (Halves: a second
+// half was read beside the first; SecondThrownAway: and thrown away, as it
+// did not start at a card line): a test sets halvedFrom low to force two
+// halves on a short table, and reads `read`.
 struct SplitSeam {
     std::size_t halvedFrom = std::size_t(1) << 20; // card lines of at least as many bytes go in two halves
     enum class Read { Whole, Halves, SecondThrownAway };
