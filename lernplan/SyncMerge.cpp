@@ -6,12 +6,12 @@
 
 #include "SyncFolder.h"
 
+#include "sqlitewrap/Sqlite.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -20,36 +20,34 @@ namespace lernplan {
 
 namespace {
 
+// A statement of the merge: values bound in a chain, the first failure kept.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql)
+        : m_handle(db, sql)
+        , m_code(m_handle ? SQLITE_OK : db ? sqlite3_errcode(db) : SQLITE_MISUSE)
     {
-        if (db)
-            m_code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
 
-    bool ok() const { return m_statement && m_code == SQLITE_OK; }
+    bool ok() const { return bool(m_handle) && m_code == SQLITE_OK; }
     int code() const { return m_code; }
     Statement& bind(int at, qint64 value)
     {
         if (m_code == SQLITE_OK)
-            m_code = sqlite3_bind_int64(m_statement, at, value);
+            m_code = sqlite3_bind_int64(m_handle.get(), at, value);
         return *this;
     }
     Statement& bind(int at, double value)
     {
         if (m_code == SQLITE_OK)
-            m_code = sqlite3_bind_double(m_statement, at, value);
+            m_code = sqlite3_bind_double(m_handle.get(), at, value);
         return *this;
     }
     Statement& bindDay(int at, QDate day)
     {
         if (m_code == SQLITE_OK)
-            m_code = day.isValid() ? sqlite3_bind_int64(m_statement, at, day.toJulianDay())
-                                   : sqlite3_bind_null(m_statement, at);
+            m_code = day.isValid() ? sqlite3_bind_int64(m_handle.get(), at, day.toJulianDay())
+                                   : sqlite3_bind_null(m_handle.get(), at);
         return *this;
     }
     // One row more (true), or the end or a failure (false; see ok()).
@@ -57,7 +55,7 @@ public:
     {
         if (m_code != SQLITE_OK && m_code != SQLITE_ROW)
             return false;
-        m_code = sqlite3_step(m_statement);
+        m_code = m_handle.step();
         if (m_code == SQLITE_ROW)
             return true;
         if (m_code == SQLITE_DONE)
@@ -74,17 +72,17 @@ public:
     bool done()
     {
         const bool fine = m_code == SQLITE_OK || m_code == SQLITE_ROW;
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
+        m_handle.reset();
+        sqlite3_clear_bindings(m_handle.get());
         if (fine)
             m_code = SQLITE_OK;
         return fine;
     }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_handle.get(), column); }
 
 private:
-    sqlite3_stmt* m_statement = nullptr;
-    int m_code = SQLITE_ERROR;
+    sqlitewrap::Statement m_handle;
+    int m_code;
 };
 
 // The learner's local day of a moment. The offset from UTC is asked once an
