@@ -55,6 +55,19 @@ private slots:
         }
     }
 
+    // A replay log is read line by line: a line longer than any review is
+    // named, and the rest is not read.
+    void replayLogLongLine()
+    {
+        Folder folder;
+        const QString log = folder.put("log.tsv", "a\t2026-01-01\t3\n" + QByteArray(5 << 20, 'x') + "\nb\t2026-01-02\t1\n");
+        const Run run = cardtool({"lernplan", "--replay", log});
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.err, "cardtool: " + QFile::encodeName(log)
+                              + ": Zeile 2: die Zeile ist länger als 4096 Bytes; eine Wiederholung braucht weit weniger.\n");
+        QVERIFY(run.out.isEmpty());
+    }
+
     // The message names the file once, after the program's name.
     void tooLargeForTheMemory()
     {
