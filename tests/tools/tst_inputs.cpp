@@ -78,8 +78,10 @@ private slots:
                              table, folder.path("out.vkd")});
         QVERIFY(process.waitForFinished(60000));
         const QByteArray err = process.readAllStandardError();
-        if (process.exitCode() == 0 || !err.contains("Zu wenig Speicher"))
-            QSKIP("the memory limit left room enough here, or too little to start: " + err);
+        if (process.exitCode() == 0 || !err.contains("Zu wenig Speicher")) {
+            const QByteArray why = "the memory limit left room enough here, or too little to start: " + err;
+            QSKIP(why.constData());
+        }
         QCOMPARE(err,
                  "cardtool: " + QFile::encodeName(table) + ": Zu wenig Speicher für diese Datei.\n");
         QVERIFY(!QFile::exists(folder.path("out.vkd")));
