@@ -110,23 +110,34 @@ struct LoggedReview {
     int grade;
 };
 
-// One review a line: card, date (YYYY-MM-DD), grade 1 or 3, separated by tabs, in time order.
+// One review a line: card, date (YYYY-MM-DD), grade 1 or 3, separated by
+// tabs, in time order. Read line by line: a line longer than a review can
+// be is a fault, named with its line, before the rest is read.
 int replay(const QString& path)
 {
+    constexpr qint64 MostLineBytes = 4096;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, QStringLiteral("Die Datei kann nicht gelesen werden."));
-    const QByteArray bytes = file.readAll();
     std::vector<LoggedReview> reviews;
-    const QList<QByteArray> lines = bytes.split('\n');
     QDate previous;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
+    for (qsizetype number = 1;; ++number) {
+        QByteArray line = file.readLine(MostLineBytes + 2);
+        if (line.isEmpty())
+            break;
+        const QString where = QStringLiteral("%1: Zeile %2").arg(path).arg(number);
+        if (!line.endsWith('\n') && !file.atEnd())
+            return fail(where, QStringLiteral("die Zeile ist länger als %1 Bytes; eine Wiederholung braucht weit weniger.")
+                                   .arg(MostLineBytes));
+        if (line.endsWith('\n'))
+            line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
+        if (line.size() > MostLineBytes)
+            return fail(where, QStringLiteral("die Zeile ist länger als %1 Bytes; eine Wiederholung braucht weit weniger.")
+                                   .arg(MostLineBytes));
         if (line.trimmed().isEmpty())
             continue;
-        const QString where = QStringLiteral("%1: Zeile %2").arg(path).arg(i + 1);
         const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
         if (fields.size() != 3)
             return fail(where, QStringLiteral("erwartet drei Spalten (Karte, Datum, Note), durch Tabulatoren getrennt."));
@@ -141,6 +152,8 @@ int replay(const QString& path)
         previous = date;
         reviews.push_back({fields[0], date, grade.toInt()});
     }
+    if (file.error() != QFileDevice::NoError)
+        return fail(path, QStringLiteral("Die Datei kann nicht gelesen werden."));
 
     const lernplan::Fsrs fsrs;
     std::unordered_map<QString, lernplan::CardState> cards;
