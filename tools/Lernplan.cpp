@@ -2,6 +2,7 @@
 
 #include "cardfiles/CardFiles.h"
 #include "lernplan/Session.h"
+#include "tools/Optimieren.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,6 +149,7 @@ int lernplanCommand(int argc, char** argv)
     // Qt SQL loads its SQLite driver as a plug-in, which takes an application object.
     QCoreApplication app(argc, argv);
     bool replayLog = false;
+    bool optimize = false;
     bool optionsEnded = false;
     QStringList positional;
     for (int i = 2; i < argc; ++i) {
@@ -156,6 +158,8 @@ int lernplanCommand(int argc, char** argv)
             optionsEnded = true;
         else if (!optionsEnded && argument == QLatin1String("--replay"))
             replayLog = true;
+        else if (!optionsEnded && argument == QLatin1String("--optimieren"))
+            optimize = true;
         else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             std::fprintf(stderr, "cardtool: unbekannte Option %s\n", argv[i]);
             return ExitUsage;
@@ -166,5 +170,7 @@ int lernplanCommand(int argc, char** argv)
         std::fprintf(stderr, "cardtool: lernplan braucht eine Datei\n");
         return ExitUsage;
     }
+    if (optimize)
+        return optimizeWeights(positional[0]);
     return replayLog ? replay(positional[0]) : showPlan(positional[0]);
 }
