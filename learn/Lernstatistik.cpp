@@ -1,4 +1,5 @@
 #include "learn/Lernstatistik.h"
+#include "learn/FitPanel.h"
 
 #include "learn/PlanLearning.h"
 #include "platform/System.h"
@@ -31,7 +32,9 @@ using namespace shared_ui;
 namespace {
 
 constexpr int ClientWidth = 10500;
-constexpr int ClientHeight = 9600;
+// Below the settings: the parameter fit's part.
+constexpr int FitPanelTop = 8940;
+constexpr int ClientHeight = FitPanelTop + FitPanelHeight + 600;
 
 const QColor NewColour(100, 149, 237);
 const QColor LearningColour(255, 165, 0);
@@ -196,7 +199,8 @@ QString statisticsSummary(const std::optional<lernplan::Statistics>& stats, QDat
 }
 
 Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, const lernplan::PlanSettings& settings,
-                             const QString& setTitle, QDate today, QWidget* parent)
+                             const QString& setTitle, QDate today, QWidget* parent, FitLogs logs,
+                             ParameterFit::Keep keep)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Lernstatistik"));
@@ -242,9 +246,11 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
                         "und beim nächsten Laden."),
          {}, note},
         {K::Label, "SoGehts", {240, 7560, 10020, 1320}, lernplan::helpText(settings.newPerDay), {}, note},
-        {K::PushButton, "Schliessen", {8760, 8970, 1500, 450}, QStringLiteral("Schließen"), {}, normal},
+        {K::PushButton, "Schliessen", {8760, FitPanelTop + FitPanelHeight, 1500, 450}, QStringLiteral("Schließen"),
+         {}, normal},
     };
-    const Controls controls = buildControls(this, rows);
+    const Controls controls = buildControls(this, rows + fitPanelRows(FitPanelTop));
+    m_fit = std::make_unique<FitPanel>(controls, settings.weights, std::move(logs), std::move(keep));
 
     auto* summary = controls.get<QPlainTextEdit>(QStringLiteral("Zusammenfassung"));
     summary->setReadOnly(true);
@@ -274,16 +280,20 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(summary, newPerDay);
     setTabOrder(newPerDay, retention);
-    setTabOrder(retention, close);
+    setTabOrder(retention, m_fit->first());
+    setTabOrder(m_fit->last(), close);
     summary->setFocus();
 
     fixClientSize(this, ClientWidth, ClientHeight);
     CentreWindow(this);
 }
 
+Lernstatistik::~Lernstatistik() = default;
+
 lernplan::PlanSettings Lernstatistik::settings() const
 {
     lernplan::PlanSettings s;
+    s.weights = m_fit->weights();
     s.newPerDay = findChild<QSpinBox*>(QStringLiteral("NeueProTag"))->value();
     s.retention = findChild<QSpinBox*>(QStringLiteral("Behaltensziel"))->value() / 100.0;
     return s.clamped();
@@ -292,8 +302,14 @@ lernplan::PlanSettings Lernstatistik::settings() const
 void showLernstatistik(QWidget* parent, PlanLearning& plan, const QString& setTitle)
 {
     const lernplan::PlanSettings before = plan.settings();
-    auto window = std::make_unique<Lernstatistik>(plan.statistics(), before, setTitle,
-                                                  QDate::currentDate(), parent);
+    auto [setLog, allLog] = plan.fitLogs();
+    auto window = std::make_unique<Lernstatistik>(
+        plan.statistics(), before, setTitle, QDate::currentDate(), parent, FitLogs{std::move(setLog), std::move(allLog)},
+        [&plan](const std::optional<lernplan::Weights>& weights) {
+            lernplan::PlanSettings kept = plan.settings();
+            kept.weights = weights;
+            return plan.setSettings(kept);
+        });
     platform::runModal(window.get());
     const lernplan::PlanSettings after = window->settings();
     // Unchanged settings write nothing: a learner who only looks creates no database.

@@ -4,6 +4,7 @@
 // state, retention of the last 30 days), the same numbers as text for screen
 // readers and the keyboard, how the plan works, and its two settings.
 
+#include "learn/ParameterFit.h"
 #include "lernplan/PlanSettings.h"
 #include "lernplan/Session.h"
 
@@ -11,10 +12,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace learn {
 
+class FitPanel;
 class PlanLearning;
 
 // The text summary of `stats` (nothing: no set loaded).
@@ -25,11 +28,18 @@ QString retentionFigure(const lernplan::Statistics& stats);
 class Lernstatistik : public QDialog {
     Q_OBJECT
 public:
+    // `logs` are the reviews "Parameter anpassen" can learn from; `keep`
+    // stores the weights it fits or "Standardwerte" brings back.
     Lernstatistik(const std::optional<lernplan::Statistics>& stats, const lernplan::PlanSettings& settings,
-                  const QString& setTitle, QDate today, QWidget* parent = nullptr);
+                  const QString& setTitle, QDate today, QWidget* parent = nullptr, FitLogs logs = {},
+                  ParameterFit::Keep keep = {});
+    ~Lernstatistik() override;
 
     // The settings as the learner left them in the window.
     lernplan::PlanSettings settings() const;
+
+private:
+    std::unique_ptr<FitPanel> m_fit;
 };
 
 // Shows the window modally for the set in memory; keeps changed settings.

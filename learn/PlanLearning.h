@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace learn {
 
@@ -84,6 +86,9 @@ public:
     bool setSettings(const lernplan::PlanSettings& settings);
     // Opens the database if needed (creating it); false after a failure, with its message shown.
     bool ensureStore();
+    // The review logs the parameter fit learns from: the set's in memory
+    // (empty without a set) and all sets'; empty without a database.
+    std::pair<std::vector<lernplan::LoggedGrade>, std::vector<lernplan::LoggedGrade>> fitLogs();
 
 private:
     PlanView& m_view;
