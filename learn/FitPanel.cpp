@@ -27,21 +27,22 @@ QList<ControlRow> fitPanelRows(int top)
     using K = ControlKind;
     const TextLook normal = textLook(9);
     const TextLook note = textLook(8.25);
+    // The text above the progress bar: while a fit runs it is one line.
     return {
-        {K::Frame, "AnpassenRahmen", {120, top, 10260, 1620}, QStringLiteral("Parameter des Planers"), {}, normal},
-        {K::Label, "AnpassenText", {240, top + 270, 6600, 1290}, {}, {}, note},
-        {K::Custom, "NurKartei", {7020, top + 270, 3240, 300}, QStringLiteral("Wiederholungen dieser Kartei"), {},
-         note, {}, {}, [](QWidget* p, const ControlRow& row) { return radio(p, row.text, row.look); }},
-        {K::Custom, "AlleKarteien", {7020, top + 600, 3240, 300}, QStringLiteral("Wiederholungen aller Karteien"), {},
-         note, {}, {}, [](QWidget* p, const ControlRow& row) { return radio(p, row.text, row.look); }},
-        {K::PushButton, "Anpassen", {7020, top + 1020, 1800, 420}, QStringLiteral("Parameter anpassen"), {}, normal},
-        {K::PushButton, "Standardwerte", {8880, top + 1020, 1380, 420}, QStringLiteral("Standardwerte"), {}, normal},
-        {K::Custom, "AnpassenFortschritt", {240, top + 1740, 6600, 300}, {}, {}, normal, RowFlag::Hidden, {},
+        {K::Frame, "AnpassenRahmen", {120, top, 10260, 1380}, QStringLiteral("Parameter des Planers"), {}, normal},
+        {K::Label, "AnpassenText", {240, top + 330, 6600, 960}, {}, {}, note},
+        {K::Custom, "AnpassenFortschritt", {240, top + 990, 6600, 270}, {}, {}, normal, RowFlag::Hidden, {},
          [](QWidget* p, const ControlRow&) {
              auto* bar = new QProgressBar(p);
              bar->setRange(0, 100);
              return bar;
          }},
+        {K::Custom, "NurKartei", {7020, top + 300, 3240, 300}, QStringLiteral("Wiederholungen dieser Kartei"), {},
+         note, {}, {}, [](QWidget* p, const ControlRow& row) { return radio(p, row.text, row.look); }},
+        {K::Custom, "AlleKarteien", {7020, top + 600, 3240, 300}, QStringLiteral("Wiederholungen aller Karteien"), {},
+         note, {}, {}, [](QWidget* p, const ControlRow& row) { return radio(p, row.text, row.look); }},
+        {K::PushButton, "Anpassen", {7020, top + 900, 1800, 390}, QStringLiteral("Parameter anpassen"), {}, normal},
+        {K::PushButton, "Standardwerte", {8880, top + 900, 1380, 390}, QStringLiteral("Standardwerte"), {}, normal},
     };
 }
 

@@ -18,7 +18,7 @@ namespace learn {
 
 // The rows, `top` twips down the window; they take FitPanelHeight twips.
 QList<shared_ui::ControlRow> fitPanelRows(int top);
-inline constexpr int FitPanelHeight = 2100;
+inline constexpr int FitPanelHeight = 1500;
 
 class FitPanel : private ParameterFitView {
 public:

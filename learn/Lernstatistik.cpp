@@ -34,7 +34,7 @@ namespace {
 constexpr int ClientWidth = 10500;
 // Below the settings: the parameter fit's part.
 constexpr int FitPanelTop = 8940;
-constexpr int ClientHeight = FitPanelTop + FitPanelHeight + 600;
+constexpr int ClientHeight = FitPanelTop + FitPanelHeight + 570;
 
 const QColor NewColour(100, 149, 237);
 const QColor LearningColour(255, 165, 0);

@@ -148,7 +148,7 @@ void ParameterFit::finished(const Outcome& outcome)
     QString text = QStringLiteral("Angepasst an %1 Wiederholungen %2. Log-Verlust vorher %3, nachher %4 "
                                   "(kleiner heißt: der Planer sagt besser voraus, was du behältst). "
                                   "Vorhergesagtes Behalten %5 %, tatsächlich %6 %.")
-                       .arg(QLocale(QLocale::German).toString(qulonglong(result.items)), whose(m_allSets),
+                       .arg(QLocale(QLocale::German).toString(qulonglong(m_items)), whose(m_allSets),
                             decimal(outcome.lossBefore, 4), decimal(outcome.lossAfter, 4),
                             decimal(outcome.predicted * 100.0, 1), decimal(outcome.actual * 100.0, 1));
     if (result.kind == FitKind::InitialStability)
