@@ -4,8 +4,9 @@
 // whole log), with the reference's own evaluation (recency-weighted log loss
 // and RMSE of bins) and fitbench's plain log loss.
 //
-//   node compare.mjs CARDTOOL FITBENCH LOG [RUNS]
+//   node compare.mjs CARDTOOL FITBENCH LOG [RUNS] [TRAINLOG]
 //
+// TRAINLOG, when given, receives the first 80 % of the log (for farm-bench).
 // Prints the reference's computeParameters time (median of RUNS calls after
 // one warm-up, in this process) and the log losses; the time of the whole
 // cardtool process is farm-bench's (run_fit.sh).
@@ -15,6 +16,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { performance } from 'node:perf_hooks'
+import { formItems, readLog } from './items.mjs'
 import {
   computeParameters,
   FSRSBinding,
@@ -22,36 +24,16 @@ import {
   FSRSBindingReview,
 } from '@open-spaced-repetition/binding'
 
-const [cardtool, fitbench, logPath, runsArg] = process.argv.slice(2)
+const [cardtool, fitbench, logPath, runsArg, trainOut] = process.argv.slice(2)
 const runs = Number(runsArg ?? 5)
 const DEFAULTS = [0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001, 1.8722, 0.1666, 0.796,
   1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542]
 
-const dayOf = (text) => Math.round(Date.parse(text.slice(0, 10) + 'T00:00:00Z') / 86400000)
-const lines = readFileSync(logPath, 'utf8').split('\n').filter((l) => l.trim() !== '')
-const log = lines.map((line) => {
-  const [card, when, grade] = line.split('\t')
-  return { card, day: dayOf(when), grade: Number(grade), line }
-})
+const log = readLog(logPath)
 const first = log[0].day
 const last = log[log.length - 1].day
 const cut = first + Math.floor(0.8 * (last - first + 1))
 
-// As fsrs-rs forms items: per card in time order, whole days between the
-// reviews, one item per review on a later day than the one before.
-function formItems(entries) {
-  const cards = new Map()
-  const items = []
-  for (const e of entries) {
-    let c = cards.get(e.card)
-    if (!c) cards.set(e.card, (c = { reviews: [], lastDay: 0 }))
-    const deltaT = c.reviews.length === 0 ? 0 : e.day - c.lastDay
-    c.reviews.push([e.grade, deltaT])
-    c.lastDay = e.day
-    if (c.reviews.length > 1 && deltaT > 0) items.push({ day: e.day, reviews: c.reviews.slice() })
-  }
-  return items
-}
 const toBinding = (items) =>
   items.map((i) => new FSRSBindingItem(i.reviews.map(([g, t]) => new FSRSBindingReview(g, t))))
 
@@ -60,7 +42,7 @@ const train = toBinding(formItems(trainEntries))
 const test = toBinding(formItems(log).filter((i) => i.day >= cut))
 
 const folder = mkdtempSync(join(tmpdir(), 'fitbench-'))
-const trainLog = join(folder, 'train.tsv')
+const trainLog = trainOut ?? join(folder, 'train.tsv')
 writeFileSync(trainLog, trainEntries.map((e) => e.line).join('\n') + '\n')
 
 const options = { enableShortTerm: true, numRelearningSteps: 1 }
