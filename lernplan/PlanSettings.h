@@ -19,7 +19,7 @@ struct PlanSettings {
     int newPerDay = SessionSettings::DefaultNewPerDay;
     double retention = DefaultRetention;
     // FSRS-6's weights fitted to the learner's reviews; empty: the defaults.
-    std::optional<std::array<double, 21>> weights;
+    std::optional<std::array<double, 21>> weights{};
 
     // Out of range values are brought into range.
     PlanSettings clamped() const;
