@@ -1,4 +1,5 @@
 #include "learn/Lernstatistik.h"
+#include "learn/FitPanel.h"
 
 #include "learn/PlanLearning.h"
 #include "platform/System.h"
@@ -32,7 +33,9 @@ using namespace shared_ui;
 namespace {
 
 constexpr int ClientWidth = 10500;
-constexpr int ClientHeight = 10380;
+// Below the sync folder: the parameter fit's part.
+constexpr int FitPanelTop = 10200;
+constexpr int ClientHeight = FitPanelTop + FitPanelHeight + 570;
 
 const QColor NewColour(100, 149, 237);
 const QColor LearningColour(255, 165, 0);
@@ -197,7 +200,8 @@ QString statisticsSummary(const std::optional<lernplan::Statistics>& stats, QDat
 }
 
 Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, const lernplan::PlanSettings& settings,
-                             const QString& setTitle, QDate today, QWidget* parent, const PlanLearningSync& sync)
+                             const QString& setTitle, QDate today, QWidget* parent, const PlanLearningSync& sync,
+                             FitLogs logs, ParameterFit::Keep keep)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Lernstatistik"));
@@ -252,9 +256,11 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
          QStringLiteral("Ein Ordner, den Syncthing, Nextcloud oder ein Netzlaufwerk mit deinen anderen Computern "
                         "abgleicht: dort trifft sich der Lernplan aller Computer. Leer: kein Abgleich."),
          {}, note},
-        {K::PushButton, "Schliessen", {8760, 9690, 1500, 450}, QStringLiteral("Schließen"), {}, normal},
+        {K::PushButton, "Schliessen", {8760, FitPanelTop + FitPanelHeight, 1500, 450}, QStringLiteral("Schließen"),
+         {}, normal},
     };
-    const Controls controls = buildControls(this, rows);
+    const Controls controls = buildControls(this, rows + fitPanelRows(FitPanelTop));
+    m_fit = std::make_unique<FitPanel>(controls, settings.weights, std::move(logs), std::move(keep));
 
     auto* summary = controls.get<QPlainTextEdit>(QStringLiteral("Zusammenfassung"));
     summary->setReadOnly(true);
@@ -293,16 +299,20 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
     setTabOrder(newPerDay, retention);
     setTabOrder(retention, folder);
     setTabOrder(folder, computer);
-    setTabOrder(computer, close);
+    setTabOrder(computer, m_fit->first());
+    setTabOrder(m_fit->last(), close);
     summary->setFocus();
 
     fixClientSize(this, ClientWidth, ClientHeight);
     CentreWindow(this);
 }
 
+Lernstatistik::~Lernstatistik() = default;
+
 lernplan::PlanSettings Lernstatistik::settings() const
 {
     lernplan::PlanSettings s;
+    s.weights = m_fit->weights();
     s.newPerDay = findChild<QSpinBox*>(QStringLiteral("NeueProTag"))->value();
     s.retention = findChild<QSpinBox*>(QStringLiteral("Behaltensziel"))->value() / 100.0;
     return s.clamped();
@@ -318,8 +328,15 @@ void showLernstatistik(QWidget* parent, PlanLearning& plan, const QString& setTi
 {
     const lernplan::PlanSettings before = plan.settings();
     const PlanLearningSync syncBefore = plan.syncChoice();
-    auto window = std::make_unique<Lernstatistik>(plan.statistics(), before, setTitle,
-                                                  QDate::currentDate(), parent, syncBefore);
+    auto [setLog, allLog] = plan.fitLogs();
+    auto window = std::make_unique<Lernstatistik>(
+        plan.statistics(), before, setTitle, QDate::currentDate(), parent, syncBefore,
+        FitLogs{std::move(setLog), std::move(allLog)},
+        [&plan](const std::optional<lernplan::Weights>& weights) {
+            lernplan::PlanSettings kept = plan.settings();
+            kept.weights = weights;
+            return plan.setSettings(kept);
+        });
     platform::runModal(window.get());
     const lernplan::PlanSettings after = window->settings();
     // Unchanged settings write nothing: a learner who only looks creates no database.

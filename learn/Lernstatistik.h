@@ -5,6 +5,7 @@
 // readers and the keyboard, how the plan works, and its two settings.
 
 #include "learn/PlanLearning.h"
+#include "learn/ParameterFit.h"
 #include "lernplan/PlanSettings.h"
 #include "lernplan/Session.h"
 
@@ -12,10 +13,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace learn {
 
+class FitPanel;
 using PlanLearningSync = PlanLearning::SyncChoice;
 
 // The text summary of `stats` (nothing: no set loaded).
@@ -26,14 +29,20 @@ QString retentionFigure(const lernplan::Statistics& stats);
 class Lernstatistik : public QDialog {
     Q_OBJECT
 public:
+    // `logs` are the reviews "Parameter anpassen" can learn from; `keep`
+    // stores the weights it fits or "Standardwerte" brings back.
     Lernstatistik(const std::optional<lernplan::Statistics>& stats, const lernplan::PlanSettings& settings,
                   const QString& setTitle, QDate today, QWidget* parent = nullptr,
-                  const PlanLearningSync& sync = {});
+                  const PlanLearningSync& sync = {}, FitLogs logs = {}, ParameterFit::Keep keep = {});
+    ~Lernstatistik() override;
 
     // The settings as the learner left them in the window.
     lernplan::PlanSettings settings() const;
     // The sync folder and the computer's name as the learner left them.
     PlanLearningSync sync() const;
+
+private:
+    std::unique_ptr<FitPanel> m_fit;
 };
 
 // Shows the window modally for the set in memory; keeps changed settings.

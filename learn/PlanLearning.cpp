@@ -331,4 +331,20 @@ bool PlanLearning::setSyncChoice(const SyncChoice& choice)
     return true;
 }
 
+std::pair<std::vector<lernplan::LoggedGrade>, std::vector<lernplan::LoggedGrade>> PlanLearning::fitLogs()
+{
+    std::pair<std::vector<lernplan::LoggedGrade>, std::vector<lernplan::LoggedGrade>> logs;
+    if (m_failed || !openStore(false))
+        return logs;
+    if (m_set) {
+        const std::vector<lernplan::CardKey> keys = lernplan::keysOf(*m_set);
+        const std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
+        const std::optional<lernplan::KnownSet> known = m_store->find(m_path, cards);
+        if (known && known->id)
+            logs.first = m_store->fitLog(known->id).value_or(std::vector<lernplan::LoggedGrade>{});
+    }
+    logs.second = m_store->fitLog(0).value_or(std::vector<lernplan::LoggedGrade>{});
+    return logs;
+}
+
 } // namespace learn

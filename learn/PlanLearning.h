@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace learn {
 
@@ -88,6 +90,9 @@ public:
     bool setSettings(const lernplan::PlanSettings& settings);
     // Opens the database if needed (creating it); false after a failure, with its message shown.
     bool ensureStore();
+    // The review logs the parameter fit learns from: the set's in memory
+    // (empty without a set) and all sets'; empty without a database.
+    std::pair<std::vector<lernplan::LoggedGrade>, std::vector<lernplan::LoggedGrade>> fitLogs();
 
     // The sync folder and this computer's name, as the statistics window shows them.
     struct SyncChoice {

@@ -1,6 +1,6 @@
 #pragma once
 // The two numbers a learner may change: new cards a day and the desired
-// retention. They are kept in the plan's database, beside the progress they
+// retention; and the scheduler's weights once fitted to his reviews. They are kept in the plan's database, beside the progress they
 // shape, so a copied database keeps them too.
 
 #include "ReviewStore.h"
@@ -18,6 +18,8 @@ struct PlanSettings {
 
     int newPerDay = SessionSettings::DefaultNewPerDay;
     double retention = DefaultRetention;
+    // FSRS-6's weights fitted to the learner's reviews; empty: the defaults.
+    std::optional<std::array<double, 21>> weights{};
 
     // Out of range values are brought into range.
     PlanSettings clamped() const;

@@ -14,6 +14,7 @@
 #include "CardStates.h"
 #include "Fsrs.h"
 #include "FsrsGrading.h"
+#include "FsrsItems.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -105,6 +106,9 @@ public:
     std::optional<std::pair<int, int>> retention(qint64 setId, QDate from, QDate to);
     // How many reviews the log holds for a set (0 for all sets).
     std::optional<qint64> reviewCount(qint64 setId = 0);
+    // A set's review log (0: all sets') in time order, for the parameter fit:
+    // days are UTC days, cards numbered in order of appearance.
+    std::optional<std::vector<LoggedGrade>> fitLog(qint64 setId = 0);
 
 private:
     // The sync folder keeps its own tables in this database and reads and

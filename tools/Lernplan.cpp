@@ -3,6 +3,7 @@
 #include "cardfiles/CardFiles.h"
 #include "lernplan/Session.h"
 #include "lernplan/SyncFolder.h"
+#include "tools/Optimieren.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -246,6 +247,7 @@ int lernplanCommand(int argc, char** argv)
     bool printMergedLog = false;
     std::optional<QString> syncFolder;
     std::optional<QString> syncName;
+    bool optimize = false;
     bool optionsEnded = false;
     QStringList positional;
     for (int i = 2; i < argc; ++i) {
@@ -261,6 +263,8 @@ int lernplanCommand(int argc, char** argv)
             syncFolder = QString::fromLocal8Bit(argv[++i]);
         else if (!optionsEnded && argument == QLatin1String("--name") && withValue)
             syncName = QString::fromLocal8Bit(argv[++i]);
+        else if (!optionsEnded && argument == QLatin1String("--optimieren"))
+            optimize = true;
         else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             std::fprintf(stderr, "cardtool: unbekannte Option %s\n", argv[i]);
             return ExitUsage;
@@ -275,5 +279,7 @@ int lernplanCommand(int argc, char** argv)
     }
     if (printMergedLog)
         return printLog(positional[0]);
+    if (optimize)
+        return optimizeWeights(positional[0]);
     return replayLog ? replay(positional[0]) : showPlan(positional[0]);
 }
