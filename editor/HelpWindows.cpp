@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <memory>
 
 namespace editor {
@@ -72,6 +73,9 @@ shared_ui::Controls buildHelpWindow(QWidget* window, const QString& name, const 
         window->close();
         platform::ScreenPointer::normal();
     });
+    // Escape closes the window as its close button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, ok, &QAbstractButton::click);
     shared_ui::fixClientSize(window, size.width, size.height);
 
     // Opening: the default pointer, centred, the sunken edge.

@@ -418,14 +418,23 @@ void FileList::refresh()
 void FileList::keyPressEvent(QKeyEvent* e)
 {
     QListWidgetItem* before = currentItem();
+    const bool wasSelected = before && before->isSelected();
     const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
     QListWidget::keyPressEvent(e);
     QListWidgetItem* after = currentItem();
-    // Moving through the list with the keys counts as a click, Enter as a double click.
-    if (enter && after)
+    // Moving through the list with the keys, or typing a name's first letters,
+    // counts as a click, Enter as a double click. The list marks a file as it
+    // takes the keyboard without choosing it: Enter chooses it first, as a
+    // double click does.
+    if (enter && after) {
+        if (!after->isSelected()) {
+            after->setSelected(true);
+            emit fileClicked(after->text());
+        }
         emit fileDoubleClicked(after->text());
-    else if (after && after != before)
+    } else if (after && (after != before || (after->isSelected() && !wasSelected))) {
         emit fileClicked(after->text());
+    }
 }
 
 // ---- LinkedFileLists ----
