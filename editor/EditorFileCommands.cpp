@@ -132,7 +132,10 @@ void EditorCommands::exportCommand(const std::function<QString(const QString& pr
                            : m_state.fullFilePath.isEmpty()
                                ? platform::currentFolder()
                                : QFileInfo(QDir::fromNativeSeparators(m_state.fullFilePath)).absolutePath();
-    const QString name = m_state.currentFileName.isEmpty() ? QStringLiteral("Vokabeln") : m_state.currentFileName;
+    // The name of the file the set was saved to, or else the set's name.
+    const QString name = m_state.savedFile           ? QFileInfo(*m_state.savedFile).completeBaseName()
+                         : m_state.currentFileName.isEmpty() ? QStringLiteral("Vokabeln")
+                                                             : m_state.currentFileName;
     const QString path = choose(QDir(folder).filePath(name + QStringLiteral(".tsv")));
     if (path.isEmpty())
         return;

@@ -7,7 +7,6 @@
 #include "shared_ui/FilePanel.h"
 #include "shared_ui/TabChain.h"
 
-
 namespace editor {
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <csignal>
@@ -26,9 +27,17 @@ namespace {
 
 constexpr int HangGuard = 10000; // ms: far above the second the program may take
 
-int threadCount()
+// The names of the process's threads.
+QStringList threads()
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        names << (comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : task);
+    }
+    names.sort();
+    return names;
 }
 
 const QString LongText = QStringLiteral(
@@ -38,7 +47,7 @@ const QString LongText = QStringLiteral(
 // The child: a window and speech through the service; once told on its
 // input ("ende"), a few more words and the end: the window closes (the
 // program's last window) or the program ends at once (F12, "Verlassen").
-// Closed, it prints the number of its threads before the first word and
+// Closed, it prints the names of its threads before the first word and
 // after its end.
 int child(const QString& speak, const QString& ending)
 {
@@ -49,7 +58,7 @@ int child(const QString& speak, const QString& ending)
     QWidget window;
     window.resize(200, 100);
     window.show();
-    const int before = threadCount();
+    const QStringList before = threads();
     const QLocale german(QLocale::German, QLocale::Germany);
     if (speak != QLatin1String("nichts"))
         platform::speech::say({{speak == QLatin1String("lang") ? LongText : QStringLiteral("Hallo."), german}});
@@ -66,7 +75,13 @@ int child(const QString& speak, const QString& ending)
             window.close();
     });
     const int code = app.exec();
-    std::printf("threads %d %d\n", before, threadCount());
+    // A thread that has finished leaves the system's list a moment later.
+    QStringList after = threads();
+    for (int i = 0; i < 30 && after != before; ++i) {
+        QThread::msleep(100);
+        after = threads();
+    }
+    std::printf("threads %s | %s\n", qPrintable(before.join(u',')), qPrintable(after.join(u',')));
     return code;
 }
 
@@ -250,10 +265,12 @@ void TestSpeechService::ends()
         QVERIFY2(!rest.startsWith("threads"), rest.constData());
         return;
     }
-    // The window closed: the program went on to its end with no speech thread left.
-    const QList<QByteArray> counts = rest.split(' ');
-    QCOMPARE(counts.size(), 3);
-    QVERIFY2(counts[2].toInt() <= counts[1].toInt(), rest.constData());
+    // The window closed: the program went on to its end with no thread left
+    // that was not there before the first word.
+    QVERIFY2(rest.startsWith("threads "), rest.constData());
+    const QList<QByteArray> lists = rest.mid(8).split('|');
+    QCOMPARE(lists.size(), 2);
+    QCOMPARE(lists[1].trimmed(), lists[0].trimmed());
 }
 
 void TestSpeechService::programsEnd_data()
