@@ -235,10 +235,8 @@ std::optional<lernplan::Statistics> PlanLearning::statistics()
         return session.statistics();
     }
     // No plan data: every card of the set is new.
-    std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
-    std::sort(cards.begin(), cards.end());
     lernplan::Statistics stats;
-    stats.newCards = int(std::unique(cards.begin(), cards.end()) - cards.begin());
+    stats.newCards = int(lernplan::sortedUnique({keys.begin() + 1, keys.end()}).size());
     return stats;
 }
 

@@ -11,8 +11,9 @@
 // and reported in German; the caller goes on without a plan. Nothing here
 // throws, and the card files are never touched.
 
-#include "CardKey.h"
+#include "CardStates.h"
 #include "Fsrs.h"
+#include "FsrsGrading.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,56 +30,6 @@ class QSqlQuery;
 
 namespace lernplan {
 
-// A card's state as its reviews leave it. A card never graded is new.
-struct CardState {
-    MemoryState memory;
-    int interval = 0; // days, as the last review scheduled
-    QDate due;        // invalid while new
-    QDate lastReview;
-    QDate firstReview;
-    int reps = 0;
-    int lapses = 0;
-
-    bool isNew() const { return reps == 0; }
-    bool operator==(const CardState&) const = default;
-};
-
-// The states of a set's cards, sorted by key. A set of tens of thousands of
-// cards comes from the database in key order, so it loads without a hash
-// table and its thousands of small allocations.
-class CardStates {
-public:
-    using value_type = std::pair<CardKey, CardState>;
-    using const_iterator = std::vector<value_type>::const_iterator;
-
-    std::size_t size() const { return m_items.size(); }
-    bool empty() const { return m_items.empty(); }
-    const_iterator begin() const { return m_items.begin(); }
-    const_iterator end() const { return m_items.end(); }
-    const_iterator find(CardKey key) const;
-    std::size_t count(CardKey key) const { return find(key) != end() ? 1 : 0; }
-    const CardState& at(CardKey key) const; // std::out_of_range when missing
-    CardState& operator[](CardKey key);     // a new card is added in its place
-    // New cards for these keys, where there are none yet.
-    void addNew(std::vector<CardKey> keys);
-    // Of these keys (sorted, no repeats) the ones not here, in one pass
-    // instead of a search for each.
-    std::vector<CardKey> missing(const std::vector<CardKey>& sortedKeys) const;
-    // The position of each of these keys (sorted) in begin()..end(), or
-    // size() for one not here; the state at a position is item(position).
-    std::vector<std::size_t> positions(const std::vector<CardKey>& sortedKeys) const;
-    const CardState& item(std::size_t position) const { return m_items[position].second; }
-    // For a load: any order, then sorted by finishLoad().
-    void reserve(std::size_t count) { m_items.reserve(count); }
-    void append(CardKey key, const CardState& state) { m_items.emplace_back(key, state); }
-    void finishLoad();
-
-    bool operator==(const CardStates&) const = default;
-
-private:
-    std::vector<value_type> m_items;
-};
-
 // What the database knows of one card set.
 struct KnownSet {
     qint64 id = 0; // 0: the set is not in the database
@@ -86,17 +37,6 @@ struct KnownSet {
     QString path;      // where the set was last loaded from
     CardStates states; // every card the database holds for the set
 };
-
-// One grade as stored in the review log.
-enum class ReviewKind {
-    First = 0,  // a new card's first grade
-    Review = 1, // a grade on a later day
-    Repeat = 2  // another grade on the day of the last one
-};
-
-// A card's state after one more grade on `day`, as grade() and rebuild() compute it.
-CardState applyGrade(const Fsrs& fsrs, const CardState& before, Grade grade, QDate day);
-ReviewKind reviewKind(const CardState& before, QDate day);
 
 struct Graded {
     bool ok = false;

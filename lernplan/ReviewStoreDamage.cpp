@@ -1,0 +1,74 @@
+// What the store does when SQLite reports a failure: a busy or unusable file
+// is left as it is; a damaged one is moved aside so the next start begins
+// afresh and the old file is still there for whoever wants to rescue it.
+
+#include "ReviewStoreSql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace lernplan {
+
+namespace {
+
+// Moves the database and its log files aside under a name with the date;
+// the new name, or empty when it could not be moved.
+QString moveAside(const QString& path, const QDateTime& when)
+{
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(QStringLiteral("lernplan-beschaedigt-")
+                                             + when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    QString target = stem + QStringLiteral(".sqlite");
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = stem + QStringLiteral("-%1.sqlite").arg(n);
+    if (QFileInfo::exists(path) && !QFile::rename(path, target))
+        return {};
+    // A log left behind would be read into the next database of that name.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, target + suffix))
+            QFile::remove(path + suffix);
+    }
+    return target;
+}
+
+} // namespace
+
+bool ReviewStore::failed(const QSqlError& error)
+{
+    const int code = codeOf(error);
+    m_broken = true;
+    const QString file = QDir::toNativeSeparators(m_path);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        m_message = QStringLiteral("Die Lernplan-Datei „%1“ ist von einem anderen Programm belegt. "
+                                   "Es geht ohne Lernplan weiter.")
+                        .arg(file);
+        return false;
+    }
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+        m_message = QStringLiteral("Die Lernplan-Datei „%1“ kann nicht benutzt werden (%2). "
+                                   "Es geht ohne Lernplan weiter.")
+                        .arg(file, error.text().trimmed());
+        return false;
+    }
+    // Damaged: close it, then move it aside.
+    // The connection itself goes with the store: a caller may still hold a query on it.
+    m_queries.reset();
+    if (QSqlDatabase::contains(m_connection))
+        QSqlDatabase::database(m_connection, false).close();
+    m_movedTo = moveAside(m_path, m_openedAt.isValid() ? m_openedAt : QDateTime::currentDateTime());
+    if (m_movedTo.isEmpty())
+        m_message = QStringLiteral("Die Lernplan-Datei „%1“ ist beschädigt oder nicht lesbar und konnte "
+                                   "nicht beiseitegelegt werden. Es geht ohne Lernplan weiter.")
+                        .arg(file);
+    else
+        m_message = QStringLiteral("Die Lernplan-Datei „%1“ ist beschädigt oder nicht lesbar. Sie liegt "
+                                   "jetzt als „%2“ daneben; beim nächsten Start beginnt ein neuer Lernplan. "
+                                   "Es geht ohne Lernplan weiter.")
+                        .arg(file, QFileInfo(m_movedTo).fileName());
+    return false;
+}
+
+} // namespace lernplan

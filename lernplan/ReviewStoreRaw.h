@@ -1,0 +1,16 @@
+#pragma once
+// The one read that bypasses Qt SQL: a set's card rows straight from
+// SQLite's own handle of the store's connection. Every use of the sqlite3
+// library is in ReviewStoreRaw.cpp.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace lernplan {
+
+// Empty when the connection's handle belongs to the SQLite library this
+// program is linked with; else what is wrong, in German. A Qt built with a
+// SQLite of its own hands out a handle this library must never touch.
+QString rawHandleProblem(const QSqlDatabase& db);
+
+} // namespace lernplan
