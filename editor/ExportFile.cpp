@@ -1,6 +1,7 @@
 #include "editor/ExportFile.h"
 
 #include "apkg/Apkg.h"
+#include "apkg/ImportKind.h"
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/QtCardText.h"
 #include "cards/CardFile.h"
@@ -10,11 +11,6 @@
 #include <QFileInfo>
 
 namespace editor {
-
-bool isPackageName(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("apkg"), Qt::CaseInsensitive) == 0;
-}
 
 ExportOutcome exportFile(const cards::CardSet& set, const QString& path)
 {
@@ -31,7 +27,8 @@ ExportOutcome exportFile(const cards::CardSet& set, const QString& path)
 
     ExportOutcome outcome;
     outcome.cardCount = saved.cardCount;
-    if (isPackageName(path)) {
+    // The name decides, by the rule cardtool follows for its output too.
+    if (apkg::inputKind(QFileInfo(path).fileName().toStdString(), {}) == apkg::InputKind::Package) {
         const apkg::WriteResult package = apkg::writePackage(saved);
         if (!package.ok) {
             outcome.problem = QString::fromStdString(package.message);

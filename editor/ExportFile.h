@@ -8,9 +8,6 @@
 
 namespace editor {
 
-// Whether the name is that of an Anki deck package (.apkg).
-bool isPackageName(const QString& path);
-
 struct ExportOutcome {
     QString problem;   // empty when written, otherwise why not
     int cardCount = 0; // the cards written
