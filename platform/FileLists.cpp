@@ -422,15 +422,10 @@ void FileList::keyPressEvent(QKeyEvent* e)
     const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
     QListWidget::keyPressEvent(e);
     QListWidgetItem* after = currentItem();
-    // Moving through the list with the keys, or typing a name's first letters,
-    // counts as a click, Enter as a double click. The list marks a file as it
-    // takes the keyboard without choosing it: Enter chooses it first, as a
-    // double click does.
+    // Moving through the list with the keys, or typing a name's first letters
+    // (which may choose the file the list had marked), counts as a click,
+    // Enter as a double click.
     if (enter && after) {
-        if (!after->isSelected()) {
-            after->setSelected(true);
-            emit fileClicked(after->text());
-        }
         emit fileDoubleClicked(after->text());
     } else if (after && (after != before || (after->isSelected() && !wasSelected))) {
         emit fileClicked(after->text());

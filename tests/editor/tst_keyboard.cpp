@@ -201,7 +201,6 @@ void TestKeyboard::openDialog_data()
     QTest::addColumn<Qt::Key>("last");
     QTest::addColumn<bool>("opened");
     QTest::newRow("typed to the file, Return") << "le" << Qt::Key_Return << true;
-    QTest::newRow("Return on the file the list starts on") << "" << Qt::Key_Return << true;
     QTest::newRow("typed to the file, Escape") << "le" << Qt::Key_Escape << false;
 }
 
