@@ -1,24 +1,17 @@
 // The editor's commands: card entry and stepping, the header boxes, facts
-// mode, languages and special characters, fonts, open and save, start, a new
-// set and leaving.
+// mode, languages and special characters, fonts, start, a new set and
+// leaving. Open, save and export are in EditorFileCommands.cpp.
 #include "editor/EditorCommands.h"
 
-#include "editor/ImportFile.h"
-#include "platform/Files.h"
-
-#include "editor/Languages.h"
-#include "editor/SaveBack.h"
-#include "cardfiles/CardFiles.h"
-#include "editor/TextCleanup.h"
 #include "cardfiles/QtCardText.h"
+#include "editor/EntryFields.h"
+#include "editor/Languages.h"
+#include "editor/TextCleanup.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
 #include "shared_ui/CardSpeech.h"
 #include "shared_ui/FontModes.h"
 #include "shared_ui/WebLinks.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -29,17 +22,13 @@ namespace editor {
 
 namespace {
 
-// VokabelInput(k) shows this card field.
-constexpr cards::Field FieldOf[5] = {cards::Field::ForeignWord, cards::Field::Phonetic, cards::Field::GermanWord,
-                                     cards::Field::ForeignText, cards::Field::GermanText};
-
 struct FieldLook {
     const char* prompt; // SPRLetter after NextField
     const QString& left;
     const QString& right;
     const char* hint; // InfoFeld after ActivateField
 };
-const FieldLook Looks[5] = {
+const FieldLook Looks[EntryFieldCount] = {
     {"Vokabel eingeben", LightYellow, LightOff, "Fremdsprache eingeben"},
     {"Aussprache eingeben", LightYellow, LightRed, "Aussprache eingeben"},
     {"Deutsch eingeben", LightGreen, LightOff, "Deutsch eingeben"},
@@ -69,46 +58,38 @@ QString CardTold(std::int16_t currentCard, std::int16_t cardCount, bool empty)
     return told;
 }
 
-EditorCommands::EditorCommands(EditorState& state, EditorView& view) : m_state(state), m_view(view) {}
-
-EditorCommands::Telling::Telling(EditorCommands& c, bool card) : m_c(c)
+EditorCommands::EditorCommands(EditorState& state, EditorView& view)
+    : m_state(state)
+    , m_view(view)
+    , m_announcer(nullptr, [this] { tellBurst(); }, shared_ui::Announcer::Statuses::Last)
 {
-    if (m_c.m_tellingDepth++ == 0) {
-        m_c.m_tellCard = card;
-        m_c.m_cardShown = false;
-        m_c.m_toldStatus.clear();
-    }
 }
 
-EditorCommands::Telling::~Telling()
+void EditorCommands::tellBurst()
 {
-    if (--m_c.m_tellingDepth > 0)
-        return;
     QStringList told;
-    if (!m_c.m_toldStatus.isEmpty())
-        told << m_c.m_toldStatus;
-    if (m_c.m_tellCard && m_c.m_cardShown) {
+    if (const QString status = m_announcer.takeStatus(); !status.isEmpty())
+        told << status;
+    if (m_announcer.takeViewChanged()) {
         bool empty = true;
-        for (int k = 0; k < 5; ++k)
-            empty = empty && m_c.m_view.fieldText(k).isEmpty();
-        told << CardTold(m_c.m_state.currentCard, m_c.m_state.set.cardCount, empty);
+        for (int k = 0; k < EntryFieldCount; ++k)
+            empty = empty && m_view.fieldText(k).isEmpty();
+        told << CardTold(m_state.currentCard, m_state.set.cardCount, empty);
     }
-    m_c.m_toldStatus.clear();
     if (!told.isEmpty())
-        m_c.m_view.tell(told.join(QStringLiteral(". ")));
+        m_view.tell(told.join(QStringLiteral(". ")));
 }
 
 void EditorCommands::status(const QString& text)
 {
     m_view.setInfo(text);
-    m_toldStatus = text;
+    m_announcer.status(text);
 }
 
 void EditorCommands::ownStatus(const QString& text)
 {
     m_view.setInfo(text);
-    if (m_tellingDepth == 1)
-        m_toldStatus = text;
+    m_announcer.ownStatus(text);
 }
 
 void EditorCommands::setInfo(const QString& text)
@@ -118,26 +99,32 @@ void EditorCommands::setInfo(const QString& text)
 
 void EditorCommands::setPositionText()
 {
-    m_cardShown = true;
+    m_announcer.changed();
     m_view.setPosition(PositionText(m_state.currentCard, m_state.set.cardCount));
 }
 
 void EditorCommands::LoadCard()
 {
     const auto pos = std::size_t(m_state.currentCard);
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < EntryFieldCount; ++k) {
         const cards::Card* card = pos < m_state.set.cards.size() ? &m_state.set.cards[pos] : nullptr;
-        m_view.setFieldText(k, card ? cardfiles::toQString(cards::field(*card, FieldOf[k])) : QString());
+        m_view.setFieldText(k, card ? cardfiles::toQString(cards::field(*card, CardFieldOf[k])) : QString());
     }
 }
 
 void EditorCommands::StoreCard()
 {
+    if (m_state.currentCard < 0)
+        return;
     const auto pos = std::size_t(m_state.currentCard);
-    if (pos >= m_state.set.cards.size())
-        return; // the position is always inside the arrays; never write past them
-    for (int k = 0; k < 5; ++k)
-        cards::field(m_state.set.cards[pos], FieldOf[k]) = cardfiles::toCardText(m_view.fieldText(k));
+    // A save that dropped empty cards at the end may leave the shown card
+    // past the arrays: they grow to take it again.
+    if (pos >= m_state.set.cards.size()) {
+        m_state.set.cards.resize(pos + 1);
+        m_state.set.cardOrder.resize(pos + 1, 0);
+    }
+    for (int k = 0; k < EntryFieldCount; ++k)
+        cards::field(m_state.set.cards[pos], CardFieldOf[k]) = cardfiles::toCardText(m_view.fieldText(k));
 }
 
 void EditorCommands::ResizeCardSet()
@@ -166,24 +153,50 @@ bool EditorCommands::StepForward()
 {
     if (refuseStepPastEnd())
         return false;
-    StoreCard();
-    cards::Card& card = m_state.set.cards[std::size_t(m_state.currentCard)];
-    for (int k = 0; k < 5; ++k) {
-        cards::Text& stored = cards::field(card, FieldOf[k]);
-        QString text = cardfiles::toQString(stored);
-        ReplaceQuotes(text);
-        if (k != 1) // the pronunciation keeps its marks as typed
-            SpaceAfterPunctuation(text);
-        stored = cardfiles::toCardText(text);
-    }
+    StoreCleanCard();
     AdvanceCard();
     LoadCard();
     return true;
 }
 
+void EditorCommands::StoreCleanCard()
+{
+    StoreCard();
+    const auto pos = std::size_t(m_state.currentCard);
+    if (pos >= m_state.set.cards.size())
+        return;
+    cards::Card& card = m_state.set.cards[pos];
+    for (int k = 0; k < EntryFieldCount; ++k) {
+        cards::Text& stored = cards::field(card, CardFieldOf[k]);
+        QString text = cardfiles::toQString(stored);
+        ReplaceQuotes(text);
+        if (k != PronunciationField) // the pronunciation keeps its marks as typed
+            SpaceAfterPunctuation(text);
+        stored = cardfiles::toCardText(text);
+    }
+}
+
+void EditorCommands::keepShownCard()
+{
+    const std::int16_t pos = m_state.currentCard;
+    if (pos < 1)
+        return; // the scratch position of an empty set: no card is shown
+    bool empty = true;
+    for (int k = 0; k < EntryFieldCount; ++k)
+        empty = empty && m_view.fieldText(k).isEmpty();
+    if (pos > m_state.set.cardCount && !empty) {
+        // The card being typed counts from now on; an empty one is left out.
+        m_state.set.cardCount = pos;
+        ResizeCardSet();
+        m_state.set.cardOrder[std::size_t(pos)] = pos;
+        setPositionText();
+    }
+    StoreCleanCard();
+}
+
 void EditorCommands::AdvanceCard()
 {
-    m_view.focusField(0);
+    m_view.focusField(ForeignWordField);
     m_view.setPrompt(QStringLiteral("Fremdspache"));
     m_view.setLights(LightYellow, LightOff);
     m_state.currentCard = std::int16_t(m_state.currentCard + 1);
@@ -210,13 +223,13 @@ void EditorCommands::StepBack()
     LoadCard();
     m_view.setPrompt(QString());
     m_view.setLights(LightYellow, LightOff);
-    m_view.focusField(0);
+    m_view.focusField(ForeignWordField);
     setPositionText();
 }
 
 void EditorCommands::NextField(int k)
 {
-    k = k >= 4 ? 0 : k + 1;
+    k = k + 1 < EntryFieldCount ? k + 1 : ForeignWordField;
     m_view.setPrompt(QString::fromUtf8(Looks[k].prompt));
     m_view.setLights(Looks[k].left, Looks[k].right);
     ActivateField(k);
@@ -224,7 +237,7 @@ void EditorCommands::NextField(int k)
 
 void EditorCommands::ActivateField(int k)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < EntryFieldCount; ++i) {
         m_view.setArrowShown(i, false);
         m_view.setFieldWhite(i, false);
         m_view.setInfo(QString());
@@ -238,7 +251,7 @@ void EditorCommands::ActivateField(int k)
 
 KeyOutcome EditorCommands::fieldKey(int k, int key, Qt::KeyboardModifiers modifiers)
 {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < EntryFieldCount; ++i)
         m_view.setFieldWhite(i, false);
     KeyOutcome outcome = KeyOutcome::PassOn;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -264,47 +277,47 @@ void EditorCommands::fieldEdited()
 
 void EditorCommands::stepBackButton()
 {
-    const Telling telling(*this, true);
+    const Telling telling(m_announcer, true);
     m_state.unsavedChanges = true;
     StepBack();
-    ActivateField(0);
+    ActivateField(ForeignWordField);
     m_view.showSaveButton();
 }
 
 void EditorCommands::stepForwardButton()
 {
-    const Telling telling(*this, true);
+    const Telling telling(m_announcer, true);
     m_state.unsavedChanges = true;
     if (StepForward())
-        ActivateField(0); // else the info line keeps saying why the step stopped
+        ActivateField(ForeignWordField); // else the info line keeps saying why the step stopped
     m_view.showSaveButton();
 }
 
 void EditorCommands::jumpToFirst()
 {
-    const Telling telling(*this, true);
+    const Telling telling(m_announcer, true);
     m_state.currentCard = 1;
     LoadCard();
-    m_view.focusField(0);
+    m_view.focusField(ForeignWordField);
     setPositionText();
     m_view.setInfo(QStringLiteral("Anfang der Vokabeln"));
 }
 
 void EditorCommands::jumpToLast()
 {
-    const Telling telling(*this, true);
+    const Telling telling(m_announcer, true);
     m_state.currentCard = m_state.set.cardCount;
     LoadCard();
-    m_view.focusField(0);
+    m_view.focusField(ForeignWordField);
     setPositionText();
     m_view.setInfo(QStringLiteral("Ans Ende der Vokabeln"));
 }
 
 void EditorCommands::clearFields()
 {
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < EntryFieldCount; ++k)
         m_view.editFieldText(k, QString());
-    ActivateField(0);
+    ActivateField(ForeignWordField);
 }
 
 platform::Utterance EditorCommands::spokenField(int k) const
@@ -312,21 +325,21 @@ platform::Utterance EditorCommands::spokenField(int k) const
     const QString language = m_view.boxText(HeaderBox::Language);
     const bool facts = m_state.fileKind == FileKind::Facts;
     switch (k) {
-    case 0:
-    case 1:
-        return shared_ui::foreignFace(m_view.fieldText(0), QString(), language, facts);
-    case 2:
-        return shared_ui::germanFace(m_view.fieldText(2), QString());
-    case 3:
-        return shared_ui::foreignFace(QString(), m_view.fieldText(3), language, facts);
+    case ForeignWordField:
+    case PronunciationField:
+        return shared_ui::foreignFace(m_view.fieldText(ForeignWordField), QString(), language, facts);
+    case GermanWordField:
+        return shared_ui::germanFace(m_view.fieldText(GermanWordField), QString());
+    case ForeignTextField:
+        return shared_ui::foreignFace(QString(), m_view.fieldText(ForeignTextField), language, facts);
     default:
-        return shared_ui::germanFace(QString(), m_view.fieldText(4));
+        return shared_ui::germanFace(QString(), m_view.fieldText(GermanTextField));
     }
 }
 
 void EditorCommands::factsMode()
 {
-    const Telling telling(*this, false);
+    const Telling telling(m_announcer, false);
     m_state.fileKind = FileKind::Facts;
     m_state.infoText = QStringLiteral("Fakten lernen");
     status(QStringLiteral("Fakten lernen"));
@@ -392,7 +405,7 @@ void EditorCommands::boxClicked(HeaderBox box)
 
 void EditorCommands::chooseLanguage(int i)
 {
-    const Telling telling(*this, false);
+    const Telling telling(m_announcer, false);
     if (i < 0 || i >= languages().size())
         return;
     m_state.fileKind = FileKind::Language;
@@ -452,8 +465,9 @@ void EditorCommands::InsertCharacter(const QString& caption)
 void applyFieldFonts(const QString& fontCode, EditorState& state, EditorView& view)
 {
     QList<shared_ui::FontTarget> fields;
-    for (int k = 0; k < 5; ++k)
-        fields.append({k == 1, [&view, k](const QString& family) { return view.setFieldFont(k, family); }});
+    for (int k = 0; k < EntryFieldCount; ++k)
+        fields.append({k == PronunciationField,
+                       [&view, k](const QString& family) { return view.setFieldFont(k, family); }});
     shared_ui::applyFonts(fontCode, state.wordFont, state.phoneticFont, fields,
                           shared_ui::FontFailure::FieldsKeepTheirs);
 }
@@ -465,7 +479,7 @@ void EditorCommands::ApplyFonts()
 
 void EditorCommands::chooseFontMode(int i)
 {
-    const Telling telling(*this, false);
+    const Telling telling(m_announcer, false);
     if (i < 0 || i >= shared_ui::fontModes().size())
         return;
     const shared_ui::FontMode& mode = shared_ui::fontModes()[i];
@@ -481,149 +495,21 @@ void EditorCommands::chooseFontSize(int i)
     if (i < 0 || i >= shared_ui::fontSizes().size())
         return;
     const shared_ui::FontSizes& size = shared_ui::fontSizes()[i];
-    m_view.setFieldPointSize(1, size.phonetic);
-    for (int k : {0, 2})
+    m_view.setFieldPointSize(PronunciationField, size.phonetic);
+    for (int k : {ForeignWordField, GermanWordField})
         m_view.setFieldPointSize(k, size.word);
-    for (int k : {3, 4})
+    for (int k : {ForeignTextField, GermanTextField})
         m_view.setFieldPointSize(k, size.text);
     ApplyFonts();
 }
 
-// ---------------------------------------------------------------- the open and save commands
-
-void EditorCommands::openCommand(const std::function<void()>& showDialog)
-{
-    const Telling telling(*this, true);
-    m_view.setInfo(QStringLiteral("Öffnen gedrückt"));
-    showDialog();
-    if (m_state.setLoaded)
-        m_view.setCaption(QStringLiteral("Geladene Vokabeln: "));
-    // Whether or not a file was loaded.
-    ApplyFonts();
-    const cards::CardSet& set = m_state.set;
-    SelectLanguageByName(cardfiles::toQString(set.language));
-    ShowSpecialChars();
-    m_view.showSaveButton();
-    setBox(HeaderBox::FileName, m_state.currentFileName);
-    // What the fields show goes to the scratch position 0; card 1 comes up.
-    m_state.currentCard = 0;
-    stepForwardButton();
-    setBox(HeaderBox::Title, cardfiles::toQString(set.title));
-    setBox(HeaderBox::Language, cardfiles::toQString(set.language));
-    setBox(HeaderBox::Source, cardfiles::toQString(set.source));
-    setBox(HeaderBox::FontCode, cardfiles::toQString(set.fontCode));
-    if (m_state.set.fontCode.size() > 3)
-        m_state.set.fontCode = u"alt"; // the box keeps the long text
-}
-
-void EditorCommands::prepareSave()
-{
-    stepForwardButton();
-    jumpToLast();
-    m_state.set.title = cardfiles::toCardText(m_view.boxText(HeaderBox::Title));
-    m_state.set.language = cardfiles::toCardText(m_view.boxText(HeaderBox::Language));
-    m_state.set.source = cardfiles::toCardText(m_view.boxText(HeaderBox::Source));
-    m_state.set.fontCode = cardfiles::toCardText(m_view.boxText(HeaderBox::FontCode));
-}
-
-void EditorCommands::showStoredCard()
-{
-    const auto pos = std::size_t(m_state.currentCard);
-    if (pos >= m_state.set.cards.size())
-        return;
-    for (int k = 0; k < 5; ++k)
-        if (m_view.fieldText(k) != cardfiles::toQString(cards::field(m_state.set.cards[pos], FieldOf[k]))) {
-            LoadCard();
-            return;
-        }
-}
-
-void EditorCommands::saveCommand(const std::function<void()>& showDialog)
-{
-    const Telling telling(*this, false);
-    prepareSave();
-    showDialog();
-    showStoredCard();
-}
-
-void EditorCommands::saveBack(const std::function<void()>& showDialog)
-{
-    const Telling telling(*this, false);
-    if (!m_state.savedFile) {
-        saveCommand(showDialog);
-        return;
-    }
-    prepareSave();
-    const QString path = *m_state.savedFile;
-    auto ask = [this](const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon, const QString& title,
-                      int defaultButton) { return m_view.ask(text, buttons, icon, title, defaultButton); };
-    if (!settleUnencodable(m_state.set, ask))
-        return;
-    showStoredCard();
-    // Someone else's changes to the file are not overwritten unasked.
-    const bool changed = savedFileChangedOnDisk(m_state);
-    const cardfiles::Result r = cardfiles::writeCardFile(path, m_state.set, cardfiles::today(), [&] {
-        return !changed
-               || ask(QStringLiteral("Die Datei %1 wurde seit dem Laden geändert. Trotzdem überschreiben?")
-                          .arg(QDir::toNativeSeparators(path)),
-                      platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Datei geändert"), 2)
-                      == platform::MsgAnswer::Yes;
-    });
-    if (r.status == cardfiles::Status::Done) {
-        m_state.setLoaded = true;
-        m_state.unsavedChanges = false;
-        m_state.fullFilePath = QDir::toNativeSeparators(path);
-        rememberSavedFile(m_state, path);
-        status(QStringLiteral("Gespeichert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
-    } else if (r.status == cardfiles::Status::Failed) {
-        ask(r.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
-    } else {
-        status(QStringLiteral("Nicht gespeichert."));
-    }
-}
-
-void EditorCommands::dropCommand(const std::function<bool()>& load)
-{
-    if (m_state.unsavedChanges
-        && m_view.ask(QStringLiteral("Die Vokabeln wurden nicht gesichert. Trotzdem die Datei öffnen?"),
-                      platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Datei öffnen"), 2)
-               != platform::MsgAnswer::Yes)
-        return;
-    if (!load())
-        return; // the set and the card on screen stay as they were
-    openCommand([] {});
-}
-
-void EditorCommands::exportCommand(const std::function<QString(const QString& proposed)>& choose)
-{
-    const Telling telling(*this, false);
-    const QString folder = m_state.savedFile ? QFileInfo(*m_state.savedFile).absolutePath()
-                           : m_state.fullFilePath.isEmpty()
-                               ? platform::currentFolder()
-                               : QFileInfo(QDir::fromNativeSeparators(m_state.fullFilePath)).absolutePath();
-    const QString name = m_state.currentFileName.isEmpty() ? QStringLiteral("Vokabeln") : m_state.currentFileName;
-    const QString path = choose(QDir(folder).filePath(name + QStringLiteral(".tsv")));
-    if (path.isEmpty())
-        return;
-    prepareSave();
-    showStoredCard();
-    const QString problem = exportFile(m_state, path);
-    if (!problem.isEmpty()) {
-        m_view.ask(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                       .arg(QDir::toNativeSeparators(path), problem),
-                   platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Export"), 1);
-        return;
-    }
-    status(QStringLiteral("Exportiert: %1, %2 Vokabeln").arg(QFileInfo(path).fileName()).arg(m_state.set.cardCount));
-}
-
 void EditorCommands::deleteCurrentCard()
 {
-    const Telling telling(*this, true);
+    const Telling telling(m_announcer, true);
     const int pos = m_state.currentCard;
     const bool stored = pos >= 1 && pos <= m_state.set.cardCount;
     bool empty = true;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < EntryFieldCount; ++k)
         empty = empty && m_view.fieldText(k).isEmpty();
     if (!stored && empty)
         return; // the slot of the next card: nothing there to delete
@@ -643,7 +529,7 @@ void EditorCommands::deleteCurrentCard()
     }
     LoadCard();
     setPositionText();
-    ActivateField(0);
+    ActivateField(ForeignWordField);
     status(QStringLiteral("Vokabel gelöscht"));
 }
 
@@ -658,8 +544,8 @@ void EditorCommands::windowLoad()
 
 void EditorCommands::InitEditor()
 {
-    m_view.setFieldWhite(0, true);
-    for (int k = 1; k < 5; ++k)
+    m_view.setFieldWhite(ForeignWordField, true);
+    for (int k = ForeignWordField + 1; k < EntryFieldCount; ++k)
         m_view.setFieldWhite(k, false);
     m_state.loadedFilePath.reset();
     m_state.savedFile.reset();
@@ -688,7 +574,7 @@ void EditorCommands::InitEditor()
 
 void EditorCommands::deleteSet()
 {
-    const Telling telling(*this, false);
+    const Telling telling(m_announcer, false);
     const platform::MsgAnswer answer =
         m_view.ask(QStringLiteral("Wirklich Löschen um neu zu beginnen?"), platform::MsgButtons::YesNoCancel,
                    platform::MsgIcon::Question, QStringLiteral("LÖSCHEN DER VOKABELN"), 1);
@@ -700,7 +586,7 @@ void EditorCommands::deleteSet()
     m_state.currentCard = 1;
     ResizeCardSet();
     InitEditor();
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < EntryFieldCount; ++k)
         m_view.setFieldText(k, QString());
     status(QStringLiteral("Neue Vokabeln eingeben"));
 }

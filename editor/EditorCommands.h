@@ -7,6 +7,7 @@
 #include "editor/EditorState.h"
 #include "editor/EditorView.h"
 #include "platform/Speech.h"
+#include "shared_ui/Announcer.h"
 
 #include <Qt>
 #include <QString>
@@ -46,6 +47,8 @@ public:
     // ---- card entry and stepping
     void LoadCard();
     void StoreCard();
+    // StoreCard and the clean-up a step gives the stored texts.
+    void StoreCleanCard();
     void ResizeCardSet();
     // False when the set cannot go further (the shown card stays, stored and counted).
     bool StepForward();
@@ -90,15 +93,18 @@ public:
     // ---- open and save: `showDialog` shows the dialog modally and returns when it is gone
     void openCommand(const std::function<void()>& showDialog);  // DateiÖffnen
     void saveCommand(const std::function<void()>& showDialog);  // SichereDatei
-    // Ctrl+S: the save command's steps, then back into the file the set came
-    // from without the dialog; a fresh set gets the dialog.
+    // Ctrl+S: the shown card and the header boxes into the set, no card
+    // added, then back into the file the set came from without the dialog;
+    // a fresh set gets the dialog.
     void saveBack(const std::function<void()>& showDialog);
     // A file dropped on the window: asks first when there are unsaved
     // changes; `load` reads or imports it, and when it did, the open
     // command's steps follow. A file that could not be taken changes nothing.
     void dropCommand(const std::function<bool()>& load);
-    // Ctrl+Umschalt+E: the set, with the shown card and the header boxes, as
-    // an Anki table to the file `choose` names from a proposed path (empty: cancelled).
+    // Ctrl+Umschalt+E: the set, with the shown card and the header boxes as
+    // Ctrl+S takes them, as an Anki package or table (by the name's
+    // extension) to the file `choose` names from a proposed path (empty:
+    // cancelled). The set itself gains no card.
     void exportCommand(const std::function<QString(const QString& proposed)>& choose);
     // Ctrl+Entf: deletes the shown card after a question.
     void deleteCurrentCard();
@@ -124,21 +130,11 @@ private:
 
     // What a command tells a screen reader is gathered while it runs (commands
     // call each other: opening steps forward, saving jumps to the end) and told
-    // once when the outermost one ends.
-    class Telling {
-    public:
-        Telling(EditorCommands& c, bool card);
-        ~Telling();
-        Telling(const Telling&) = delete;
-        Telling& operator=(const Telling&) = delete;
-
-    private:
-        EditorCommands& m_c;
-    };
-    int m_tellingDepth = 0;
-    bool m_tellCard = false;  // the outermost command tells the card it shows...
-    bool m_cardShown = false; // ...when it showed one (a cancelled command did not)
-    QString m_toldStatus;
+    // once when the outermost one ends, with the card it shows when it showed
+    // one (a cancelled command did not) and asked for it.
+    shared_ui::Announcer m_announcer;
+    using Telling = shared_ui::Announcer::Burst;
+    void tellBurst();
     // The info line, told as a status as well.
     void status(const QString& text);
     // The same, told only when the user asked for this command itself: a
@@ -152,6 +148,11 @@ private:
     bool askLeave();
     // The save command's forward step, jump and header.
     void prepareSave();
+    // Ctrl+S and the export: the shown card stored and cleaned up as a step
+    // stores it, counted when it holds text, and the header boxes into the
+    // header; no step, no card added.
+    void keepShownCard();
+    void takeHeaderBoxes();
     // The shown card again when a save changed it (characters replaced).
     void showStoredCard();
 };

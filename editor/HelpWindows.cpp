@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <memory>
 
 namespace editor {
@@ -71,7 +72,12 @@ shared_ui::Controls buildHelpWindow(QWidget* window, const QString& name, const 
         platform::ScreenPointer::hourglass();
         window->close();
         platform::ScreenPointer::normal();
+        // The keyboard goes back to the window below, also where no window manager hands it on.
+        shared_ui::takeFocusBack(window->parentWidget());
     });
+    // Escape closes the window as its close button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, ok, &QAbstractButton::click);
     shared_ui::fixClientSize(window, size.width, size.height);
 
     // Opening: the default pointer, centred, the sunken edge.
@@ -171,6 +177,7 @@ void Hilfe2::openHilfe3()
     platform::runModal(hilfe3.get());
     hilfe3.reset();
     close();
+    shared_ui::takeFocusBack(parentWidget());
 }
 
 void Hilfe2::showPortrait(const QString& name)

@@ -150,10 +150,4 @@ bool openOrImport(EditorState& state, EditorView& editorWindow, const QString& p
         path);
 }
 
-QString exportFile(const EditorState& state, const QString& path)
-{
-    const exchange::Table table = exchange::exportTable(state.set);
-    return platform::writeWholeFile(path, table.view());
-}
-
 } // namespace editor

@@ -26,7 +26,4 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
 // it is a table or deck, read as the open button reads it otherwise.
 bool openOrImport(EditorState& state, EditorView& editorWindow, const QString& path);
 
-// Writes the set as an Anki table to `path`; empty when done, otherwise why not.
-QString exportFile(const EditorState& state, const QString& path);
-
 } // namespace editor

@@ -1,5 +1,6 @@
 #include "editor/NeueVokabeln.h"
 
+#include "editor/EntryFields.h"
 #include "editor/Languages.h"
 #include "editor/HelpWindows.h"
 #include "editor/ImportFile.h"
@@ -14,7 +15,6 @@
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/CardSpeech.h"
 #include "shared_ui/FontModes.h"
-#include "shared_ui/ScreenReader.h"
 #include "shared_ui/WindowHelpers.h"
 #include "shared_ui/WindowKit.h"
 
@@ -31,13 +31,8 @@
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTextCursor>
-#include <QTimer>
-#include <QDateTime>
-#include <QAccessible>
 #include <QApplication>
-#include <QPointer>
 
-#include <utility>
 
 namespace editor {
 
@@ -77,10 +72,6 @@ NeueVokabeln::NeueVokabeln(EditorState& state, QWidget* parent) : QMainWindow(pa
     shared_ui::fixClientSize(this, ClientWidth, ClientHeight);
     connectCommands();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &NeueVokabeln::commitData);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() == this)
-            m_focusCameAt = QDateTime::currentMSecsSinceEpoch();
-    });
 }
 
 NeueVokabeln::~NeueVokabeln() = default;
@@ -167,7 +158,7 @@ void NeueVokabeln::buildControls()
     shared_ui::applyLooks(m_controls, neueVokabelnLanguageLooks(), shared_ui::ButtonImageStore::editor2());
 
     const shared_ui::Controls& c = m_controls;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < EntryFieldCount; ++k) {
         m_vokabelInput[k] = c.widget(shared_ui::indexedName(QStringLiteral("VokabelInput"), k));
         m_feldFlaeche[k] = c.get<QLabel>(QStringLiteral("FeldFläche"), k);
         m_arrow[k] = c.get<QLabel>(QStringLiteral("Arrow"), k);
@@ -189,12 +180,12 @@ void NeueVokabeln::buildControls()
     m_gewaehlteSchrift = c.get<QLabel>(QStringLiteral("GewählteSchrift_Feld"));
     m_sichereDatei = c.get<QAbstractButton>(QStringLiteral("SichereDatei"));
 
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < EntryFieldCount; ++k) {
         field(k)->installEventFilter(this);
         if (auto* area = qobject_cast<QPlainTextEdit*>(field(k))) {
             area->setTabChangesFocus(true);
             // The one-line fields of the words scroll rather than show a bar.
-            if (k == 0 || k == 2)
+            if (k == ForeignWordField || k == GermanWordField)
                 area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
@@ -237,13 +228,14 @@ void NeueVokabeln::buildControls()
     m_ansage->setFocusPolicy(Qt::NoFocus);
     m_ansage->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_ansage->lower();
+    m_announcements = new shared_ui::WindowAnnouncements(this, m_ansage);
     for (int j = 0; j < SpecialCharButtons; ++j)
         m_sonderzeichen[j]->setAccessibleName(QStringLiteral("Sonderzeichen %1, leer").arg(j + 1));
 }
 
 int NeueVokabeln::typedField() const
 {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < EntryFieldCount; ++k) {
         if (field(k)->hasFocus())
             return k;
     }
@@ -307,12 +299,26 @@ void NeueVokabeln::connectCommands()
     auto* exportTable = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this);
     connect(exportTable, &QShortcut::activated, this, [this, &c] {
         c.exportCommand([this](const QString& proposed) {
-            const QString path = platform::chooseSaveFile(this, QStringLiteral("Als Anki-Tabelle exportieren"), proposed,
-                                                          QStringLiteral("Anki-Tabelle (*.tsv)"));
+            // The name says what is written: a table, or with .apkg a deck package.
+            const QString path = platform::chooseSaveFile(
+                this, QStringLiteral("Für Anki exportieren"), proposed,
+                QStringLiteral("Anki-Tabelle (*.tsv);;Anki-Paket (*.apkg)"));
             shared_ui::takeFocusBack(this);
             return path;
         });
     });
+    // The open dialog and the two help windows, which the keyboard reaches no other way.
+    const struct {
+        QKeySequence key;
+        const char* button;
+    } buttonKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_O), "DateiÖffnen"},
+                      {QKeySequence(Qt::Key_F1), "Hilfe1_Taste"},
+                      {QKeySequence(Qt::SHIFT | Qt::Key_F1), "Hilfe2_Taste"}};
+    for (const auto& k : buttonKeys) {
+        auto* shortcut = new QShortcut(k.key, this);
+        auto* button = m_controls.get<QAbstractButton>(QString::fromUtf8(k.button));
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
     // A file dropped anywhere on the window opens, over the text fields as
     // well, which would otherwise take its path as text.
     setAcceptDrops(true);
@@ -335,10 +341,10 @@ void NeueVokabeln::connectCommands()
             connect(b, &QPushButton::clicked, this, [&c, b] { c.InsertCharacter(b->text()); });
         }
     }
-    if (auto* pronunciation = qobject_cast<QLineEdit*>(field(1)))
+    if (auto* pronunciation = qobject_cast<QLineEdit*>(field(PronunciationField)))
         connect(pronunciation, &QLineEdit::textChanged, this, [this] { describePronunciation(); });
     // Text that reaches a field without a key (pasted or dropped with the mouse) is a change too.
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < EntryFieldCount; ++k) {
         if (auto* area = qobject_cast<QPlainTextEdit*>(field(k)))
             connect(area, &QPlainTextEdit::textChanged, this, [&c] { c.fieldEdited(); });
         else
@@ -363,7 +369,7 @@ bool NeueVokabeln::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier)
             return true;
     } else if (event->type() == QEvent::KeyPress) {
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < EntryFieldCount; ++k) {
             if (watched != field(k))
                 continue;
             auto* key = static_cast<QKeyEvent*>(event);
@@ -427,7 +433,7 @@ void NeueVokabeln::setFieldText(int k, const QString& text)
         area->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else
         static_cast<QLineEdit*>(w)->setText(text);
-    if (k == 1)
+    if (k == PronunciationField)
         describePronunciation();
 }
 
@@ -447,7 +453,7 @@ void NeueVokabeln::editFieldText(int k, const QString& text)
         line->selectAll();
         line->insert(text);
     }
-    if (k == 1)
+    if (k == PronunciationField)
         describePronunciation();
 }
 
@@ -589,68 +595,15 @@ void NeueVokabeln::setGermanCharShown(int j, bool shown)
 
 void NeueVokabeln::tell(const QString& text)
 {
-    // No focus event back to the field at once: Orca would skip the status for
-    // the more recent event. Where the keyboard stayed in its field, Orca takes
-    // the field back by itself, silently, at the next caret move there.
-    if (isActiveWindow()) {
-        tellNow(text);
-        return;
-    }
-    // A dialog or question just closed, and the window is not yet back:
-    // told when it is. Before the window was ever active (a file named on
-    // the command line) the reader first meets the window and the field, as
-    // it should: it has not lost them.
-    if (m_wasActive)
-        m_untold = text;
-}
-
-void NeueVokabeln::tellNow(const QString& text)
-{
-    shared_ui::announce(m_ansage, text);
-    // The same burst of events: the command that tells moved the keyboard.
-    if (QDateTime::currentMSecsSinceEpoch() - std::exchange(m_focusCameAt, 0) > 250)
-        return;
-    // Orca took the status in place of the news that the keyboard came to a
-    // field, and does not follow the caret there until it hears that news:
-    // it comes again once the status is spoken.
-    QPointer<QWidget> typing = QApplication::focusWidget();
-    if (!typing)
-        return;
-    const int spoken = 1200 + 60 * int(text.size());
-    QTimer::singleShot(spoken, this, [this, typing] {
-        if (typing && typing == QApplication::focusWidget() && isActiveWindow()) {
-            QAccessibleEvent event(typing, QAccessible::Focus);
-            QAccessible::updateAccessibility(&event);
-        }
-    });
-}
-
-void NeueVokabeln::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    m_wasActive = true;
-    if (m_untold.isEmpty())
-        return;
-    // After the news of the field that takes the keyboard back, which would otherwise come last.
-    QTimer::singleShot(0, this, [this] {
-        const QString text = std::exchange(m_untold, QString());
-        if (!text.isEmpty() && isActiveWindow()) {
-            m_focusCameAt = QDateTime::currentMSecsSinceEpoch(); // the window's return is news as well
-            tellNow(text);
-        } else {
-            m_untold = text;
-        }
-    });
+    m_announcements->tell(text);
 }
 
 void NeueVokabeln::describePronunciation()
 {
     // Orca reads a text field's name on arrival, not its description: the IPA
     // goes into both. The keys themselves stay the field's text, for editing.
-    QWidget* w = field(1);
-    const QString keys = fieldText(1);
+    QWidget* w = field(PronunciationField);
+    const QString keys = fieldText(PronunciationField);
     const QString ipa = QString::fromStdU16String(
         exchange::keysToIpa(std::u16string_view(reinterpret_cast<const char16_t*>(keys.utf16()), std::size_t(keys.size()))));
     const QString name = w->toolTip().trimmed();

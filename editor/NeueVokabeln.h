@@ -43,7 +43,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -116,12 +115,7 @@ private:
     QAbstractButton* m_sichereDatei = nullptr;
     // Tells screen readers the statuses; draws nothing.
     QWidget* m_ansage = nullptr;
-    QString m_untold; // a status from while a dialog was over the window
-    bool m_wasActive = false;
-    // When the keyboard last came to a widget: news of it just before a status
-    // is skipped by the reader for the status, and comes again after it.
-    qint64 m_focusCameAt = 0;
-    void tellNow(const QString& text);
+    shared_ui::WindowAnnouncements* m_announcements = nullptr;
 };
 
 } // namespace editor

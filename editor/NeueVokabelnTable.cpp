@@ -1,5 +1,6 @@
 #include "editor/NeueVokabelnTable.h"
 
+#include "editor/EntryFields.h"
 #include "editor/Languages.h"
 #include "platform/Fonts.h"
 
@@ -33,17 +34,17 @@ TextLook charButton()
 
 TextLook cardField(int k)
 {
-    TextLook l = textLook(k == 1 ? 14.25 : 12);
-    if (k == 1)
+    TextLook l = textLook(k == PronunciationField ? 14.25 : 12);
+    if (k == PronunciationField)
         l.family = platform::PhoneticFontName;
-    l.background = k == 0 ? ActiveWhite : PaleBlue;
+    l.background = k == ForeignWordField ? ActiveWhite : PaleBlue;
     return l;
 }
 
 TextLook area(int k)
 {
     TextLook l;
-    l.background = k == 0 ? ActiveWhite : PaleBlue;
+    l.background = k == ForeignWordField ? ActiveWhite : PaleBlue;
     l.border = true;
     return l;
 }
@@ -116,7 +117,7 @@ const QList<ControlRow>& neueVokabelnControls()
             // The field lies inside its area, centred, with a margin of the area's colour.
             const int inset = (a.height - fieldHeights[k]) / 2;
             const Place f{a.left + 105, a.top + inset, a.width - 210, fieldHeights[k]};
-            r.append({k == 1 ? K::TextBox : K::TextArea, indexedName("VokabelInput", k), f,
+            r.append({k == PronunciationField ? K::TextBox : K::TextArea, indexedName("VokabelInput", k), f,
                       QString::fromUtf8(designTexts[k]), QString::fromUtf8(fieldTips[k]), cardField(k)});
         }
         const Place arrows[5] = {{120, 3480, 450, 465}, {120, 4080, 450, 465}, {7440, 3480, 450, 465},

@@ -5,11 +5,11 @@
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/FilePanel.h"
+#include "shared_ui/TabChain.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace editor {
 
@@ -51,8 +51,22 @@ frmSave::frmSave(EditorState& state, QWidget* parent)
                                    {QStringLiteral("Merken_Button"), [&c] { c.remember(); }},
                                },
                                this);
-    m_controls.get<QPushButton>(QStringLiteral("Merken_Button"))->setAutoDefault(false);
+    // Return in either name field saves, as "sichern" does.
+    connect(nameField, &QLineEdit::returnPressed, this, [&c] { c.save(); });
+    connect(fullName, &QLineEdit::returnPressed, this, [&c] { c.save(); });
+    // From the name to the buttons that save and leave, then the kinds, the
+    // lists and the remembered folder.
+    QList<QWidget*> tabChain = {nameField, fullName, m_controls.widget(QStringLiteral("cmdSave")),
+                                m_controls.widget(QStringLiteral("OKTaste"))};
+    for (const QString& kind : KindButtons)
+        tabChain << m_controls.widget(kind);
+    tabChain << m_panel->drives() << m_panel->folders() << m_panel->files()
+             << m_controls.widget(QStringLiteral("Merken_Button"));
+    shared_ui::setTabChain(tabChain);
     m_commands.load();
+    // The keyboard starts in the name, ready to be typed over.
+    nameField->setFocus(Qt::OtherFocusReason);
+    nameField->selectAll();
 }
 
 void frmSave::setText(const QString& control, const QString& text)

@@ -16,7 +16,8 @@ const shared_ui::ProgramInfo Info{
     "beginnt wortwerk mit einem neuen, leeren Kartensatz.",
     "Tabellen (*.tsv, *.csv, *.txt, etwa aus Anki oder einer Tabellenkalkulation) öffnet wortwerk als\n"
     "neuen, noch nicht gesicherten Kartensatz: als DATEI, im Öffnen-Dialog unter „Alle Dateien“ oder\n"
-    "auf das Fenster gezogen. Strg+Umschalt+E schreibt den Kartensatz als Anki-Tabelle (*.tsv).\n"};
+    "auf das Fenster gezogen. Strg+Umschalt+E schreibt den Kartensatz als Anki-Tabelle (*.tsv)\n"
+    "oder als Anki-Paket (*.apkg), wie der Name es sagt.\n"};
 
 // One run of the editor: its state and its window, fresh.
 struct Editor {

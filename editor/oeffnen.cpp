@@ -5,8 +5,7 @@
 #include "platform/System.h"
 #include "shared_ui/ButtonImageStore.h"
 #include "shared_ui/FilePanel.h"
-
-#include <QPushButton>
+#include "shared_ui/TabChain.h"
 
 namespace editor {
 
@@ -38,10 +37,19 @@ oeffnen::oeffnen(EditorState& state, EditorView& editorWindow, QWidget* parent)
                                    {QStringLiteral("Merken_Button"), [&c] { c.remember(); }},
                                },
                                this);
-    // Enter in the file list opens the file; it must not press a push button too.
-    for (const char* name : {"Loesche", "Merken_Button"})
-        m_controls.get<QPushButton>(QString::fromUtf8(name))->setAutoDefault(false);
+    // From the files (Return opens the chosen one) to the buttons that open
+    // and leave, then the kinds, the lists, deleting and remembering. Enter
+    // in the file list must not press a push button too: the chain takes
+    // the push buttons out of the dialog's default.
+    QList<QWidget*> tabChain = {m_panel->files(), m_controls.widget(QStringLiteral("OK")),
+                                m_controls.widget(QStringLiteral("Verlassen"))};
+    for (const QString& kind : KindButtons)
+        tabChain << m_controls.widget(kind);
+    tabChain << m_panel->drives() << m_panel->folders() << m_controls.widget(QStringLiteral("Loesche"))
+             << m_controls.widget(QStringLiteral("Merken_Button"));
+    shared_ui::setTabChain(tabChain);
     m_commands.load();
+    m_panel->files()->setFocus(Qt::OtherFocusReason);
 }
 
 void showOpenDialog(EditorState& state, EditorView& editorWindow, QWidget* parent)

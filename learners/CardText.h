@@ -12,7 +12,8 @@ namespace learners {
 void breakLines(cards::Text& text);
 
 // The text for a label: a label breaks lines at line feeds only, so each
-// carriage return shows as one. The set keeps its carriage returns.
+// carriage return shows as one, and a carriage return with its line feed
+// (a break typed in the editor) as one too. The set keeps its breaks.
 QString displayText(const cards::Text& text);
 
 } // namespace learners

@@ -2,7 +2,6 @@
 
 #include "exchange/Pronunciation.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 
 namespace learners {
@@ -52,34 +51,6 @@ QString announcement(const QList<FaceInView>& faces)
         parts << line;
     }
     return parts.join(u' ');
-}
-
-FaceAnnouncer::FaceAnnouncer(QObject* context, std::function<void()> announceNow)
-    : m_context(context)
-    , m_announceNow(std::move(announceNow))
-{
-}
-
-void FaceAnnouncer::status(const QString& text)
-{
-    // Two in one event (a remove that readmits) are both told, in order.
-    m_status = m_status.isEmpty() ? text : m_status + u' ' + text;
-    changed();
-}
-
-void FaceAnnouncer::changed()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            m_pending = false;
-            if (m_announceNow)
-                m_announceNow();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace learners

@@ -5,11 +5,10 @@
 // command that shows several cards on its way (a load) is heard once, with
 // the card it ends on.
 
+#include "shared_ui/Announcer.h"
+
 #include <QList>
-#include <QObject>
 #include <QString>
-#include <functional>
-#include <utility>
 
 namespace learners {
 
@@ -27,25 +26,9 @@ struct FaceInView {
 // pronunciation is read as IPA, never as the phonetic font's keys.
 QString announcement(const QList<FaceInView>& faces);
 
-class FaceAnnouncer {
-public:
-    // `announceNow` tells the screen reader what is in view at that moment.
-    FaceAnnouncer(QObject* context, std::function<void()> announceNow);
-
-    // The faces in view changed: they are told once the current event is done.
-    void changed();
-    // What a command did to the pass ("Entfernt. Noch 35."): told once the
-    // current event is done, before the faces in view.
-    void status(const QString& text);
-    bool isPending() const { return m_pending; }
-    // The status of the event being told; empty once told.
-    QString takeStatus() { return std::exchange(m_status, QString()); }
-
-private:
-    QObject* m_context;
-    std::function<void()> m_announceNow;
-    bool m_pending = false;
-    QString m_status;
-};
+// Tells the faces in view once the event that changed them is done, after
+// what a command did to the pass ("Entfernt. Noch 35."): the suite's one
+// announcer, its bursts the events of the learner window.
+using FaceAnnouncer = shared_ui::Announcer;
 
 } // namespace learners

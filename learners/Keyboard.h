@@ -3,6 +3,8 @@
 // press, in an order the window gives, the control with the keyboard shows it,
 // and Space or Enter presses it.
 
+#include "shared_ui/TabChain.h"
+
 #include <QList>
 #include <QRect>
 #include <QStringList>
@@ -14,14 +16,8 @@ namespace shared_ui { class Controls; }
 
 namespace learners {
 
-// Puts the named controls into the Tab chain in this order, after `first`
-// when given (the window's card area). Each takes the keyboard by Tab only (a
-// click leaves the keyboard where it was), and push buttons press on Enter
-// as on Space, once for a press however long the key is held. Image buttons
-// draw their own frame while they have the keyboard.
-void setTabChain(const shared_ui::Controls& controls, const QStringList& order, QWidget* first = nullptr);
-// The same for controls at hand: Tab visits them in this order.
-void setTabChain(const QList<QWidget*>& order);
+// The Tab chain is the one every window of the suite uses.
+using shared_ui::setTabChain;
 
 // Makes a label a control the keyboard reaches: Tab stops on it, it shows a
 // frame while it has the keyboard, and Space or Enter runs `pressed` (a link).

@@ -418,14 +418,18 @@ void FileList::refresh()
 void FileList::keyPressEvent(QKeyEvent* e)
 {
     QListWidgetItem* before = currentItem();
+    const bool wasSelected = before && before->isSelected();
     const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
     QListWidget::keyPressEvent(e);
     QListWidgetItem* after = currentItem();
-    // Moving through the list with the keys counts as a click, Enter as a double click.
-    if (enter && after)
+    // Moving through the list with the keys, or typing a name's first letters
+    // (which may choose the file the list had marked), counts as a click,
+    // Enter as a double click.
+    if (enter && after) {
         emit fileDoubleClicked(after->text());
-    else if (after && after != before)
+    } else if (after && (after != before || (after->isSelected() && !wasSelected))) {
         emit fileClicked(after->text());
+    }
 }
 
 // ---- LinkedFileLists ----

@@ -65,6 +65,7 @@ struct SaveChoiceSeam {
     bool enabled = false;
     QList<QString> answers;
     QList<QString> asked;
+    QList<QString> filters;
 };
 SaveChoiceSeam& saveChoiceSeam()
 {
@@ -78,6 +79,7 @@ QString chooseSaveFile(QWidget* parent, const QString& title, const QString& sta
     SaveChoiceSeam& seam = saveChoiceSeam();
     if (seam.enabled) {
         seam.asked.append(startPath);
+        seam.filters.append(filter);
         return seam.answers.isEmpty() ? QString() : seam.answers.takeFirst();
     }
     return QFileDialog::getSaveFileName(parent, title, startPath, filter);
@@ -95,6 +97,10 @@ void queueAnswer(const QString& path)
 QList<QString> asked()
 {
     return saveChoiceSeam().asked;
+}
+QList<QString> filters()
+{
+    return saveChoiceSeam().filters;
 }
 void reset()
 {

@@ -41,7 +41,8 @@ namespace SaveFileChoiceTest {
 // takes the next queued answer (empty, i.e. cancelled, when none is queued).
 void enable();
 void queueAnswer(const QString& path);
-QList<QString> asked(); // the start paths offered
+QList<QString> asked();   // the start paths offered
+QList<QString> filters(); // the filters offered, one per call
 void reset();
 } // namespace SaveFileChoiceTest
 

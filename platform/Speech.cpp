@@ -1,6 +1,9 @@
 #include "platform/Speech.h"
 
+#include "platform/System.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
@@ -64,6 +67,15 @@ public:
         m_queue.clear();
         if (m_engine && m_engine->state() != QTextToSpeech::Error)
             m_engine->stop();
+    }
+
+    // The program ends: nothing more is spoken, and the engine goes with its
+    // connection to the service and the service's reader thread.
+    void close()
+    {
+        m_queue.clear();
+        delete m_engine;
+        m_engine = nullptr;
     }
 
 private:
@@ -132,6 +144,8 @@ public:
 
     void post(std::function<void(Speaker&)> job)
     {
+        if (m_thread.isFinished())
+            return; // the program is ending: nothing more is spoken
         QMetaObject::invokeMethod(m_speaker, [this, job] { job(*m_speaker); }, Qt::QueuedConnection);
     }
 
@@ -142,16 +156,31 @@ private:
         m_speaker = new Speaker;
         m_speaker->moveToThread(&m_thread);
         QObject::connect(&m_thread, &QThread::finished, m_speaker, &QObject::deleteLater);
-        if (auto* app = QCoreApplication::instance()) {
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [this] {
-                m_thread.quit();
-                // A service that does not answer must not hold the program
-                // open; the thread then goes with the process.
-                m_thread.wait(1000);
-            });
-        }
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { end(); });
         m_thread.start();
     }
+
+    // The window has gone: the speech thread ends with the engine, its
+    // connection and the service's reader thread, and no thread is left.
+    // Closing the connection waits for the service's answer; a service that
+    // does not answer would keep the thread, and with it the program, for
+    // good: then the program ends at once.
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        post([](Speaker& speaker) {
+            speaker.close();
+            QThread::currentThread()->quit();
+        });
+        if (!m_thread.wait(QDeadlineTimer(EndWait)))
+            endProcess();
+    }
+
+    static constexpr int EndWait = 500; // ms
+    bool m_ended = false;
 
     static inline SpeechThread* s_instance = nullptr;
     QThread m_thread;

@@ -58,9 +58,13 @@ std::function<bool(const QString&)>& urlHandler()
 // questions), no unwinding of nested modal loops, no destructors of windows that are
 // half-way through a handler. Every card file is closed at the end of the call that
 // opened it, so nothing is left to write; only the standard streams are flushed.
+// Not every stream: flushing all takes the lock of each, and a thread reading
+// from a service (the speech service's reader) holds its stream's lock for as
+// long as it waits for the next line.
 void realEndProcess()
 {
-    std::fflush(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(0);
 }
 

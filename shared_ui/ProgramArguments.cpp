@@ -2,6 +2,7 @@
 
 #include "platform/DataPaths.h"
 #include "platform/Fonts.h"
+#include "platform/Translations.h"
 #include "shared_ui/KitStyle.h"
 
 #include <QApplication>
@@ -139,6 +140,7 @@ StartArguments startProgram(QApplication& app, const ProgramInfo& info)
     if (start.exitCode)
         return start;
     warnIfDataMissing(info);
+    platform::useToolkitTranslations();
     platform::initFonts();
     useKitStyle();
     return start;

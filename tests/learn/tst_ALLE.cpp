@@ -376,22 +376,23 @@ void TestAlle::sideSwitch()
 void TestAlle::lineBreakMarks()
 {
     cards::CardSet set = makeSet(2);
-    set.cards[1].germanText = u"eins@zwei@@drei";
+    // A break typed in the editor (carriage return and line feed) is one break as well.
+    set.cards[1].germanText = u"eins@zwei@@drei\r\nvier";
     set.cards[1].foreignText = u"one@two";
     TestProgram p;
     QVERIFY(p.start(p.loads(set)));
     p.key(Qt::Key_F8); // card 1, German face
-    QCOMPARE(p.text("TextFeld"), QString("eins\nzwei\n\ndrei"));
+    QCOMPARE(p.text("TextFeld"), QString("eins\nzwei\n\ndrei\nvier"));
     QCOMPARE(p.text("LautschriftFeld"), QString()); // even though the card has a phonetic
     // The set keeps carriage returns from now on; the foreign text is untouched until shown.
-    QCOMPARE(p.state.set.cards[1].germanText, std::u16string(u"eins\rzwei\r\rdrei"));
+    QCOMPARE(p.state.set.cards[1].germanText, std::u16string(u"eins\rzwei\r\rdrei\r\nvier"));
     QCOMPARE(p.state.set.cards[1].foreignText, std::u16string(u"one@two"));
     QTest::mousePress(p.w("DrehTaste"), Qt::LeftButton);
     QCOMPARE(p.text("TextFeld"), QString("one\ntwo"));
     QCOMPARE(p.text("LautschriftFeld"), QString("haUs 1"));
     QTest::mouseRelease(p.w("DrehTaste"), Qt::LeftButton);
     QCOMPARE(p.state.set.cards[1].foreignText, std::u16string(u"one\rtwo"));
-    QCOMPARE(p.text("TextFeld"), QString("eins\nzwei\n\ndrei"));
+    QCOMPARE(p.text("TextFeld"), QString("eins\nzwei\n\ndrei\nvier"));
 }
 
 void TestAlle::exitAsksButEndDoesNot()
