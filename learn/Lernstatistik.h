@@ -2,7 +2,7 @@
 // "Lernstatistik …": the plan's numbers for the set in memory as pictures a
 // learner would rather look at than read (reviews due per day, cards by
 // state, retention of the last 30 days), the same numbers as text for screen
-// readers and the keyboard, how the plan works, and its two settings.
+// readers and the keyboard, how the plan works, and its settings.
 
 #include "lernplan/PlanSettings.h"
 #include "lernplan/Session.h"
@@ -30,6 +30,9 @@ public:
 
     // The settings as the learner left them in the window.
     lernplan::PlanSettings settings() const;
+
+private:
+    lernplan::PlanSettings m_initial;
 };
 
 // Shows the window modally for the set in memory; keeps changed settings.

@@ -20,6 +20,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+
+class QLockFile;
 
 namespace learn {
 
@@ -27,8 +30,9 @@ namespace learn {
 class PlanView {
 public:
     virtual ~PlanView() = default;
-    // The leading face of `card`; 0 empties the card.
-    virtual void planShowCard(std::int16_t card) = 0;
+    // The leading face of `card`; 0 empties the card. True when the face is
+    // on screen: only a card the learner has seen is graded.
+    virtual bool planShowCard(std::int16_t card) = 0;
     virtual void planRestText(const QString& text) = 0;
     virtual void planTitleText(const QString& text) = 0;
     // The day's session is over: `text` says so; yes goes on learning freely.
@@ -84,6 +88,9 @@ public:
     bool setSettings(const lernplan::PlanSettings& settings);
     // Opens the database if needed (creating it); false after a failure, with its message shown.
     bool ensureStore();
+    // Closes the database (the program ends): SQLite folds its log back
+    // into the file, so no -wal is left.
+    void close();
 
 private:
     PlanView& m_view;
@@ -97,11 +104,14 @@ private:
     bool m_planOn = false;
     bool m_failed = false; // the database failed: quiet until the learner asks for the plan again
     std::int16_t m_onScreen = 0;
+    std::unique_ptr<QLockFile> m_lock; // held while the session learns the set
+    std::set<QString> m_toldShared;     // lock files another program held: said once
 
     QDateTime now() const;
     bool openStore(bool create);
     void fail(const QString& message);
     bool startSession();
+    void tellWhenShared();
     void showNext();
     void showCounters();
     void finished();

@@ -44,6 +44,14 @@ struct Graded {
     QString message; // German, when not ok
 };
 
+// The keys of the learner's settings in the database (see setting()).
+namespace settingkey {
+inline const QString NewPerDay = QStringLiteral("newPerDay");
+inline const QString Retention = QStringLiteral("retention");
+inline const QString LearningSteps = QStringLiteral("learningSteps");
+inline const QString RelearningSteps = QStringLiteral("relearningSteps");
+} // namespace settingkey
+
 class ReviewStore {
 public:
     static constexpr int BusyTimeoutMs = 10000;
@@ -58,10 +66,13 @@ public:
         QString message;                    // German, when there is no store
         QString movedTo;                    // where a damaged file now lies
     };
-    // Creates the folder and database when missing. `now` names a damaged
-    // file moved aside (the current time when invalid).
-    static Opened open(const QString& folder, const Parameters& parameters = {},
-                       const QDateTime& now = {});
+    // Learn: creates the folder and database when missing, and moves a
+    // damaged file aside. Look: only reads an existing database; it changes
+    // nothing, creates nothing and leaves a damaged file where it is.
+    enum class Access { Learn, Look };
+    // `now` names a damaged file moved aside (the current time when invalid).
+    static Opened open(const QString& folder, const Parameters& parameters = {}, const QDateTime& now = {},
+                       Access access = Access::Learn);
 
     ~ReviewStore();
     ReviewStore(const ReviewStore&) = delete;
@@ -93,16 +104,35 @@ public:
     std::optional<QVariant> setting(const QString& key);
     bool setSetting(const QString& key, const QVariant& value);
     // Grades from now on use these parameters (a changed desired retention).
-    void setParameters(const Parameters& parameters) { m_fsrs = Fsrs(parameters); }
+    void setParameters(const Parameters& parameters)
+    {
+        m_parameters = parameters;
+        m_fsrs = Fsrs(parameters);
+    }
+    // The learning steps grades from now on use.
+    void setSteps(const LearningSteps& steps) { m_steps = steps; }
+    const LearningSteps& steps() const { return m_steps; }
+    // The steps the database's settings name; the defaults for what they do not.
+    LearningSteps stepsFromSettings();
 
     // Grades one card of a known set and commits the review before it returns.
     Graded grade(qint64 setId, CardKey card, Grade grade, const QDateTime& now);
 
     // Recomputes the card table of a set from its review log.
     bool rebuild(qint64 setId);
-    // Reviews of cards already known (not first grades or same-day repeats)
-    // on the days from..to: how many, and how many of them were known.
-    std::optional<std::pair<int, int>> retention(qint64 setId, QDate from, QDate to);
+    // A number that changes whenever another program commits to the
+    // database (SQLite's data_version); nothing after a failure.
+    std::optional<qint64> dataVersion();
+    // The grades of the days from..to: all of them, those of cards in
+    // review (not new, not in a learning step), and how many of those were known.
+    struct GradeCounts {
+        int grades = 0;
+        int reviews = 0;
+        int known = 0;
+    };
+    std::optional<GradeCounts> retention(qint64 setId, QDate from, QDate to);
+    // The states of a set's cards as the database holds them now.
+    std::optional<CardStates> states(qint64 setId) { return loadStates(setId, 0); }
     // How many reviews the log holds for a set (0 for all sets).
     std::optional<qint64> reviewCount(qint64 setId = 0);
 
@@ -112,8 +142,11 @@ private:
 
     QString m_connection;
     QString m_path;
+    Parameters m_parameters;
     Fsrs m_fsrs;
+    LearningSteps m_steps;
     bool m_broken = false;
+    bool m_lookOnly = false;
     QString m_message;
     QString m_movedTo;
     QDateTime m_openedAt;
@@ -124,6 +157,9 @@ private:
     bool writeMissing(KnownSet& set, const QString& path, const std::vector<CardKey>& keys);
     bool exec(QSqlQuery& query);
     bool exec(const QString& statement);
+    bool exec(QSqlQuery& query, const QString& statement);
+    bool recompute(qint64 setId);
+    bool recomputeOnce();
     bool begin();
     bool commit();
     void rollback();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -19,18 +20,22 @@ namespace lernplan {
 
 namespace {
 
-constexpr int SchemaVersion = 1;
+// 2: cards in learning steps (phase, step, times).
+constexpr int SchemaVersion = 2;
 
 const char* const Schema[] = {
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS sets(id INTEGER PRIMARY KEY, path TEXT NOT NULL DEFAULT '',"
     " plan INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS sets_by_path ON sets(path)",
-    // The state each card's reviews leave; days are Julian day numbers.
+    // The state each card's reviews leave; days are Julian day numbers,
+    // times ms since 1970 (UTC).
     "CREATE TABLE IF NOT EXISTS cards(set_id INTEGER NOT NULL, card INTEGER NOT NULL,"
     " stability REAL NOT NULL DEFAULT 0, difficulty REAL NOT NULL DEFAULT 0,"
     " interval INTEGER NOT NULL DEFAULT 0, due INTEGER, last_review INTEGER, first_review INTEGER,"
     " reps INTEGER NOT NULL DEFAULT 0, lapses INTEGER NOT NULL DEFAULT 0,"
+    " phase INTEGER NOT NULL DEFAULT 0, step INTEGER NOT NULL DEFAULT 0,"
+    " due_time INTEGER NOT NULL DEFAULT 0, last_time INTEGER NOT NULL DEFAULT 0,"
     " PRIMARY KEY(set_id, card)) WITHOUT ROWID",
     "CREATE INDEX IF NOT EXISTS cards_by_card ON cards(card)",
     // Every grade, with the state after it: time in ms since 1970 (UTC), day
@@ -52,6 +57,38 @@ QSqlError foreignFormat()
 {
     return QSqlError(QString(), QStringLiteral("fremdes Datenformat"), QSqlError::StatementError,
                      QString::number(SQLITE_NOTADB));
+}
+
+// A plan of the first layout, whole days only: the columns of the learning
+// steps, and a mark that its states are to be recomputed from the log.
+bool upgradeFromFirstLayout(QSqlQuery& query)
+{
+    for (const char* column : {"phase", "step", "due_time", "last_time"}) {
+        if (!query.exec(QStringLiteral("ALTER TABLE cards ADD COLUMN %1 INTEGER NOT NULL DEFAULT 0")
+                            .arg(QLatin1String(column))))
+            return false;
+    }
+    return query.exec(QStringLiteral("UPDATE meta SET value = %1 WHERE key = 'schema'").arg(SchemaVersion))
+           && query.exec(QStringLiteral("INSERT OR REPLACE INTO meta(key, value) VALUES('recompute', 1)"));
+}
+
+// For a look only: the database must be a plan of this layout; nothing is written.
+QSqlError checkLayout(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema'"))) {
+        const QSqlError error = query.lastError();
+        return codeOf(error) == SQLITE_ERROR ? withCode(error, SQLITE_NOTADB) : error;
+    }
+    if (!query.next())
+        return foreignFormat();
+    const int version = query.value(0).toInt();
+    if (version == 1)
+        return QSqlError(QString(),
+                         QStringLiteral("ein Lernplan der älteren Form; merkzug bringt ihn beim nächsten Start "
+                                        "auf den neuen Stand"),
+                         QSqlError::StatementError, QStringLiteral("-1"));
+    return version == SchemaVersion ? QSqlError() : foreignFormat();
 }
 
 // The log, then the tables in one transaction. No error when all went well.
@@ -78,8 +115,13 @@ QSqlError setUp(QSqlDatabase& db)
         if (ok)
             ok = query.exec(QStringLiteral("INSERT OR IGNORE INTO meta(key, value) VALUES('schema', %1)")
                                 .arg(SchemaVersion))
-                 && query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema'")) && query.next()
-                 && query.value(0).toInt() == SchemaVersion;
+                 && query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema'")) && query.next();
+        const int version = ok ? query.value(0).toInt() : 0;
+        query.finish();
+        if (ok && version == 1)
+            ok = upgradeFromFirstLayout(query);
+        else if (ok)
+            ok = version == SchemaVersion;
         if (ok)
             ok = query.exec(QStringLiteral("COMMIT"));
         else if (query.lastError().type() == QSqlError::NoError)
@@ -125,9 +167,8 @@ bool ReviewStore::Queries::prepare()
         && insertReview.prepare(
             QStringLiteral("INSERT INTO reviews(set_id, card, time, day, grade, elapsed_days, kind, stability,"
                            " difficulty, interval, due) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-        && writeCard.prepare(QStringLiteral("INSERT OR REPLACE INTO cards(set_id, card, %1)"
-                                            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                 .arg(row))
+        && writeCard.prepare(QStringLiteral("INSERT OR REPLACE INTO cards(set_id, card, %1) VALUES(?, ?%2)")
+                                 .arg(row, QStringLiteral(", ?").repeated(cardrow::Count)))
         && addCard.prepare(QStringLiteral("INSERT OR IGNORE INTO cards(set_id, card) VALUES(?, ?)"));
     for (QSqlQuery* query : {&selectCard, &insertReview, &writeCard, &addCard})
         query->setForwardOnly(true);
@@ -144,6 +185,7 @@ QString ReviewStore::defaultFolder()
 ReviewStore::ReviewStore(QString connection, QString path, const Parameters& parameters)
     : m_connection(std::move(connection))
     , m_path(std::move(path))
+    , m_parameters(parameters)
     , m_fsrs(parameters)
 {
 }
@@ -157,11 +199,17 @@ ReviewStore::~ReviewStore()
     }
 }
 
-ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& parameters, const QDateTime& now)
+ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& parameters, const QDateTime& now,
+                                      Access access)
 {
     Opened opened;
     const QString path = QDir(folder).filePath(fileName());
-    if (!QDir().mkpath(folder)) {
+    const bool look = access == Access::Look;
+    if (look && !QFileInfo::exists(path)) {
+        opened.message = QStringLiteral("Es gibt noch keinen Lernplan „%1“.").arg(QDir::toNativeSeparators(path));
+        return opened;
+    }
+    if (!look && !QDir().mkpath(folder)) {
         opened.message = QStringLiteral("Der Ordner „%1“ für den Lernplan kann nicht angelegt werden. "
                                         "Es geht ohne Lernplan weiter.")
                              .arg(QDir::toNativeSeparators(folder));
@@ -174,12 +222,26 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
     }
     const QString connection = uniqueConnectionName();
     std::unique_ptr<ReviewStore> store(new ReviewStore(connection, path, parameters));
+    store->m_lookOnly = look;
     QSqlError openError;
     QString handleProblem;
+    bool recomputeFailed = false; // the store has reported it
+    store->m_openedAt = now.isValid() ? now : QDateTime::currentDateTime();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        if (look && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+            // No program has the plan open and all of it is in the file:
+            // read it as a file that cannot change, so no log or index is made beside it.
+            db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+                               + QStringLiteral("?immutable=1"));
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+        } else {
+            db.setDatabaseName(path);
+            if (look)
+                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        }
+        db.setConnectOptions(options);
         const bool existed = QFileInfo::exists(path);
         if (!db.open()) {
             openError = db.lastError();
@@ -188,13 +250,17 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
         } else {
             handleProblem = rawHandleProblem(db);
             if (handleProblem.isEmpty())
-                openError = setUpWhileBusy(db);
+                openError = look ? checkLayout(db) : setUpWhileBusy(db);
         }
         if (handleProblem.isEmpty() && openError.type() == QSqlError::NoError) {
             store->m_queries = std::make_unique<Queries>(db);
-            if (store->m_queries->prepare())
-                return {std::move(store), {}, {}};
-            openError = foreignFormat();
+            if (store->m_queries->prepare()) {
+                if (look || store->recomputeOnce())
+                    return {std::move(store), {}, {}};
+                recomputeFailed = true;
+            } else {
+                openError = foreignFormat();
+            }
         }
     }
     // Out of the block above: no handle on the connection may be left when it closes.
@@ -204,8 +270,8 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
                              .arg(handleProblem);
         return opened;
     }
-    store->m_openedAt = now.isValid() ? now : QDateTime::currentDateTime();
-    store->failed(openError);
+    if (!recomputeFailed)
+        store->failed(openError);
     opened.message = store->m_message;
     opened.movedTo = store->m_movedTo;
     return opened;

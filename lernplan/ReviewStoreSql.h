@@ -30,9 +30,9 @@ QString normalPath(const QString& path);
 // A card's row of the cards table: its columns in this order, after set_id
 // and card, in every statement that reads or writes a whole row.
 namespace cardrow {
-inline constexpr const char* Columns =
-    "stability, difficulty, interval, due, last_review, first_review, reps, lapses";
-inline constexpr int Count = 8;
+inline constexpr const char* Columns = "stability, difficulty, interval, due, last_review, first_review, reps,"
+                                       " lapses, phase, step, due_time, last_time";
+inline constexpr int Count = 12;
 // The state from a query's current row, its columns from `first` on.
 CardState read(const QSqlQuery& query, int first);
 // Binds the state to placeholders `first` .. first + Count - 1.

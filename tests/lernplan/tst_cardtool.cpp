@@ -127,7 +127,8 @@ void TestCardtool::planOfASet()
     QVERIFY(folder.startsWith(m_home.path()));
     QVERIFY(!QFileInfo::exists(QDir(folder).filePath(ReviewStore::fileName())));
 
-    // Card 1 known five days ago (due two days ago), card 2 yesterday (due in two days).
+    // Card 1 known in both steps five days ago (due three days ago), card 2
+    // yesterday (due tomorrow).
     cards::CardSet set;
     QCOMPARE(cards::ReadCardBytes(cardtooltest::WorkedExample.toStdString(), false, set).status,
              cards::ReadStatus::Valid);
@@ -137,12 +138,14 @@ void TestCardtool::planOfASet()
         const auto keys = keysOf(set);
         const auto known = choosePlan(*opened.store, path, keys, true);
         QVERIFY(known);
-        QVERIFY(opened.store->grade(known->id, keys[1], Grade::Good, QDateTime(today.addDays(-5), QTime(9, 0))).ok);
-        QVERIFY(opened.store->grade(known->id, keys[2], Grade::Good, QDateTime(today.addDays(-1), QTime(9, 0))).ok);
+        for (const QTime time : {QTime(9, 0), QTime(9, 10)}) {
+            QVERIFY(opened.store->grade(known->id, keys[1], Grade::Good, QDateTime(today.addDays(-5), time)).ok);
+            QVERIFY(opened.store->grade(known->id, keys[2], Grade::Good, QDateTime(today.addDays(-1), time)).ok);
+        }
     }
     run = cardtool({QStringLiteral("lernplan"), path});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out, week(0, {1, 0, 1, 0, 0, 0, 0, 0}));
+    QCOMPARE(run.out, week(0, {1, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 QTEST_GUILESS_MAIN(TestCardtool)
