@@ -83,6 +83,8 @@ public:
     // Set after a failure that made the store unusable (damage found late).
     bool broken() const { return m_broken; }
     QString lastMessage() const { return m_message; }
+    // Where the damaged file was moved to, once it was.
+    QString movedTo() const { return m_movedTo; }
 
     // Finds the set these card keys make up (see KnownSet); writes nothing.
     // A set is the one at `path` when they share enough cards, else the one

@@ -21,6 +21,9 @@ private slots:
     void twoProgramsOnOneSet();
     void damagedFile_data();
     void damagedFile();
+    void damagedWithItsLog();
+    void cleanEndLeavesNoLog();
+    void olderPlanRecomputedOnce();
 };
 
 namespace {
@@ -222,6 +225,100 @@ void TestStore::damagedFile()
     QVERIFY2(fresh.store, qPrintable(fresh.message));
     const auto found = fresh.store->find(lesson, {keys.begin() + 1, keys.end()});
     QVERIFY(found && found->id == 0);
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestStore::damagedWithItsLog()
+{
+    // A program killed while grading leaves the newest reviews in the log
+    // (past a checkpoint, so the file holds the older ones); then the file
+    // itself is damaged. All three files go aside as they are.
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(ReviewStore::fileName());
+    QProcess* grader = startGrader(dir.path(), -1, this);
+    QByteArray output;
+    while (lastGrade(output) < 600 && grader->state() != QProcess::NotRunning) {
+        grader->waitForReadyRead(5000);
+        output += grader->readAllStandardOutput();
+    }
+    grader->kill();
+    QVERIFY(grader->waitForFinished(10000));
+    const QByteArray log = bytesOf(file + "-wal");
+    QVERIFY2(log.size() > 0, "the killed program left no log");
+    {
+        QFile bytes(file);
+        QVERIFY(bytes.open(QIODevice::ReadWrite));
+        QVERIFY(bytes.size() > 8192);
+        bytes.seek(4096);
+        bytes.write(QByteArray(int(bytes.size()) - 4096, 'x'));
+    }
+    const QByteArray damaged = bytesOf(file);
+
+    auto opened = ReviewStore::open(dir.path(), {}, QDateTime(Today, QTime(9, 30)));
+    QString message = opened.message;
+    QString movedTo = opened.movedTo;
+    if (opened.store) {
+        // The newest pages come from the log; the damage shows on a read of older ones.
+        QVERIFY(!opened.store->reviewCount());
+        QVERIFY(opened.store->broken());
+        message = opened.store->lastMessage();
+        movedTo = opened.store->movedTo();
+    }
+    QVERIFY2(message.contains("beschädigt oder nicht lesbar"), qPrintable(message));
+    QCOMPARE(QFileInfo(movedTo).fileName(), QStringLiteral("lernplan-beschaedigt-2026-12-17-093000.sqlite"));
+    QCOMPARE(bytesOf(movedTo), damaged);
+    QCOMPARE(bytesOf(movedTo + "-wal"), log);
+    QVERIFY(QFileInfo::exists(movedTo + "-shm"));
+    opened.store.reset();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QVERIFY2(!QFileInfo::exists(file + suffix), suffix);
+}
+
+void TestStore::cleanEndLeavesNoLog()
+{
+    Plan plan;
+    const QString file = plan.store->filePath();
+    QVERIFY(plan.prepare(numberedSet(3), {{1, 0, 3}, {2, 0, 1}}, plan.setPath()).id);
+    QVERIFY(QFileInfo::exists(file + "-wal"));
+    plan.store.reset();
+    QVERIFY(!QFileInfo::exists(file + "-wal"));
+    QCOMPARE(rawValue(file, QStringLiteral("SELECT count(*) FROM reviews")), QStringLiteral("5"));
+}
+
+void TestStore::olderPlanRecomputedOnce()
+{
+    // A plan of the first layout: whole days, no steps, its own states.
+    Plan plan;
+    const cards::CardSet set = numberedSet(4);
+    const KnownSet known = plan.prepare(set, {{1, -9, 3}, {2, -9, 1}, {1, -3, 1}, {3, -1, 3}}, plan.setPath());
+    QVERIFY(known.id);
+    const QString file = plan.store->filePath();
+    plan.store.reset();
+    for (const char* statement : {"ALTER TABLE cards DROP COLUMN phase", "ALTER TABLE cards DROP COLUMN step",
+                                  "ALTER TABLE cards DROP COLUMN due_time", "ALTER TABLE cards DROP COLUMN last_time",
+                                  "UPDATE cards SET stability = 99, interval = 40",
+                                  "UPDATE meta SET value = 1 WHERE key = 'schema'"})
+        QCOMPARE(rawValue(file, QString::fromLatin1(statement)), QString());
+
+    auto opened = ReviewStore::open(plan.dir.path());
+    QVERIFY2(opened.store, qPrintable(opened.message));
+    QVERIFY(*statesOf(*opened.store, plan.setPath()) == known.states);
+    QCOMPARE(rawValue(file, QStringLiteral("SELECT value FROM meta WHERE key = 'schema'")), QStringLiteral("2"));
+    opened.store.reset();
+    // Once: the next start leaves the states as they are.
+    QCOMPARE(rawValue(file, QStringLiteral("UPDATE cards SET stability = 77")), QString());
+    auto again = ReviewStore::open(plan.dir.path());
+    QVERIFY(again.store);
+    QCOMPARE(statesOf(*again.store, plan.setPath())->begin()->second.memory.stability, 77.0);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
