@@ -9,6 +9,7 @@
 #include "common/RenderToPng.h"
 #include "learn/Lernstatistik.h"
 #include "lernplan/ReviewStore.h"
+#include "lernplan/Session.h"
 #include "platform/Speech.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ private slots:
     void offUntilTurnedOn();
     void keysGrade();
     void choiceStaysWithTheSet();
+    void firstCardShownAtStart();
     void damagedDatabaseAtStart();
     void statisticsWindow();
     void eachCardOfThePlanSpoken();
@@ -152,6 +154,35 @@ void TestPlan::choiceStaysWithTheSet()
     QVERIFY(p.start(p.loadsFrom(makeSet(4), path)));
     QVERIFY(!planTicked(p));
     QCOMPARE(p.text("TitelText"), "Englisch Lektion 1");
+}
+
+void TestPlan::firstCardShownAtStart()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lektion.vkd");
+    {
+        TestProgram p(folder.path());
+        QVERIFY(p.start(p.loadsFrom(makeSet(3), path)));
+        p.key(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(p.face().startsWith("Haus ")); // on screen at once
+        p.key(Qt::Key_F1);
+        QCOMPARE(reviewsIn(folder.path()), 1);
+    }
+    // The next start with the plan on: the session's card is on screen before any key.
+    TestProgram p(folder.path());
+    QVERIFY(p.start(p.loadsFrom(makeSet(3), path)));
+    QVERIFY(planTicked(p));
+    const QString shown = p.face();
+    QVERIFY2(shown.startsWith("Haus "), qPrintable(shown));
+    p.key(Qt::Key_F1); // grades the card the learner sees
+    QCOMPARE(reviewsIn(folder.path()), 2);
+    auto opened = lernplan::ReviewStore::open(folder.path());
+    QVERIFY(opened.store);
+    const auto keys = lernplan::keysOf(makeSet(3));
+    const int card = shown.section(' ', 1, 1).toInt();
+    const auto set = opened.store->find(path, {keys.begin() + 1, keys.end()});
+    QVERIFY(set && set->id);
+    QVERIFY(!set->states.at(keys[std::size_t(card)]).isNew());
 }
 
 void TestPlan::damagedDatabaseAtStart()

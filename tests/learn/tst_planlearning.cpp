@@ -62,6 +62,8 @@ private slots:
     void turnedOnAndOff();
     void goOnFreely();
     void steppedAwayCardIsNotGraded();
+    void cardNotOnScreenIsShownFirst();
+    void setLearntElsewhereIsTold();
     void damagedDatabase();
     void settingsStayInTheDatabase();
     void summary_data();
@@ -230,6 +232,55 @@ void TestPlanLearning::steppedAwayCardIsNotGraded()
     learning.known();
     QCOMPARE(*plan.store->reviewCount(), 1);
     QCOMPARE(view.rest, "3"); // two new, and the one known in its second step
+}
+
+void TestPlanLearning::cardNotOnScreenIsShownFirst()
+{
+    // The window could not show the face (the start, before a side is set):
+    // the first key shows it, the second grades it.
+    Plan plan;
+    const cards::CardSet set = numberedSet(3);
+    plan.prepare(set, {}, plan.setPath());
+    Recorder view;
+    view.faceShows = false;
+    learn::PlanLearning learning(view, plan.dir.path(), {}, [] { return at(0); });
+    learning.loaded(plan.setPath(), set, true);
+    QCOMPARE(view.shown, QList<int>{1});
+    view.faceShows = true;
+    QVERIFY(!learning.notKnown());
+    QCOMPARE(view.shown, (QList<int>{1, 1}));
+    QCOMPARE(*plan.store->reviewCount(), 0);
+    QVERIFY(learning.notKnown());
+    QCOMPARE(*plan.store->reviewCount(), 1);
+}
+
+void TestPlanLearning::setLearntElsewhereIsTold()
+{
+    Plan plan;
+    const cards::CardSet set = numberedSet(3);
+    plan.prepare(set, {}, plan.setPath());
+    Recorder firstView;
+    auto first = std::make_unique<learn::PlanLearning>(firstView, plan.dir.path(), std::function<double()>{},
+                                                       [] { return at(0); });
+    first->loaded(plan.setPath(), set, true);
+    QVERIFY(first->running());
+    QVERIFY(firstView.messages.isEmpty());
+    // A second program takes up the same set: it says so once.
+    Recorder secondView;
+    learn::PlanLearning second(secondView, plan.dir.path(), {}, [] { return at(0); });
+    second.loaded(plan.setPath(), set, true);
+    QVERIFY(second.running());
+    QCOMPARE(secondView.messages.size(), 1);
+    QVERIFY2(secondView.messages[0].startsWith("Diese Kartei wird gerade auch in einem anderen Programm"),
+             qPrintable(secondView.messages[0]));
+    second.loaded(plan.setPath(), set, true);
+    QCOMPARE(secondView.messages.size(), 1);
+    // Once the first has ended, a third is alone with it.
+    first.reset();
+    Recorder thirdView;
+    learn::PlanLearning third(thirdView, plan.dir.path(), {}, [] { return at(0); });
+    third.loaded(plan.setPath(), set, true);
+    QVERIFY(thirdView.messages.isEmpty());
 }
 
 void TestPlanLearning::damagedDatabase()

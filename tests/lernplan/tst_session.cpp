@@ -19,6 +19,7 @@ private slots:
     void dayEnds_data();
     void dayEnds();
     void gradesReachTheDatabase();
+    void anotherProgramsGradesCount();
     void recognisedSet_data();
     void recognisedSet();
     void finishedMessage();
@@ -176,6 +177,39 @@ void TestSession::gradesReachTheDatabase()
     QVERIFY(choosePlan(*again.store, plan.setPath(), keys, false));
     QVERIFY(!sessionFor(*again.store, plan.setPath(), set, Today));
     QVERIFY(!again.store->broken());
+}
+
+void TestSession::anotherProgramsGradesCount()
+{
+    // A second program on the same database learns three of the set's new cards.
+    Plan plan;
+    const cards::CardSet set = numberedSet(6);
+    const auto keys = keysOf(set);
+    Session here(*plan.store, plan.prepare(set, {}, plan.setPath()), keys, Today);
+    auto other = ReviewStore::open(plan.dir.path());
+    QVERIFY(other.store);
+    std::optional<Session> there = sessionFor(*other.store, plan.setPath(), set, Today);
+    QVERIFY(there);
+    for (int card : {1, 2, 3}) {
+        QCOMPARE(int(there->next(at(0))), card);
+        QVERIFY(there->known(at(0)).ok);
+    }
+    // Here they are no longer new: the next card is the fourth, and the count follows.
+    QCOMPARE(here.next(at(0)), 4);
+    QCOMPARE(here.newLeft(), 3);
+    QCOMPARE(here.againLeft(), 3);
+    QCOMPARE(here.reviewed(), 3);
+    // Their grade here builds on what the other program left.
+    const Graded graded = here.known(at(0));
+    QVERIFY(graded.ok);
+    QCOMPARE(here.next(at(0)), 5);
+    QVERIFY(here.known(at(0)).ok);
+    QCOMPARE(here.next(at(0)), 6);
+    QVERIFY(here.known(at(0)).ok);
+    QCOMPARE(here.next(at(0)), 1); // learnt ahead: its step was set by the other program
+    const Graded second = here.known(at(0));
+    QCOMPARE(second.state.reps, 2);
+    QCOMPARE(second.state.phase, Phase::Review);
 }
 
 enum class Edit { None, Moved, MovedAndEdited, Shrunk, OtherSetSamePath };

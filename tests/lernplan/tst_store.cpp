@@ -19,6 +19,7 @@ private slots:
     void rebuiltFromTheLog();
     void killedWhileGrading();
     void twoProgramsOnOneSet();
+    void twoSessionsOnOneSet();
     void damagedFile_data();
     void damagedFile();
     void damagedWithItsLog();
@@ -153,6 +154,39 @@ void TestStore::twoProgramsOnOneSet()
     QVERIFY(*statesOf(*opened.store, path) == *stored);
     opened.store.reset();
     QCOMPARE(rawValue(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+void TestStore::twoSessionsOnOneSet()
+{
+    // Two programs learn the same day of the same set at once.
+    QTemporaryDir dir;
+    QProcess* first = new QProcess(this);
+    QProcess* second = new QProcess(this);
+    for (QProcess* process : {first, second}) {
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(GRADER_PATH), {dir.path(), QStringLiteral("session")});
+    }
+    QVERIFY(first->waitForFinished(60000));
+    QVERIFY(second->waitForFinished(60000));
+    const QByteArray out1 = first->readAllStandardOutput();
+    const QByteArray out2 = second->readAllStandardOutput();
+    QVERIFY2(first->exitCode() == 0 && !out1.contains("FEHLER"), out1.right(200).constData());
+    QVERIFY2(second->exitCode() == 0 && !out2.contains("FEHLER"), out2.right(200).constData());
+    const QString file = QDir(dir.path()).filePath(ReviewStore::fileName());
+    // Every grade built on the card's newest state: its reps are its reviews.
+    QCOMPARE(rawValue(file, QStringLiteral("SELECT count(*) FROM cards c WHERE reps != (SELECT count(*) FROM"
+                                           " reviews r WHERE r.set_id = c.set_id AND r.card = c.card)")),
+             QStringLiteral("0"));
+    // The day's twenty new cards were learnt once between them, and both count all of them.
+    QCOMPARE(rawValue(file, QStringLiteral("SELECT count(*) FROM cards WHERE reps > 0")), QStringLiteral("20"));
+    QVERIFY2(out1.endsWith("wiederholt 20\n"), out1.right(40).constData());
+    QVERIFY2(out2.endsWith("wiederholt 20\n"), out2.right(40).constData());
+    auto opened = ReviewStore::open(dir.path());
+    QVERIFY(opened.store);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("lektion.vkd"));
+    const auto stored = statesOf(*opened.store, path);
+    QVERIFY(opened.store->rebuild(opened.store->find(path, {})->id));
+    QVERIFY(*statesOf(*opened.store, path) == *stored);
 }
 
 enum class Damage { Garbage, Truncated, PagesOverwritten, OtherLayout };
