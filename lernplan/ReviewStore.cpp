@@ -20,6 +20,8 @@ int codeOf(const QSqlError& error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
+    if (ok && code == ForeignFile)
+        return code;
     return ok ? code & 0xFF : -1;
 }
 

@@ -7,9 +7,12 @@
 // use the database at once: writes wait their turn (busy timeout) and each
 // grade reads the card's state inside its own write transaction.
 //
-// A damaged or unreadable database is moved aside with the date in its name
-// and reported in German; the caller goes on without a plan. Nothing here
-// throws, and the card files are never touched.
+// A database SQLite reports damaged is moved aside with the date in its
+// name, its log files with it; one that cannot be read, or a file of another
+// program at its place, stays where it is. Either is reported in German and
+// the caller goes on without a plan. The plan's files carry their own
+// application id; nothing is written into a file without it that is not an
+// earlier plan. Nothing here throws, and the card files are never touched.
 
 #include "CardStates.h"
 #include "Fsrs.h"

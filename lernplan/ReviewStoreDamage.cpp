@@ -66,6 +66,14 @@ bool ReviewStore::failed(const QSqlError& error)
                         .arg(file);
         return false;
     }
+    if (code == ForeignFile) {
+        m_message = QStringLiteral("Die Datei „%1“ ist keine Lernplan-Datei, die merkzug lesen kann (%2). "
+                                   "Sie bleibt, wie sie ist. Es geht ohne Lernplan weiter.")
+                        .arg(file, error.text().trimmed());
+        return false;
+    }
+    // Only damage SQLite itself reports is moved aside; a file that cannot
+    // be read (rights, a folder, a link to nothing) stays where it is.
     if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
         m_message = QStringLiteral("Die Lernplan-Datei „%1“ kann nicht benutzt werden (%2). "
                                    "Es geht ohne Lernplan weiter.")

@@ -47,6 +47,37 @@ const char* const Schema[] = {
     "CREATE INDEX IF NOT EXISTS reviews_by_day ON reviews(set_id, day)",
 };
 
+// Marks the plan's files in SQLite's header ("MZLP"), so a file of another
+// program is never taken for one and written into.
+constexpr qint64 ApplicationId = 0x4D5A4C50;
+
+// The tables a plan of ours holds (a plan made before the mark has them too).
+bool hasPlanTables(QSqlQuery& query)
+{
+    return query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                     " AND name IN ('meta', 'sets', 'cards', 'reviews')"))
+           && query.next() && query.value(0).toInt() == 4;
+}
+
+// Whether the file is a plan of ours, or empty (then it becomes one). A
+// file of another program is left as it is. Reads only.
+QSqlError checkOwner(QSqlDatabase& db, bool& empty)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
+        return query.lastError();
+    const qint64 id = query.value(0).toLongLong();
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+        return query.lastError();
+    empty = query.value(0).toInt() == 0;
+    query.finish();
+    if (empty || id == ApplicationId || (id == 0 && hasPlanTables(query)))
+        return {};
+    return QSqlError(QString(), QStringLiteral("die Datenbank eines anderen Programms"), QSqlError::StatementError,
+                     QString::number(ForeignFile));
+}
+
 QString uniqueConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -56,7 +87,7 @@ QString uniqueConnectionName()
 QSqlError foreignFormat()
 {
     return QSqlError(QString(), QStringLiteral("fremdes Datenformat"), QSqlError::StatementError,
-                     QString::number(SQLITE_NOTADB));
+                     QString::number(ForeignFile));
 }
 
 // A plan of the first layout, whole days only: the columns of the learning
@@ -75,10 +106,13 @@ bool upgradeFromFirstLayout(QSqlQuery& query)
 // For a look only: the database must be a plan of this layout; nothing is written.
 QSqlError checkLayout(QSqlDatabase& db)
 {
+    bool empty = false;
+    if (QSqlError owner = checkOwner(db, empty); owner.type() != QSqlError::NoError)
+        return owner;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema'"))) {
         const QSqlError error = query.lastError();
-        return codeOf(error) == SQLITE_ERROR ? withCode(error, SQLITE_NOTADB) : error;
+        return codeOf(error) == SQLITE_ERROR ? withCode(error, ForeignFile) : error;
     }
     if (!query.next())
         return foreignFormat();
@@ -94,6 +128,9 @@ QSqlError checkLayout(QSqlDatabase& db)
 // The log, then the tables in one transaction. No error when all went well.
 QSqlError setUp(QSqlDatabase& db)
 {
+    bool empty = false;
+    if (QSqlError owner = checkOwner(db, empty); owner.type() != QSqlError::NoError)
+        return owner;
     QSqlQuery query(db);
     // busy_timeout first: the switch to WAL itself may wait for another program.
     bool ok = query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(ReviewStore::BusyTimeoutMs))
@@ -107,7 +144,8 @@ QSqlError setUp(QSqlDatabase& db)
               && query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     QSqlError error;
     if (ok) {
-        ok = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        ok = query.exec(QStringLiteral("BEGIN IMMEDIATE"))
+             && query.exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
         for (const char* statement : Schema) {
             if (ok)
                 ok = query.exec(QString::fromLatin1(statement));
@@ -132,7 +170,7 @@ QSqlError setUp(QSqlDatabase& db)
         error = query.lastError();
         // Our own statements fail on a file only when its tables are not ours.
         if (codeOf(error) == SQLITE_ERROR)
-            error = withCode(error, SQLITE_NOTADB);
+            error = withCode(error, ForeignFile);
     }
     if (!ok)
         query.exec(QStringLiteral("ROLLBACK"));
@@ -155,6 +193,22 @@ QSqlError setUpWhileBusy(QSqlDatabase& db)
             return error;
         QThread::msleep(20);
     }
+}
+
+// What keeps the plan's path from being opened, before SQLite tries: a
+// folder, a link to nothing, a file this user may not read or write.
+QString unusablePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("ein Verweis auf eine Datei, die es nicht gibt");
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("ein Ordner, keine Datei");
+    if (!info.isReadable())
+        return QStringLiteral("keine Leseberechtigung");
+    return {};
 }
 
 } // namespace
@@ -205,7 +259,7 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
     Opened opened;
     const QString path = QDir(folder).filePath(fileName());
     const bool look = access == Access::Look;
-    if (look && !QFileInfo::exists(path)) {
+    if (look && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         opened.message = QStringLiteral("Es gibt noch keinen Lernplan „%1“.").arg(QDir::toNativeSeparators(path));
         return opened;
     }
@@ -242,11 +296,11 @@ ReviewStore::Opened ReviewStore::open(const QString& folder, const Parameters& p
                 options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         }
         db.setConnectOptions(options);
-        const bool existed = QFileInfo::exists(path);
-        if (!db.open()) {
+        if (const QString problem = unusablePath(path); !problem.isEmpty()) {
+            openError = QSqlError(QString(), problem, QSqlError::ConnectionError, QString::number(SQLITE_CANTOPEN));
+        } else if (!db.open()) {
+            // Unreadable is not damaged: the file stays where it is.
             openError = db.lastError();
-            if (existed && codeOf(openError) == SQLITE_CANTOPEN)
-                openError = withCode(openError, SQLITE_NOTADB);
         } else {
             handleProblem = rawHandleProblem(db);
             if (handleProblem.isEmpty())

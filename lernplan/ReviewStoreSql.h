@@ -19,6 +19,9 @@ inline constexpr int SampleSize = 64;
 QVariant dayValue(QDate date);
 QDate dayFrom(const QVariant& value);
 
+// Our own code for a SQLite file of another program (beyond SQLite's codes).
+inline constexpr int ForeignFile = 1000;
+
 // SQLite's primary result code of a failure Qt SQL hands on; -1 without one.
 int codeOf(const QSqlError& error);
 // The same failure with another primary code (a file found not to be ours).

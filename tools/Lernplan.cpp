@@ -57,7 +57,8 @@ int showPlan(const QString& path)
     lernplan::CardStates states;
     // Without a database there is no progress to show; the command does not make one.
     const QString folder = lernplan::ReviewStore::defaultFolder();
-    if (QFileInfo::exists(QDir(folder).filePath(lernplan::ReviewStore::fileName()))) {
+    const QFileInfo plan(QDir(folder).filePath(lernplan::ReviewStore::fileName()));
+    if (plan.exists() || plan.isSymLink()) {
         // A question, not a command: the plan is only read, and a damaged one stays where it is.
         auto opened = lernplan::ReviewStore::open(folder, {}, {}, lernplan::ReviewStore::Access::Look);
         if (!opened.store)

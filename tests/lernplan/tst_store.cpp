@@ -23,6 +23,8 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void damagedWithItsLog();
+    void notOursLeftAlone_data();
+    void notOursLeftAlone();
     void cleanEndLeavesNoLog();
     void olderPlanRecomputedOnce();
 };
@@ -189,7 +191,17 @@ void TestStore::twoSessionsOnOneSet()
     QVERIFY(*statesOf(*opened.store, path) == *stored);
 }
 
-enum class Damage { Garbage, Truncated, PagesOverwritten, OtherLayout };
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+enum class Damage { Garbage, Truncated, PagesOverwritten };
 Q_DECLARE_METATYPE(Damage)
 
 void TestStore::damagedFile_data()
@@ -198,7 +210,6 @@ void TestStore::damagedFile_data()
     QTest::newRow("not a database") << Damage::Garbage;
     QTest::newRow("cut short") << Damage::Truncated;
     QTest::newRow("pages overwritten") << Damage::PagesOverwritten;
-    QTest::newRow("tables of another layout") << Damage::OtherLayout;
 }
 
 void TestStore::damagedFile()
@@ -229,10 +240,6 @@ void TestStore::damagedFile()
         bytes.seek(8192);
         bytes.write(QByteArray(int(bytes.size()) - 8192, char(0xAB)));
         break;
-    case Damage::OtherLayout:
-        QVERIFY(bytes.remove());
-        QVERIFY(rawValue(file, QStringLiteral("CREATE TABLE cards(x)")).isEmpty());
-        break;
     }
     bytes.close();
 
@@ -260,16 +267,6 @@ void TestStore::damagedFile()
     const auto found = fresh.store->find(lesson, {keys.begin() + 1, keys.end()});
     QVERIFY(found && found->id == 0);
 }
-
-namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 void TestStore::damagedWithItsLog()
 {
@@ -315,6 +312,63 @@ void TestStore::damagedWithItsLog()
     opened.store.reset();
     for (const char* suffix : {"", "-wal", "-shm"})
         QVERIFY2(!QFileInfo::exists(file + suffix), suffix);
+}
+
+enum class NotOurs { Folder, DanglingLink, OtherProgram, OtherMark, OtherLayout };
+Q_DECLARE_METATYPE(NotOurs)
+
+void TestStore::notOursLeftAlone_data()
+{
+    QTest::addColumn<NotOurs>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder at its place") << NotOurs::Folder << "ein Ordner, keine Datei";
+    QTest::newRow("a link to nothing") << NotOurs::DanglingLink << "ein Verweis auf eine Datei, die es nicht gibt";
+    QTest::newRow("another program's SQLite file") << NotOurs::OtherProgram << "die Datenbank eines anderen Programms";
+    QTest::newRow("a file marked by another program") << NotOurs::OtherMark << "die Datenbank eines anderen Programms";
+    QTest::newRow("tables named as ours, of another layout") << NotOurs::OtherLayout
+                                                             << "die Datenbank eines anderen Programms";
+}
+
+void TestStore::notOursLeftAlone()
+{
+    // Unreadable or not a plan is not damage: the file stays as it is,
+    // nothing is written into it, and the message says what is wrong.
+    QFETCH(NotOurs, what);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(ReviewStore::fileName());
+    switch (what) {
+    case NotOurs::Folder:
+        QVERIFY(QDir().mkpath(file));
+        break;
+    case NotOurs::DanglingLink:
+        QVERIFY(QFile::link(QDir(dir.path()).filePath("weg/plan.sqlite"), file));
+        break;
+    case NotOurs::OtherProgram:
+        QCOMPARE(rawValue(file, QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, text)")), QString());
+        QCOMPARE(rawValue(file, QStringLiteral("INSERT INTO notes(text) VALUES('Einkaufsliste')")), QString());
+        break;
+    case NotOurs::OtherMark:
+        QCOMPARE(rawValue(file, QStringLiteral("PRAGMA application_id = 42")), QString());
+        QCOMPARE(rawValue(file, QStringLiteral("CREATE TABLE cards(x)")), QString());
+        break;
+    case NotOurs::OtherLayout:
+        QCOMPARE(rawValue(file, QStringLiteral("CREATE TABLE cards(x)")), QString());
+        break;
+    }
+    const QByteArray before = bytesOf(file);
+    const QStringList listing = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const auto access : {ReviewStore::Access::Look, ReviewStore::Access::Learn}) {
+        auto opened = ReviewStore::open(dir.path(), {}, QDateTime(Today, QTime(9, 30)), access);
+        QVERIFY(!opened.store);
+        QVERIFY2(opened.message.contains(reason), qPrintable(opened.message));
+        QVERIFY2(!opened.message.contains("beschädigt"), qPrintable(opened.message));
+        QVERIFY(opened.movedTo.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), listing);
+        QCOMPARE(bytesOf(file), before);
+    }
+    if (what == NotOurs::OtherProgram)
+        QCOMPARE(rawValue(file, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
 }
 
 void TestStore::cleanEndLeavesNoLog()
