@@ -1,10 +1,11 @@
 #pragma once
 // Anki's deck packages (.apkg): a zip holding the collection as SQLite
 // (collection.anki2, collection.anki21, or collection.anki21b compressed with
-// zstd), the media index and the media files. Reading turns the notes into
-// the tab-separated table the exchange library reads, so HTML, IPA and the
-// code page are handled in one place; writing puts the table's fields in
-// notes of our own note type.
+// zstd), the media index and the media files. Reading hands the notes'
+// fields to the exchange library, which makes cards of them as of any
+// table, so HTML, IPA and the code page are handled in one place; writing
+// puts the fields the exchange library gives for each card in notes of our
+// own note type.
 
 #include "cards/CardSet.h"
 
@@ -52,6 +53,12 @@ struct WriteResult {
 WriteResult writePackage(const cards::CardSet& set);
 
 namespace detail {
+
+// writePackage with the collection's first room given (0: from the set's
+// texts) and the number of times it was built counted: a collection that
+// outgrows its room is built again with twice as much. Given out for the
+// tests.
+WriteResult writePackage(const cards::CardSet& set, std::size_t firstRoom, int& builds);
 
 // The package of a collection that lies `size` bytes at `at` in `pages`;
 // with inPlace, libzip writes it around the collection there (pages is

@@ -1,6 +1,7 @@
 #include "CardFile.h"
 
 #include "Cp1252.h"
+#include "Utf.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -392,25 +393,13 @@ constexpr std::string_view FirstLineQuoted = "\"Tovaleksystem V.3\"\r\n";
 
 std::string unencodableMessage(const Text& text, std::size_t index, const std::string& where)
 {
-    char32_t cp = text[index];
-    if (cp >= 0xD800 && cp <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00
-        && text[index + 1] <= 0xDFFF)
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (text[index + 1] - 0xDC00);
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
-    std::string shown;
-    if (cp >= 0xA0 && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-        Text one;
-        if (cp >= 0x10000) {
-            one.push_back(text[index]);
-            one.push_back(text[index + 1]);
-        } else {
-            one.push_back(char16_t(cp));
-        }
-        shown = "„" + toUtf8(one) + "“ ";
-    }
-    return "Die Datei wurde nicht gespeichert. " + where + " steht das Zeichen " + shown + "(" + code
-           + "), das eine Kartendatei nicht speichern kann. Bitte das Zeichen ersetzen und erneut "
+    const char16_t units[2] = {text[index], index + 1 < text.size() ? text[index + 1] : u'\0'};
+    std::size_t size = 1;
+    const char32_t cp = codePointAt(std::u16string_view(units, index + 1 < text.size() ? 2 : 1), 0, size);
+    const bool shown = cp >= 0xA0 && !(cp >= 0xD800 && cp <= 0xDFFF);
+    return "Die Datei wurde nicht gespeichert. " + where + " steht das Zeichen "
+           + namedCharacter(cp, std::u16string_view(units, size), shown)
+           + ", das eine Kartendatei nicht speichern kann. Bitte das Zeichen ersetzen und erneut "
            + "speichern.";
 }
 

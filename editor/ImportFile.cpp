@@ -3,6 +3,7 @@
 #include "editor/SaveBack.h"
 
 #include "apkg/Apkg.h"
+#include "apkg/ImportKind.h"
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/QtCardText.h"
 #include "editor/EditorCommands.h"
@@ -43,14 +44,14 @@ exchange::ImportResult failed(const QString& message)
     return r;
 }
 
-// The one place that knows the formats by their extension.
+// A deck package or a table, as apkg::inputKind tells them apart.
 exchange::ImportResult readImport(const QString& path, const exchange::ImportOptions& options)
 {
     const std::optional<QByteArray> bytes = platform::readWholeFile(path);
     if (!bytes)
         return failed(QStringLiteral("Die Datei kann nicht gelesen werden."));
     const std::string_view view(bytes->constData(), std::size_t(bytes->size()));
-    if (QFileInfo(path).suffix().compare(QLatin1String("apkg"), Qt::CaseInsensitive) == 0) {
+    if (apkg::inputKind(QFileInfo(path).fileName().toStdString(), view) == apkg::InputKind::Package) {
         // A deck package becomes the table the importer reads, as in cardtool.
         const apkg::ReadResult package = apkg::readPackage(view);
         if (!package.ok)

@@ -6,6 +6,7 @@
 // tables other programs and spreadsheets write: two to five columns,
 // tab-, semicolon- or comma-separated, fields in double quotes.
 
+#include "cards/Buffer.h"
 #include "cards/CardSet.h"
 
 #include <array>
@@ -33,22 +34,36 @@ inline constexpr char PackageHeader[] = "#paket:anki\n";
 // The whole table for `set`, UTF-8, lines ending in LF. Its bytes are not a
 // std::string, which would fill them all with zeros before they are written.
 struct Table {
-    std::unique_ptr<char[]> bytes;
-    std::size_t room = 0;  // of bytes
+    cards::Buffer bytes;
     std::size_t start = 0; // where in bytes the table begins
     std::size_t size = 0;
-    std::string_view view() const { return {bytes.get() + start, size}; }
+    std::string_view view() const { return {bytes.data() + start, size}; }
 };
 Table exportTable(const cards::CardSet& set);
 
-// The same table in parts, for a writer that takes the cards while they are
-// made: the number of cards it holds, the lines of cards [first, end)
-// (numbered from 1; the key lines they need onto keyLines) into `lines`,
-// whose bytes are used again where they have room, and the head with the
-// key lines of all cards.
+// The same cards as another program's notes, for a writer that takes them
+// while they are made: the number of cards the table holds; the fields of
+// cards [first, end) (numbered from 1) as the table carries them (HTML, the
+// pronunciation as IPA) but never quoted, the key lines they need onto
+// keyLines; and the table's head with the key lines of all cards.
+struct NoteFields {
+    cards::Buffer bytes; // used again where it has room
+    struct Note {
+        std::size_t start = 0, size = 0; // in bytes: the five fields, `separator` between them
+        std::size_t firstSize = 0;       // of the first field
+    };
+    std::vector<Note> notes;
+    std::string_view fields(const Note& note) const { return bytes.view().substr(note.start, note.size); }
+    std::string_view firstField(const Note& note) const { return bytes.view().substr(note.start, note.firstSize); }
+};
 std::size_t exportedCardCount(const cards::CardSet& set);
-void exportCards(const cards::CardSet& set, std::size_t first, std::size_t end, std::string& keyLines, Table& lines);
+void noteFields(const cards::CardSet& set, std::size_t first, std::size_t end, char separator, std::string& keyLines,
+                NoteFields& out);
 std::string exportHead(const cards::CardSet& set, std::string_view keyLines);
+
+// The deck the head names for the set: its title, control characters as
+// spaces (Anki takes the name up to the line end); empty for no title.
+std::string deckName(const cards::CardSet& set);
 
 struct ImportOptions {
     // Put for every character a card file cannot hold; without it they are a

@@ -1,7 +1,8 @@
 #pragma once
 // Large buffers the exchange fills once (a table, a set's texts, a
 // collection): where the system hands out 2 MiB pages on request, they are
-// asked for, which spares some 500 page faults a megabyte.
+// asked for: filling them then takes a page fault per 2 MiB instead of one
+// per 4 KiB page, 256 a megabyte.
 
 #include <cstddef>
 

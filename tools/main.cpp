@@ -4,6 +4,7 @@
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/SafeSave.h"
 #include "apkg/Apkg.h"
+#include "apkg/ImportKind.h"
 #include "exchange/Exchange.h"
 #include "cards/Cp1252.h"
 #include "tools/JsonFormat.h"
@@ -315,11 +316,6 @@ int writeTable(const std::string& out, std::string_view bytes, bool force)
     return ExitOk;
 }
 
-bool isPackage(const std::string& path)
-{
-    return path.size() > 5 && QByteArray::fromStdString(path.substr(path.size() - 5)).toLower() == ".apkg";
-}
-
 // "2,1,0,0,3": the note field for each column, 0 for none.
 bool parseFields(const std::string& list, std::array<int, 5>& fieldOfColumn)
 {
@@ -387,7 +383,7 @@ static int run(int argc, char** argv)
         cardfiles::Result result;
         if (const int code = readSet(args.positional[0], false, result))
             return code;
-        if (isPackage(args.positional[1])) {
+        if (apkg::inputKind(args.positional[1], {}) == apkg::InputKind::Package) {
             const apkg::WriteResult package = apkg::writePackage(set);
             if (!package.ok)
                 return failure(args.positional[1], package.message);
@@ -424,9 +420,8 @@ static int run(int argc, char** argv)
         std::array<int, 5> fieldOfColumn = apkg::FirstFields;
         if (args.fields && !parseFields(*args.fields, fieldOfColumn))
             return usageError("--felder braucht bis zu fünf Feldnummern mit Kommas, etwa 2,1");
-        // A package is a zip; no table starts like one.
         apkg::ReadResult package;
-        if (isPackage(source) || input.starts_with("PK\x03\x04")) {
+        if (apkg::inputKind(source, input) == apkg::InputKind::Package) {
             package = apkg::readPackage(input, fieldOfColumn);
             if (!package.ok)
                 return failure(source, package.message);

@@ -3,6 +3,9 @@
 // and zstd directly; none comes from elsewhere.
 
 #include "apkg/Apkg.h"
+#include "apkg/ImportKind.h"
+#include "cards/CardFile.h"
+#include "exchange/Exchange.h"
 #include "tools/CardtoolRun.h"
 
 #include <QByteArray>
@@ -149,6 +152,43 @@ QByteArray sample()
     return Folder::get(QStringLiteral(VOKABEL_SOURCE_DIR "/samples/Englisch01.vkd"));
 }
 
+// A set of n cards, none like another; every third pronunciation needs its
+// keys in the head (IPA alone gives other keys back), every fifth card a
+// text beyond the first field's markup.
+cards::CardSet manyCards(int n)
+{
+    cards::CardSet set;
+    set.resize(std::int16_t(n));
+    set.title = u"Viele Karten";
+    for (int i = 1; i <= n; ++i) {
+        cards::Card& card = set.cards[std::size_t(i)];
+        card.germanWord = QString("Wort %1%2").arg(i).arg(i % 5 ? "" : " <b>&</b>").toStdU16String();
+        card.foreignWord = QString::fromUtf8("wörd %1").arg(i).toStdU16String();
+        card.germanText = QString("Satz %1@zweite Zeile").arg(i).toStdU16String();
+        card.phonetic = i % 3 ? u"'s@7f@" : u"'meZö";
+    }
+    return set;
+}
+
+// The card file a set is saved as.
+QByteArray fileOf(const cards::CardSet& set)
+{
+    const cards::EncodedCardSet encoded = cards::EncodeCardSet(set, u"1.2.2003");
+    return encoded.ok ? QByteArray::fromStdString(encoded.bytes) : "<" + QByteArray::fromStdString(encoded.message) + ">";
+}
+
+// A package's bytes read back into a set's card file.
+QByteArray readBack(const QByteArray& package)
+{
+    const apkg::ReadResult read = apkg::readPackage(std::string_view(package.constData(), std::size_t(package.size())));
+    if (!read.ok)
+        return "<" + QByteArray::fromStdString(read.message) + ">";
+    exchange::ImportResult imported = exchange::importTable(read.table);
+    if (!imported.ok)
+        return "<" + QByteArray::fromStdString(imported.message) + ">";
+    return fileOf(imported.set);
+}
+
 } // namespace
 
 class TestApkg : public QObject {
@@ -166,6 +206,12 @@ private slots:
     void faultsNameTheCard();
     void packageAroundTheCollection_data();
     void packageAroundTheCollection();
+    void manyNotes_data();
+    void manyNotes();
+    void collectionOutgrowsItsRoom_data();
+    void collectionOutgrowsItsRoom();
+    void packageOrTable_data();
+    void packageOrTable();
 };
 
 // Out and back through a package gives the card file byte for byte; inside,
@@ -429,6 +475,79 @@ void TestApkg::packageAroundTheCollection()
     QVERIFY(entry("collection.anki2") == collection);
     QCOMPARE(entry("media"), QByteArray("{}"));
     zip_discard(zip);
+}
+
+// Sets of more notes than a batch holds, and of more batches than are made
+// ahead of the one SQLite takes: every note comes back in its place, with
+// its keys.
+void TestApkg::manyNotes_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("three batches") << 1100;
+    QTest::newRow("more batches than are made ahead") << 5000;
+}
+
+void TestApkg::manyNotes()
+{
+    QFETCH(int, count);
+    const cards::CardSet set = manyCards(count);
+    const apkg::WriteResult written = apkg::writePackage(set);
+    QVERIFY2(written.ok, written.message.c_str());
+    QCOMPARE(readBack(written.bytes), fileOf(set));
+}
+
+// A collection that outgrows the room SQLite was given is built again with
+// twice the room, up to three times more; after that the export fails with
+// SQLite's own reason.
+void TestApkg::collectionOutgrowsItsRoom_data()
+{
+    QTest::addColumn<int>("firstRoom");
+    QTest::addColumn<bool>("built");
+    QTest::addColumn<int>("builds");
+    QTest::newRow("room enough at once") << 0 << true << 1;
+    QTest::newRow("built again") << (256 << 10) << true << 3;
+    QTest::newRow("never room enough") << (16 << 10) << false << 4;
+}
+
+void TestApkg::collectionOutgrowsItsRoom()
+{
+    QFETCH(int, firstRoom);
+    QFETCH(bool, built);
+    QFETCH(int, builds);
+    const cards::CardSet set = manyCards(2000);
+    int made = 0;
+    const apkg::WriteResult written = apkg::detail::writePackage(set, std::size_t(firstRoom), made);
+    QCOMPARE(made, builds);
+    QCOMPARE(written.ok, built);
+    if (built)
+        QCOMPARE(readBack(written.bytes), fileOf(set));
+    else
+        QCOMPARE(written.message, std::string("Das Anki-Paket kann nicht gebaut werden: database or disk is full"));
+}
+
+// One rule tells a package from a table, for the editor and cardtool alike.
+void TestApkg::packageOrTable_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("package");
+    QTest::newRow("named .apkg") << QByteArray("deck.apkg") << QByteArray("#separator:tab\n") << true;
+    QTest::newRow("named .APKG") << QByteArray("/home/a/Deck.APKG") << QByteArray() << true;
+    QTest::newRow("a zip named otherwise") << QByteArray("deck.txt") << QByteArray("PK\x03\x04rest", 8) << true;
+    QTest::newRow("a table") << QByteArray("deck.tsv") << QByteArray("Haus\thouse\n") << false;
+    QTest::newRow("a table named like a package folder") << QByteArray("apkg/deck.tsv") << QByteArray("PK") << false;
+    QTest::newRow("only the suffix") << QByteArray(".apkg") << QByteArray() << false;
+}
+
+void TestApkg::packageOrTable()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, package);
+    QCOMPARE(apkg::inputKind(std::string_view(name.constData(), std::size_t(name.size())),
+                             std::string_view(bytes.constData(), std::size_t(bytes.size())))
+                 == apkg::InputKind::Package,
+             package);
 }
 
 QTEST_GUILESS_MAIN(TestApkg)

@@ -1,0 +1,23 @@
+#pragma once
+// A package's collection read with SQLite straight from memory: the note
+// types with their fields, the decks, the head our own export left in the
+// settings, and the notes, each a card of the table the exchange library
+// reads. Both schemas: the legacy one (note types and decks as JSON in
+// `col`) and the newer one (tables `notetypes`, `fields`, `decks`).
+
+#include "apkg/Apkg.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace apkg {
+
+// The notes of `database` (an SQLite file's bytes, never written to) into
+// result.table, and for each note type with notes a line in result.notes
+// saying which of its fields became which column; references: the media
+// references left out of the fields. False with result.message on a fault.
+bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, ReadResult& result,
+                    std::size_t& references);
+
+} // namespace apkg
