@@ -191,6 +191,14 @@ void ALLE::windowStart()
     m_leadingSide = German;
     m_sideCode = GermanCode;
     setTitleText(title());
+    // The plan's first card shows at once, now that there is a side to show.
+    if (m_plan.currentCard() != 0)
+        m_plan.showAgain();
+}
+
+void ALLE::beforeEnd()
+{
+    m_plan.close();
 }
 
 void ALLE::loadReset()
@@ -362,10 +370,12 @@ void ALLE::showStatistics()
     showLernstatistik(this, m_plan, title());
 }
 
-void ALLE::planShowCard(std::int16_t card)
+bool ALLE::planShowCard(std::int16_t card)
 {
     m_shownCard = card;
     ShowCard(m_sideCode, card);
+    // Before the leading side is set at the start, the load shows no face.
+    return card > 0 && card <= m_state.set.cardCount && (m_sideCode == GermanCode || m_sideCode == ForeignCode);
 }
 
 void ALLE::planRestText(const QString& text)

@@ -23,6 +23,7 @@ public:
 
     // The Load event: centre, sunken edge, load reset, German face leading.
     void windowStart() override;
+    void beforeEnd() override;
     // Shows the open dialog and starts a new pass on the set it leaves.
     void loadReset() override;
 
@@ -58,7 +59,7 @@ private:
     void showCard(std::int16_t card) override;
 
     // PlanView
-    void planShowCard(std::int16_t card) override;
+    bool planShowCard(std::int16_t card) override;
     void planRestText(const QString& text) override;
     void planTitleText(const QString& text) override;
     bool planAskLearnFreely(const QString& text) override;

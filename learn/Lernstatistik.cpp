@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPieSeries>
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int ClientWidth = 10500;
 // Below the sync folder: the parameter fit's part.
-constexpr int FitPanelTop = 10200;
+constexpr int FitPanelTop = 11160;
 constexpr int ClientHeight = FitPanelTop + FitPanelHeight + 570;
 
 const QColor NewColour(100, 149, 237);
@@ -137,6 +138,10 @@ QChartView* stateChart(QWidget* parent, const std::optional<lernplan::Statistics
         slice->setBorderColor(Qt::white);
     }
     chart->addSeries(series);
+    // A part without cards has no slice, so it has no legend entry either.
+    const QList<QLegendMarker*> markers = chart->legend()->markers(series);
+    for (qsizetype i = 0; i < markers.size() && i < qsizetype(std::size(parts)); ++i)
+        markers[i]->setVisible(parts[i].count > 0);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(smallFont());
     chart->legend()->setMarkerShape(QLegend::MarkerShapeRectangle);
@@ -150,6 +155,15 @@ QSpinBox* spinBox(QWidget* parent, int minimum, int maximum, int value, const Te
     auto* box = new QSpinBox(parent);
     box->setRange(minimum, maximum);
     box->setValue(value);
+    QFont font(look.family);
+    font.setPointSizeF(look.points);
+    box->setFont(font);
+    return box;
+}
+
+QLineEdit* stepsBox(QWidget* parent, const std::vector<int>& minutes, const TextLook& look)
+{
+    auto* box = new QLineEdit(lernplan::stepsText(minutes), parent);
     QFont font(look.family);
     font.setPointSizeF(look.points);
     box->setFont(font);
@@ -194,6 +208,12 @@ QString statisticsSummary(const std::optional<lernplan::Statistics>& stats, QDat
                      .arg(retentionFigure(*stats))
                      .arg(stats->knownLast30)
                      .arg(stats->reviewsLast30);
+    else if (stats->gradesLast30 > 0)
+        // Cards still in their first steps: retention counts only cards learnt before.
+        lines << QStringLiteral("Behalten in den letzten 30 Tagen: noch keine Wiederholung einer gelernten Karte; "
+                                "bisher %1 in den Lernschritten.")
+                     .arg(stats->gradesLast30 == 1 ? QStringLiteral("1 Bewertung")
+                                                   : QStringLiteral("%1 Bewertungen").arg(stats->gradesLast30));
     else
         lines << QStringLiteral("Behalten in den letzten 30 Tagen: noch keine Wiederholungen.");
     return lines.join(QLatin1Char('\n'));
@@ -203,6 +223,7 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
                              const QString& setTitle, QDate today, QWidget* parent, const PlanLearningSync& sync,
                              FitLogs logs, ParameterFit::Keep keep)
     : QDialog(parent)
+    , m_initial(settings)
 {
     setObjectName(QStringLiteral("Lernstatistik"));
     setWindowTitle(QStringLiteral("Lernstatistik – merkzug"));
@@ -229,7 +250,7 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
          QStringLiteral("behalten in den letzten 30 Tagen: der Anteil der Wiederholungen, bei denen du die Karte "
                         "gewusst hast"),
          {}, textLook(9, false, Qt::AlignLeft | Qt::AlignVCenter)},
-        {K::TextArea, "Zusammenfassung", {240, 5220, 6000, 2220}, statisticsSummary(stats, today), {}, summaryLook},
+        {K::TextArea, "Zusammenfassung", {240, 5220, 6000, 3180}, statisticsSummary(stats, today), {}, summaryLook},
         {K::Label, "NeueLabel", {6480, 5280, 2400, 300}, QStringLiteral("Neue Karten pro Tag:"), {}, normal},
         {K::Custom, "NeueProTag", {9000, 5220, 1260, 390}, {}, {}, normal, {}, {},
          [&](QWidget* p, const ControlRow& row) {
@@ -243,16 +264,22 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
                             int(std::lround(lernplan::PlanSettings::MaxRetention * 100)),
                             int(std::lround(settings.retention * 100)), row.look);
          }},
-        {K::Label, "ZielHinweis", {6480, 6300, 3780, 1140},
-         QStringLiteral("Ein höheres Ziel bringt die Karten öfter; neue Werte gelten ab der nächsten Karte "
-                        "und beim nächsten Laden."),
+        {K::Label, "LernLabel", {6480, 6360, 2460, 300}, QStringLiteral("Lernschritte (Min.):"), {}, normal},
+        {K::Custom, "Lernschritte", {9000, 6300, 1260, 390}, {}, {}, normal, {}, {},
+         [&](QWidget* p, const ControlRow& row) { return stepsBox(p, settings.steps.learning, row.look); }},
+        {K::Label, "UmlernLabel", {6480, 6900, 2460, 300}, QStringLiteral("Umlernschritte (Min.):"), {}, normal},
+        {K::Custom, "Umlernschritte", {9000, 6840, 1260, 390}, {}, {}, normal, {}, {},
+         [&](QWidget* p, const ControlRow& row) { return stepsBox(p, settings.steps.relearning, row.look); }},
+        {K::Label, "ZielHinweis", {6480, 7380, 3780, 1020},
+         QStringLiteral("Ein höheres Ziel bringt die Karten öfter. Schritte: nach wie vielen Minuten eine neue "
+                        "oder vergessene Karte wiederkommt. Neue Werte gelten ab der nächsten Karte."),
          {}, note},
-        {K::Label, "SoGehts", {240, 7560, 10020, 1320}, lernplan::helpText(settings.newPerDay), {}, note},
-        {K::Label, "AbgleichLabel", {240, 9030, 1980, 300}, QStringLiteral("Abgleichsordner:"), {}, normal},
-        {K::TextBox, "Abgleichsordner", {2220, 8970, 4380, 390}, sync.folder, {}, field},
-        {K::Label, "RechnerLabel", {6780, 9030, 1500, 300}, QStringLiteral("Dieser Computer:"), {}, normal},
-        {K::TextBox, "Rechnername", {8280, 8970, 1980, 390}, sync.name, {}, field},
-        {K::Label, "AbgleichHinweis", {240, 9450, 8280, 660},
+        {K::Label, "SoGehts", {240, 8520, 10020, 1320}, lernplan::helpText(settings.newPerDay), {}, note},
+        {K::Label, "AbgleichLabel", {240, 9990, 1980, 300}, QStringLiteral("Abgleichsordner:"), {}, normal},
+        {K::TextBox, "Abgleichsordner", {2220, 9930, 4380, 390}, sync.folder, {}, field},
+        {K::Label, "RechnerLabel", {6780, 9990, 1500, 300}, QStringLiteral("Dieser Computer:"), {}, normal},
+        {K::TextBox, "Rechnername", {8280, 9930, 1980, 390}, sync.name, {}, field},
+        {K::Label, "AbgleichHinweis", {240, 10410, 8280, 660},
          QStringLiteral("Ein Ordner, den Syncthing, Nextcloud oder ein Netzlaufwerk mit deinen anderen Computern "
                         "abgleicht: dort trifft sich der Lernplan aller Computer. Leer: kein Abgleich."),
          {}, note},
@@ -283,6 +310,12 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
     auto* retention = controls.get<QSpinBox>(QStringLiteral("Behaltensziel"));
     retention->setAccessibleName(QStringLiteral("Behaltensziel in Prozent"));
     controls.get<QLabel>(QStringLiteral("ZielLabel"))->setBuddy(retention);
+    auto* learningSteps = controls.get<QLineEdit>(QStringLiteral("Lernschritte"));
+    learningSteps->setAccessibleName(QStringLiteral("Lernschritte in Minuten, durch Leerzeichen getrennt"));
+    controls.get<QLabel>(QStringLiteral("LernLabel"))->setBuddy(learningSteps);
+    auto* relearningSteps = controls.get<QLineEdit>(QStringLiteral("Umlernschritte"));
+    relearningSteps->setAccessibleName(QStringLiteral("Umlernschritte in Minuten, durch Leerzeichen getrennt"));
+    controls.get<QLabel>(QStringLiteral("UmlernLabel"))->setBuddy(relearningSteps);
     controls.get<QLabel>(QStringLiteral("BehaltenZahl"))
         ->setAccessibleName(QStringLiteral("Behalten in den letzten 30 Tagen"));
     auto* folder = controls.get<QLineEdit>(QStringLiteral("Abgleichsordner"));
@@ -297,7 +330,9 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(summary, newPerDay);
     setTabOrder(newPerDay, retention);
-    setTabOrder(retention, folder);
+    setTabOrder(retention, learningSteps);
+    setTabOrder(learningSteps, relearningSteps);
+    setTabOrder(relearningSteps, folder);
     setTabOrder(folder, computer);
     setTabOrder(computer, m_fit->first());
     setTabOrder(m_fit->last(), close);
@@ -311,10 +346,15 @@ Lernstatistik::~Lernstatistik() = default;
 
 lernplan::PlanSettings Lernstatistik::settings() const
 {
-    lernplan::PlanSettings s;
+    lernplan::PlanSettings s = m_initial;
     s.weights = m_fit->weights();
     s.newPerDay = findChild<QSpinBox*>(QStringLiteral("NeueProTag"))->value();
     s.retention = findChild<QSpinBox*>(QStringLiteral("Behaltensziel"))->value() / 100.0;
+    // Steps that are not minutes keep what they were.
+    if (auto steps = lernplan::stepsFrom(findChild<QLineEdit*>(QStringLiteral("Lernschritte"))->text()))
+        s.steps.learning = *steps;
+    if (auto steps = lernplan::stepsFrom(findChild<QLineEdit*>(QStringLiteral("Umlernschritte"))->text()))
+        s.steps.relearning = *steps;
     return s.clamped();
 }
 

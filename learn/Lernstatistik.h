@@ -2,7 +2,7 @@
 // "Lernstatistik …": the plan's numbers for the set in memory as pictures a
 // learner would rather look at than read (reviews due per day, cards by
 // state, retention of the last 30 days), the same numbers as text for screen
-// readers and the keyboard, how the plan works, and its two settings.
+// readers and the keyboard, how the plan works, and its settings.
 
 #include "learn/PlanLearning.h"
 #include "learn/ParameterFit.h"
@@ -43,6 +43,7 @@ public:
 
 private:
     std::unique_ptr<FitPanel> m_fit;
+    lernplan::PlanSettings m_initial;
 };
 
 // Shows the window modally for the set in memory; keeps changed settings.

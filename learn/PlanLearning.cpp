@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
 
@@ -25,8 +26,7 @@ PlanLearning::~PlanLearning() = default;
 
 void PlanLearning::setFolder(const QString& folder)
 {
-    m_session.reset();
-    m_store.reset();
+    close();
     m_failed = false;
     m_folder = folder;
 }
@@ -55,7 +55,9 @@ bool PlanLearning::openStore(bool create)
         return false;
     }
     m_store = std::move(opened.store);
-    m_store->setParameters(lernplan::loadSettings(*m_store).parameters());
+    const lernplan::PlanSettings settings = lernplan::loadSettings(*m_store);
+    m_store->setParameters(settings.parameters());
+    m_store->setSteps(settings.steps);
     return true;
 }
 
@@ -68,8 +70,7 @@ bool PlanLearning::ensureStore()
 void PlanLearning::fail(const QString& message)
 {
     const bool wasRunning = running();
-    m_session.reset();
-    m_store.reset();
+    close();
     m_planOn = false;
     m_failed = true;
     m_view.planMessage(message);
@@ -116,8 +117,34 @@ bool PlanLearning::startSession()
     }
     m_planOn = true;
     m_view.planChecked(true);
+    tellWhenShared();
     showNext();
     return true;
+}
+
+void PlanLearning::tellWhenShared()
+{
+    // One lock file per set in the plan's folder: held while a program
+    // learns the set, freed by the system when that program ends, killed or not.
+    const QString name = QDir(m_folder).filePath(QStringLiteral(".lernplan-kartei-%1.lock").arg(m_session->set().id));
+    if (m_lock && m_lock->fileName() == name)
+        return;
+    m_lock = std::make_unique<QLockFile>(name);
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return;
+    m_lock.reset();
+    if (m_toldShared.insert(name).second)
+        m_view.planMessage(QStringLiteral("Diese Kartei wird gerade auch in einem anderen Programm mit dem "
+                                          "Lernplan gelernt. Was dort gelernt wird, zählt auch hier: eine Karte, "
+                                          "die dort dran war, kommt hier heute nicht noch einmal."));
+}
+
+void PlanLearning::close()
+{
+    m_session.reset();
+    m_lock.reset();
+    m_store.reset();
 }
 
 void PlanLearning::showCounters()
@@ -128,13 +155,13 @@ void PlanLearning::showCounters()
 
 void PlanLearning::showNext()
 {
-    const std::int16_t card = m_session->next();
+    const std::int16_t card = m_session->next(now());
     if (card == 0) {
         finished();
         return;
     }
-    m_onScreen = card;
-    m_view.planShowCard(card);
+    // The card counts as seen once the window says its face is on screen.
+    m_onScreen = m_view.planShowCard(card) ? card : 0;
     showCounters();
 }
 
@@ -158,8 +185,7 @@ void PlanLearning::showAgain()
         finished();
         return;
     }
-    m_onScreen = m_session->current();
-    m_view.planShowCard(m_onScreen);
+    m_onScreen = m_view.planShowCard(m_session->current()) ? m_session->current() : std::int16_t(0);
     showCounters();
 }
 

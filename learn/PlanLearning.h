@@ -24,6 +24,9 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include <set>
+
+class QLockFile;
 
 namespace learn {
 
@@ -31,8 +34,9 @@ namespace learn {
 class PlanView {
 public:
     virtual ~PlanView() = default;
-    // The leading face of `card`; 0 empties the card.
-    virtual void planShowCard(std::int16_t card) = 0;
+    // The leading face of `card`; 0 empties the card. True when the face is
+    // on screen: only a card the learner has seen is graded.
+    virtual bool planShowCard(std::int16_t card) = 0;
     virtual void planRestText(const QString& text) = 0;
     virtual void planTitleText(const QString& text) = 0;
     // The day's session is over: `text` says so; yes goes on learning freely.
@@ -107,6 +111,10 @@ public:
     // Merges the other computers' reviews and tells what came in.
     void synchronise();
 
+    // Closes the database (the program ends): SQLite folds its log back
+    // into the file, so no -wal is left.
+    void close();
+
 private:
     PlanView& m_view;
     QString m_folder;
@@ -121,11 +129,14 @@ private:
     std::int16_t m_onScreen = 0;
     bool m_syncOn = false;  // a sync folder is set: every grade goes into our file at once
     QStringList m_toldProblems; // each sync problem once a run
+    std::unique_ptr<QLockFile> m_lock; // held while the session learns the set
+    std::set<QString> m_toldShared;     // lock files another program held: said once
 
     QDateTime now() const;
     bool openStore(bool create);
     void fail(const QString& message);
     bool startSession();
+    void tellWhenShared();
     void showNext();
     void showCounters();
     void finished();

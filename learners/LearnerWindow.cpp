@@ -328,6 +328,7 @@ void LearnerWindow::setFontSize(int index)
 
 void LearnerWindow::endAtOnce()
 {
+    beforeEnd();
     platform::endProcess();
 }
 

@@ -62,6 +62,8 @@ public:
     void ApplyFonts();
     void setFontSize(int index); // Schrift_Größe(index)
     void endAtOnce();            // mnu_Beenden
+    // What must be closed before the program ends at once (a database).
+    virtual void beforeEnd() {}
     void setFontMode(int index); // Schrift_setzen(index)
     void toggleHintFields();     // TextTaste
     void toggleHelpFrame();      // HilfeTaste

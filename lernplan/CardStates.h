@@ -15,17 +15,27 @@ namespace lernplan {
 // The keys sorted, each once: the form every comparison of card lists takes.
 std::vector<CardKey> sortedUnique(std::vector<CardKey> keys);
 
+// Where a card stands, as ts-fsrs names the states: new, in its learning
+// steps, in review (days apart), or relearning after a lapse.
+enum class Phase { New = 0, Learning = 1, Review = 2, Relearning = 3 };
+
 // A card's state as its reviews leave it. A card never graded is new.
 struct CardState {
     MemoryState memory;
-    int interval = 0; // days, as the last review scheduled
-    QDate due;        // invalid while new
+    int interval = 0; // days, as the last review scheduled; 0 in a step
+    QDate due;        // the learner's day it is due on; invalid while new
     QDate lastReview;
     QDate firstReview;
     int reps = 0;
     int lapses = 0;
+    Phase phase = Phase::New;
+    int step = 0;        // the learning step it is in
+    qint64 dueTime = 0;  // when it is due: ms since 1970 (UTC); 0 while new
+    qint64 lastTime = 0; // its last review, ms since 1970 (UTC)
 
     bool isNew() const { return reps == 0; }
+    // In a learning or relearning step: due at a time, not on a day.
+    bool inSteps() const { return !isNew() && (phase == Phase::Learning || phase == Phase::Relearning); }
     bool operator==(const CardState&) const = default;
 };
 

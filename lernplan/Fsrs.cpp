@@ -79,7 +79,7 @@ MemoryState Fsrs::initial(Grade grade) const
     return {std::max(m_w[std::size_t(g - 1)], 0.1), clampTo(initDifficulty(g), 1.0, 10.0)};
 }
 
-MemoryState Fsrs::next(const MemoryState& before, double r, Grade grade) const
+MemoryState Fsrs::next(const MemoryState& before, double r, Grade grade, bool shortTerm) const
 {
     const double s = before.stability;
     const double d = before.difficulty;
@@ -90,8 +90,10 @@ MemoryState Fsrs::next(const MemoryState& before, double r, Grade grade) const
                                                       * (std::pow(s + 1.0, m_w[13]) - 1.0)
                                                       * std::exp((1.0 - r) * m_w[14]),
                                                   MinStability, MaxStability));
-        // Without same-day steps a lapse never raises the stability.
-        stability = clampTo(roundTo8(s), MinStability, afterFail);
+        // A lapse never raises the stability; with same-day steps it keeps
+        // at most what those steps would take back.
+        const double ceiling = shortTerm ? s / std::exp(m_w[17] * m_w[18]) : s;
+        stability = clampTo(roundTo8(ceiling), MinStability, afterFail);
     } else {
         const double hardPenalty = grade == Grade::Hard ? m_w[15] : 1.0;
         const double easyBonus = grade == Grade::Easy ? m_w[16] : 1.0;
@@ -112,12 +114,33 @@ int Fsrs::interval(double stability) const
     return int(std::min(std::max(1.0, days), double(m_maximumInterval)));
 }
 
+bool Fsrs::fresh(const std::optional<MemoryState>& before)
+{
+    // A stored state out of range (never written by this scheduler) starts over.
+    return !before || before->difficulty < 1.0 || before->stability < MinStability
+           || !std::isfinite(before->difficulty) || !std::isfinite(before->stability);
+}
+
+MemoryState Fsrs::memoryAfter(const std::optional<MemoryState>& before, int elapsedDays, Grade grade) const
+{
+    if (fresh(before))
+        return initial(grade);
+    const int t = std::max(elapsedDays, 0);
+    if (t > 0)
+        return next(*before, retrievability(t, before->stability), grade, true);
+    // The same day: S * e^(w17 (G - 3 + w18)) * S^-w19, never lower for a grade above Again.
+    const double s = before->stability;
+    const int g = int(grade);
+    const double increase = std::pow(s, -m_w[19]) * std::exp(m_w[17] * (g - 3 + m_w[18]));
+    const double masked = grade >= Grade::Hard ? std::max(increase, 1.0) : increase;
+    const double stability = roundTo8(clampTo(s * masked, MinStability, MaxStability));
+    return {stability, next(*before, 1.0, grade, true).difficulty};
+}
+
 Scheduled Fsrs::review(const std::optional<MemoryState>& before, int elapsedDays, Grade grade) const
 {
     const int t = std::max(elapsedDays, 0);
-    // A stored state out of range (never written by this scheduler) starts over.
-    const bool fresh = !before || before->difficulty < 1.0 || before->stability < MinStability
-                       || !std::isfinite(before->difficulty) || !std::isfinite(before->stability);
+    const bool fresh = Fsrs::fresh(before);
     std::array<MemoryState, 4> states;
     const double r = fresh ? 1.0 : retrievability(t, before->stability);
     for (int g = 1; g <= 4; ++g)

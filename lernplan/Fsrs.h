@@ -1,9 +1,11 @@
 #pragma once
-// FSRS-6, the scheduler Anki uses by default, in its long-term form: whole
-// days, no same-day learning steps, no fuzz. It follows the reference
-// implementation ts-fsrs (enable_short_term = false) number for number,
-// including its rounding to eight decimals and its rule that keeps the four
-// grades' intervals in order, so its published values hold here too.
+// FSRS-6, the scheduler Anki uses by default, no fuzz. review() is its
+// long-term form (whole days, ts-fsrs with enable_short_term = false);
+// memoryAfter() its short-term form, on which the plan's learning steps
+// (FsrsSteps.h) build. Both follow the reference implementation ts-fsrs
+// number for number, including its rounding to eight decimals and its rule
+// that keeps the grades' intervals in order, so its published values hold
+// here too.
 
 #include <array>
 #include <optional>
@@ -53,6 +55,14 @@ public:
     // its last review (negative counts as 0).
     Scheduled review(const std::optional<MemoryState>& before, int elapsedDays, Grade grade) const;
 
+    // Short-term form (ts-fsrs, enable_short_term = true): the memory state
+    // after a grade `elapsedDays` after the last one. A review on the same
+    // day changes the stability by the short-term formula; a lapse keeps at
+    // most S / e^(w17 * w18). `before` empty: a new card.
+    MemoryState memoryAfter(const std::optional<MemoryState>& before, int elapsedDays, Grade grade) const;
+    // Whole days until a review at this stability (at least 1).
+    int interval(double stability) const;
+
     // Probability of recall after `elapsedDays` at this stability.
     double retrievability(double elapsedDays, double stability) const;
     double desiredRetention() const { return m_retention; }
@@ -66,9 +76,9 @@ private:
     double m_intervalModifier;
 
     MemoryState initial(Grade grade) const;
-    MemoryState next(const MemoryState& s, double r, Grade grade) const;
+    MemoryState next(const MemoryState& s, double r, Grade grade, bool shortTerm = false) const;
     double initDifficulty(int grade) const;
-    int interval(double stability) const;
+    static bool fresh(const std::optional<MemoryState>& before);
 };
 
 } // namespace lernplan

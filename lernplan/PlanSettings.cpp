@@ -9,8 +9,6 @@ namespace lernplan {
 
 namespace {
 
-const QString NewPerDayKey = QStringLiteral("newPerDay");
-const QString RetentionKey = QStringLiteral("retention");
 const QString WeightsKey = QStringLiteral("weights");
 
 // The weights as text: 21 numbers separated by spaces; "" for the defaults.
@@ -36,6 +34,15 @@ std::optional<std::array<double, 21>> weightsOf(const QString& text)
     return numbers.size() == 21 ? Fsrs::weightsFrom(numbers) : std::nullopt;
 }
 
+std::vector<int> clampedSteps(std::vector<int> minutes)
+{
+    if (minutes.size() > PlanSettings::MaxSteps)
+        minutes.resize(PlanSettings::MaxSteps);
+    for (int& value : minutes)
+        value = std::clamp(value, 1, LearningSteps::MaxMinutes);
+    return minutes;
+}
+
 } // namespace
 
 PlanSettings PlanSettings::clamped() const
@@ -45,6 +52,8 @@ PlanSettings PlanSettings::clamped() const
     s.retention = std::isfinite(retention) ? std::clamp(retention, MinRetention, MaxRetention) : DefaultRetention;
     if (weights)
         s.weights = Fsrs::weightsFrom(std::vector<double>(weights->begin(), weights->end()));
+    s.steps.learning = clampedSteps(steps.learning);
+    s.steps.relearning = clampedSteps(steps.relearning);
     return s;
 }
 
@@ -62,28 +71,32 @@ PlanSettings loadSettings(ReviewStore& store)
 {
     PlanSettings s;
     bool ok = false;
-    if (const auto value = store.setting(NewPerDayKey)) {
+    if (const auto value = store.setting(settingkey::NewPerDay)) {
         const int n = value->toInt(&ok);
         if (ok)
             s.newPerDay = n;
     }
-    if (const auto value = store.setting(RetentionKey)) {
+    if (const auto value = store.setting(settingkey::Retention)) {
         const double r = value->toDouble(&ok);
         if (ok)
             s.retention = r;
     }
     if (const auto value = store.setting(WeightsKey))
         s.weights = weightsOf(value->toString());
+    s.steps = store.stepsFromSettings();
     return s.clamped();
 }
 
 bool saveSettings(ReviewStore& store, const PlanSettings& settings)
 {
     const PlanSettings s = settings.clamped();
-    if (!store.setSetting(NewPerDayKey, s.newPerDay) || !store.setSetting(RetentionKey, s.retention)
+    if (!store.setSetting(settingkey::NewPerDay, s.newPerDay) || !store.setSetting(settingkey::Retention, s.retention)
+        || !store.setSetting(settingkey::LearningSteps, stepsText(s.steps.learning))
+        || !store.setSetting(settingkey::RelearningSteps, stepsText(s.steps.relearning))
         || !store.setSetting(WeightsKey, weightsText(s.weights)))
         return false;
     store.setParameters(s.parameters());
+    store.setSteps(s.steps);
     return true;
 }
 

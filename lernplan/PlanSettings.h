@@ -1,6 +1,7 @@
 #pragma once
-// The two numbers a learner may change: new cards a day and the desired
-// retention; and the scheduler's weights once fitted to his reviews. They are kept in the plan's database, beside the progress they
+// What a learner may change: new cards a day, the desired retention and
+// the minutes of the learning and relearning steps; and the scheduler's weights once fitted
+// to his reviews. They are kept in the plan's database, beside the progress they
 // shape, so a copied database keeps them too.
 
 #include "ReviewStore.h"
@@ -16,10 +17,13 @@ struct PlanSettings {
     static constexpr double MinRetention = 0.70;
     static constexpr double MaxRetention = 0.99;
 
+    static constexpr std::size_t MaxSteps = 10;
+
     int newPerDay = SessionSettings::DefaultNewPerDay;
     double retention = DefaultRetention;
     // FSRS-6's weights fitted to the learner's reviews; empty: the defaults.
     std::optional<std::array<double, 21>> weights{};
+    LearningSteps steps;
 
     // Out of range values are brought into range.
     PlanSettings clamped() const;

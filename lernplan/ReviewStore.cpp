@@ -20,6 +20,8 @@ int codeOf(const QSqlError& error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
+    if (ok && code == ForeignFile)
+        return code;
     return ok ? code & 0xFF : -1;
 }
 
@@ -47,14 +49,19 @@ CardState cardrow::read(const QSqlQuery& query, int first)
     state.firstReview = dayFrom(query.value(first + 5));
     state.reps = query.value(first + 6).toInt();
     state.lapses = query.value(first + 7).toInt();
+    state.phase = Phase(std::clamp(query.value(first + 8).toInt(), 0, 3));
+    state.step = query.value(first + 9).toInt();
+    state.dueTime = query.value(first + 10).toLongLong();
+    state.lastTime = query.value(first + 11).toLongLong();
     return state;
 }
 
 void cardrow::bind(QSqlQuery& query, int first, const CardState& state)
 {
-    const QVariant values[Count] = {state.memory.stability,       state.memory.difficulty, state.interval,
-                                    dayValue(state.due),          dayValue(state.lastReview),
-                                    dayValue(state.firstReview), state.reps,              state.lapses};
+    const QVariant values[Count] = {state.memory.stability, state.memory.difficulty, state.interval,
+                                    dayValue(state.due),    dayValue(state.lastReview), dayValue(state.firstReview),
+                                    state.reps,             state.lapses,            int(state.phase),
+                                    state.step,             state.dueTime,           state.lastTime};
     for (int i = 0; i < Count; ++i)
         query.bindValue(first + i, values[i]);
 }
@@ -64,6 +71,15 @@ bool ReviewStore::exec(QSqlQuery& query)
     if (m_broken)
         return false;
     if (query.exec())
+        return true;
+    return failed(query.lastError());
+}
+
+bool ReviewStore::exec(QSqlQuery& query, const QString& statement)
+{
+    if (m_broken)
+        return false;
+    if (query.exec(statement))
         return true;
     return failed(query.lastError());
 }
@@ -145,7 +161,7 @@ Graded ReviewStore::grade(qint64 setId, CardKey card, Grade grade, const QDateTi
     q.selectCard.finish();
 
     const QDate day = now.date();
-    const CardState after = applyGrade(m_fsrs, before, grade, day);
+    const CardState after = gradeWithSteps(m_fsrs, m_steps, before, grade, now, day);
     QSqlQuery& log = q.insertReview;
     const QVariantList logValues = {setId,
                                     card,
@@ -153,7 +169,7 @@ Graded ReviewStore::grade(qint64 setId, CardKey card, Grade grade, const QDateTi
                                     dayValue(day),
                                     int(grade),
                                     elapsedDays(before, day),
-                                    int(reviewKind(before, day)),
+                                    int(reviewKind(before)),
                                     after.memory.stability,
                                     after.memory.difficulty,
                                     after.interval,
@@ -178,57 +194,123 @@ bool ReviewStore::rebuild(qint64 setId)
 {
     if (!begin())
         return false;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery reviews(db);
-    reviews.setForwardOnly(true);
-    reviews.prepare(QStringLiteral("SELECT card, day, grade FROM reviews WHERE set_id = ? ORDER BY id"));
-    reviews.bindValue(0, setId);
-    if (!exec(reviews)) {
+    if (!recompute(setId) || !commit()) {
         rollback();
         return false;
     }
+    return true;
+}
+
+bool ReviewStore::recompute(qint64 setId)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery reviews(db);
+    reviews.setForwardOnly(true);
+    reviews.prepare(QStringLiteral("SELECT card, time, day, grade FROM reviews WHERE set_id = ? ORDER BY id"));
+    reviews.bindValue(0, setId);
+    if (!exec(reviews))
+        return false;
     std::unordered_map<CardKey, CardState> states;
     while (reviews.next()) {
         CardState& state = states[reviews.value(0).toLongLong()];
-        const int grade = std::clamp(reviews.value(2).toInt(), 1, 4);
-        state = applyGrade(m_fsrs, state, Grade(grade), dayFrom(reviews.value(1)));
+        const int grade = std::clamp(reviews.value(3).toInt(), 1, 4);
+        state = gradeWithSteps(m_fsrs, m_steps, state, Grade(grade),
+                               QDateTime::fromMSecsSinceEpoch(reviews.value(1).toLongLong()),
+                               dayFrom(reviews.value(2)));
     }
     reviews.finish();
     QSqlQuery reset(db);
     reset.prepare(QStringLiteral("UPDATE cards SET stability = 0, difficulty = 0, interval = 0, due = NULL,"
-                                 " last_review = NULL, first_review = NULL, reps = 0, lapses = 0 WHERE set_id = ?"));
+                                 " last_review = NULL, first_review = NULL, reps = 0, lapses = 0, phase = 0,"
+                                 " step = 0, due_time = 0, last_time = 0 WHERE set_id = ?"));
     reset.bindValue(0, setId);
-    if (!exec(reset)) {
-        rollback();
+    if (!exec(reset))
         return false;
-    }
     QSqlQuery& write = m_queries->writeCard;
     for (const auto& [card, state] : states) {
         write.bindValue(0, setId);
         write.bindValue(1, card);
         cardrow::bind(write, 2, state);
-        if (!exec(write)) {
-            rollback();
+        if (!exec(write))
             return false;
-        }
     }
-    return commit();
+    return true;
 }
 
-std::optional<std::pair<int, int>> ReviewStore::retention(qint64 setId, QDate from, QDate to)
+bool ReviewStore::recomputeOnce()
+{
+    // The first program that opens a plan of the older layout recomputes
+    // every set's states from the log, with the learner's settings.
+    if (!begin())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = exec(query, QStringLiteral("SELECT 1 FROM meta WHERE key = 'recompute'"));
+    const bool pending = ok && query.next();
+    query.finish();
+    if (ok && pending) {
+        const Parameters before = m_parameters;
+        Parameters parameters = before;
+        if (const auto retention = setting(settingkey::Retention))
+            parameters.desiredRetention = retention->toDouble();
+        setParameters(parameters);
+        const LearningSteps stepsBefore = m_steps;
+        m_steps = stepsFromSettings();
+        std::vector<qint64> sets;
+        ok = exec(query, QStringLiteral("SELECT id FROM sets"));
+        while (ok && query.next())
+            sets.push_back(query.value(0).toLongLong());
+        query.finish();
+        for (qint64 id : sets) {
+            if (ok)
+                ok = recompute(id);
+        }
+        if (ok)
+            ok = exec(query, QStringLiteral("DELETE FROM meta WHERE key = 'recompute'"));
+        setParameters(before);
+        m_steps = stepsBefore;
+    }
+    if (!ok || !commit()) {
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+LearningSteps ReviewStore::stepsFromSettings()
+{
+    LearningSteps steps;
+    if (const auto value = setting(settingkey::LearningSteps))
+        steps.learning = stepsFrom(value->toString()).value_or(steps.learning);
+    if (const auto value = setting(settingkey::RelearningSteps))
+        steps.relearning = stepsFrom(value->toString()).value_or(steps.relearning);
+    return steps;
+}
+
+std::optional<qint64> ReviewStore::dataVersion()
 {
     if (m_broken)
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT count(*), coalesce(sum(grade > 1), 0) FROM reviews"
-                                 " WHERE set_id = ? AND kind = ? AND day BETWEEN ? AND ?"));
-    query.bindValue(0, setId);
-    query.bindValue(1, int(ReviewKind::Review));
-    query.bindValue(2, dayValue(from));
-    query.bindValue(3, dayValue(to));
+    if (!exec(query, QStringLiteral("PRAGMA data_version")) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+std::optional<ReviewStore::GradeCounts> ReviewStore::retention(qint64 setId, QDate from, QDate to)
+{
+    if (m_broken)
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT count(*), coalesce(sum(kind = ?), 0), coalesce(sum(kind = ? AND grade > 1), 0)"
+                                 " FROM reviews WHERE set_id = ? AND day BETWEEN ? AND ?"));
+    const QVariant values[] = {int(ReviewKind::Review), int(ReviewKind::Review), setId, dayValue(from), dayValue(to)};
+    for (int i = 0; i < 5; ++i)
+        query.bindValue(i, values[i]);
     if (!exec(query) || !query.next())
         return std::nullopt;
-    return std::make_pair(query.value(0).toInt(), query.value(1).toInt());
+    return GradeCounts{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt()};
 }
 
 std::optional<qint64> ReviewStore::reviewCount(qint64 setId)

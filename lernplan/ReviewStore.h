@@ -7,9 +7,12 @@
 // use the database at once: writes wait their turn (busy timeout) and each
 // grade reads the card's state inside its own write transaction.
 //
-// A damaged or unreadable database is moved aside with the date in its name
-// and reported in German; the caller goes on without a plan. Nothing here
-// throws, and the card files are never touched.
+// A database SQLite reports damaged is moved aside with the date in its
+// name, its log files with it; one that cannot be read, or a file of another
+// program at its place, stays where it is. Either is reported in German and
+// the caller goes on without a plan. The plan's files carry their own
+// application id; nothing is written into a file without it that is not an
+// earlier plan. Nothing here throws, and the card files are never touched.
 
 #include "CardStates.h"
 #include "Fsrs.h"
@@ -45,6 +48,14 @@ struct Graded {
     QString message; // German, when not ok
 };
 
+// The keys of the learner's settings in the database (see setting()).
+namespace settingkey {
+inline const QString NewPerDay = QStringLiteral("newPerDay");
+inline const QString Retention = QStringLiteral("retention");
+inline const QString LearningSteps = QStringLiteral("learningSteps");
+inline const QString RelearningSteps = QStringLiteral("relearningSteps");
+} // namespace settingkey
+
 class ReviewStore {
 public:
     static constexpr int BusyTimeoutMs = 10000;
@@ -59,10 +70,13 @@ public:
         QString message;                    // German, when there is no store
         QString movedTo;                    // where a damaged file now lies
     };
-    // Creates the folder and database when missing. `now` names a damaged
-    // file moved aside (the current time when invalid).
-    static Opened open(const QString& folder, const Parameters& parameters = {},
-                       const QDateTime& now = {});
+    // Learn: creates the folder and database when missing, and moves a
+    // damaged file aside. Look: only reads an existing database; it changes
+    // nothing, creates nothing and leaves a damaged file where it is.
+    enum class Access { Learn, Look };
+    // `now` names a damaged file moved aside (the current time when invalid).
+    static Opened open(const QString& folder, const Parameters& parameters = {}, const QDateTime& now = {},
+                       Access access = Access::Learn);
 
     ~ReviewStore();
     ReviewStore(const ReviewStore&) = delete;
@@ -73,6 +87,8 @@ public:
     // Set after a failure that made the store unusable (damage found late).
     bool broken() const { return m_broken; }
     QString lastMessage() const { return m_message; }
+    // Where the damaged file was moved to, once it was.
+    QString movedTo() const { return m_movedTo; }
 
     // Finds the set these card keys make up (see KnownSet); writes nothing.
     // A set is the one at `path` when they share enough cards, else the one
@@ -94,16 +110,35 @@ public:
     std::optional<QVariant> setting(const QString& key);
     bool setSetting(const QString& key, const QVariant& value);
     // Grades from now on use these parameters (a changed desired retention).
-    void setParameters(const Parameters& parameters) { m_fsrs = Fsrs(parameters); }
+    void setParameters(const Parameters& parameters)
+    {
+        m_parameters = parameters;
+        m_fsrs = Fsrs(parameters);
+    }
+    // The learning steps grades from now on use.
+    void setSteps(const LearningSteps& steps) { m_steps = steps; }
+    const LearningSteps& steps() const { return m_steps; }
+    // The steps the database's settings name; the defaults for what they do not.
+    LearningSteps stepsFromSettings();
 
     // Grades one card of a known set and commits the review before it returns.
     Graded grade(qint64 setId, CardKey card, Grade grade, const QDateTime& now);
 
     // Recomputes the card table of a set from its review log.
     bool rebuild(qint64 setId);
-    // Reviews of cards already known (not first grades or same-day repeats)
-    // on the days from..to: how many, and how many of them were known.
-    std::optional<std::pair<int, int>> retention(qint64 setId, QDate from, QDate to);
+    // A number that changes whenever another program commits to the
+    // database (SQLite's data_version); nothing after a failure.
+    std::optional<qint64> dataVersion();
+    // The grades of the days from..to: all of them, those of cards in
+    // review (not new, not in a learning step), and how many of those were known.
+    struct GradeCounts {
+        int grades = 0;
+        int reviews = 0;
+        int known = 0;
+    };
+    std::optional<GradeCounts> retention(qint64 setId, QDate from, QDate to);
+    // The states of a set's cards as the database holds them now.
+    std::optional<CardStates> states(qint64 setId) { return loadStates(setId, 0); }
     // How many reviews the log holds for a set (0 for all sets).
     std::optional<qint64> reviewCount(qint64 setId = 0);
     // A set's review log (0: all sets') in time order, for the parameter fit:
@@ -120,8 +155,11 @@ private:
 
     QString m_connection;
     QString m_path;
+    Parameters m_parameters;
     Fsrs m_fsrs;
+    LearningSteps m_steps;
     bool m_broken = false;
+    bool m_lookOnly = false;
     QString m_message;
     QString m_movedTo;
     QDateTime m_openedAt;
@@ -132,6 +170,9 @@ private:
     bool writeMissing(KnownSet& set, const QString& path, const std::vector<CardKey>& keys);
     bool exec(QSqlQuery& query);
     bool exec(const QString& statement);
+    bool exec(QSqlQuery& query, const QString& statement);
+    bool recompute(qint64 setId);
+    bool recomputeOnce();
     bool begin();
     bool commit();
     void rollback();

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace lernplan {
 
 namespace {
@@ -55,6 +57,16 @@ QString rawHandleProblem(const QSqlDatabase& db)
     return {};
 }
 
+void keepFilesOnClose(const QSqlDatabase& db)
+{
+    sqlite3* handle = rawHandle(db);
+    if (!handle)
+        return;
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist = 1;
+    sqlite3_file_control(handle, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+}
+
 std::optional<CardStates> ReviewStore::loadStates(qint64 setId, std::size_t expected)
 {
     if (m_broken)
@@ -93,6 +105,10 @@ std::optional<CardStates> ReviewStore::loadStates(qint64 setId, std::size_t expe
         state.firstReview = day(6);
         state.reps = sqlite3_column_int(statement, 7);
         state.lapses = sqlite3_column_int(statement, 8);
+        state.phase = Phase(std::clamp(sqlite3_column_int(statement, 9), 0, 3));
+        state.step = sqlite3_column_int(statement, 10);
+        state.dueTime = sqlite3_column_int64(statement, 11);
+        state.lastTime = sqlite3_column_int64(statement, 12);
         states.append(sqlite3_column_int64(statement, 0), state);
     }
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));

@@ -14,4 +14,9 @@ namespace lernplan {
 // SQLite of its own hands out a handle this library must never touch.
 QString rawHandleProblem(const QSqlDatabase& db);
 
+// Before a damaged database is closed: no checkpoint on close, so SQLite
+// neither writes the log into the file nor deletes the log; both are moved
+// aside as they are.
+void keepFilesOnClose(const QSqlDatabase& db);
+
 } // namespace lernplan

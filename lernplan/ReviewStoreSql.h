@@ -19,6 +19,9 @@ inline constexpr int SampleSize = 64;
 QVariant dayValue(QDate date);
 QDate dayFrom(const QVariant& value);
 
+// Our own code for a SQLite file of another program (beyond SQLite's codes).
+inline constexpr int ForeignFile = 1000;
+
 // SQLite's primary result code of a failure Qt SQL hands on; -1 without one.
 int codeOf(const QSqlError& error);
 // The same failure with another primary code (a file found not to be ours).
@@ -30,9 +33,9 @@ QString normalPath(const QString& path);
 // A card's row of the cards table: its columns in this order, after set_id
 // and card, in every statement that reads or writes a whole row.
 namespace cardrow {
-inline constexpr const char* Columns =
-    "stability, difficulty, interval, due, last_review, first_review, reps, lapses";
-inline constexpr int Count = 8;
+inline constexpr const char* Columns = "stability, difficulty, interval, due, last_review, first_review, reps,"
+                                       " lapses, phase, step, due_time, last_time";
+inline constexpr int Count = 12;
 // The state from a query's current row, its columns from `first` on.
 CardState read(const QSqlQuery& query, int first);
 // Binds the state to placeholders `first` .. first + Count - 1.

@@ -18,12 +18,12 @@ QString helpText(int newPerDay)
 {
     return QStringLiteral(
         "Lernplan: merkzug merkt sich für jede Kartei, welche Karten du kannst, und fragt sie "
-        "wieder ab, kurz bevor du sie vergessen würdest. Eine Karte, die du mit „raus“ (F4) "
-        "herausnimmst, hast du gewusst: sie kommt erst nach Tagen, später nach Wochen und Monaten "
-        "wieder. Gehst du mit „nächste“ (F1) weiter, nachdem sie gezeigt wurde, hast du sie nicht "
-        "gewusst: sie kommt in derselben Sitzung nach ein paar anderen Karten noch einmal. Jeden "
-        "Tag kommen die fälligen Karten und bis zu %1 neue. Sind alle gelernt, kannst du frei "
-        "weiterlernen wie ohne Lernplan.")
+        "wieder ab, kurz bevor du sie vergessen würdest. Eine neue Karte, die du mit „raus“ (F4) "
+        "herausnimmst, kommt nach ihrem nächsten Lernschritt (anfangs 10 Minuten) noch einmal, dann "
+        "nach Tagen, später nach Wochen und Monaten. Gehst du mit „nächste“ (F1) weiter, nachdem sie "
+        "gezeigt wurde, hast du sie nicht gewusst: sie kommt nach dem ersten Lernschritt (1 Minute) wieder, oder gleich, "
+        "wenn sonst nichts mehr dran ist. Jeden Tag kommen die fälligen Karten und bis zu %1 neue. "
+        "Sind alle gelernt, kannst du frei weiterlernen wie ohne Lernplan.")
         .arg(newPerDay);
 }
 
@@ -66,24 +66,53 @@ Session::Session(ReviewStore& store, KnownSet known, std::vector<CardKey> keys, 
     , m_keys(std::move(keys))
     , m_today(today)
     , m_random(std::move(random))
+    , m_newPerDay(settings.newPerDay)
+    , m_now(today.startOfDay())
 {
     m_cards = planCards();
+    fillQueues();
+    m_dataVersion = m_store.dataVersion();
+}
+
+void Session::fillQueues()
+{
+    m_due.clear();
+    m_again.clear();
     int introducedToday = 0;
     std::vector<std::int16_t> fresh;
     for (std::int16_t card : m_cards) {
         const CardState& state = stateOf(card);
         if (state.isNew())
             fresh.push_back(card);
-        else if (state.due.isValid() && state.due <= today)
+        else if (state.inSteps())
+            m_again.push_back({card, state.dueTime});
+        else if (state.due.isValid() && state.due <= m_today)
             m_due.push_back({card, state.due});
-        if (state.firstReview == today)
+        if (state.firstReview == m_today)
             ++introducedToday;
     }
     std::stable_sort(m_due.begin(), m_due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(m_again.begin(), m_again.end(),
+                     [](const Again& a, const Again& b) { return a.dueTime < b.dueTime; });
     // New cards come in the order the set holds them, as many as today still allows.
-    const int allowed = std::max(0, settings.newPerDay - introducedToday);
+    const int allowed = std::max(0, m_newPerDay - introducedToday);
     fresh.resize(std::min<std::size_t>(fresh.size(), std::size_t(allowed)));
     m_new = std::move(fresh);
+}
+
+void Session::takeInOthers()
+{
+    // Another program committed: the set's states as they are now.
+    const std::optional<qint64> version = m_store.dataVersion();
+    if (!version || version == m_dataVersion)
+        return;
+    m_dataVersion = version;
+    std::optional<CardStates> states = m_store.states(m_set.id);
+    if (!states)
+        return;
+    m_set.states = std::move(*states);
+    m_cards = planCards();
+    fillQueues();
 }
 
 std::vector<std::int16_t> Session::planCards()
@@ -133,14 +162,16 @@ std::size_t Session::draw(std::size_t count)
     return std::min(std::size_t(index), count - 1);
 }
 
-std::int16_t Session::next()
+std::int16_t Session::next(const QDateTime& now)
 {
-    ++m_shown;
-    auto dueAgain = [&](const Again& again) { return m_shown - again.shownAt > AgainGap; };
-    // A card not known whose turn has come.
-    const auto ready = std::find_if(m_again.begin(), m_again.end(), dueAgain);
-    if (ready != m_again.end()) {
-        m_current = ready->card;
+    if (now.isValid())
+        m_now = now;
+    takeInOthers();
+    const qint64 at = m_now.toMSecsSinceEpoch();
+    m_finished = false;
+    if (!m_again.empty() && m_again.front().dueTime <= at) {
+        // A learning step that is due comes first.
+        m_current = m_again.front().card;
     } else if (!m_due.empty()) {
         // The most overdue cards, drawn among those due on the same day.
         const auto sameDay = std::find_if(m_due.begin(), m_due.end(),
@@ -148,11 +179,12 @@ std::int16_t Session::next()
         m_current = m_due[draw(std::size_t(sameDay - m_due.begin()))].card;
     } else if (!m_new.empty()) {
         m_current = m_new[draw(m_new.size())];
-    } else if (!m_again.empty()) {
-        // Only cards not known are left: they come back at once, the oldest first.
+    } else if (!m_again.empty() && m_again.front().dueTime <= at + LearnAheadMinutes * 60 * 1000) {
+        // Nothing else is left: the next step comes at once.
         m_current = m_again.front().card;
     } else {
         m_current = 0;
+        m_finished = true;
     }
     return m_current;
 }
@@ -167,17 +199,25 @@ Graded Session::gradeCurrent(Grade grade, const QDateTime& now)
     Graded graded = m_store.grade(m_set.id, key, grade, now);
     if (!graded.ok)
         return graded;
+    if (now.isValid())
+        m_now = now;
     const std::size_t before = m_set.states.size();
     m_set.states[key] = graded.state;
     if (m_set.states.size() != before)
         m_cards = planCards(); // a card the set did not know yet moved the others
-    m_graded.insert(key);
     const std::int16_t card = m_current;
     std::erase_if(m_due, [&](const Pending& p) { return p.card == card; });
     std::erase(m_new, card);
     std::erase_if(m_again, [&](const Again& a) { return a.card == card; });
-    if (grade == Grade::Again)
-        m_again.push_back({card, m_shown});
+    if (graded.state.inSteps()) {
+        const Again step{card, graded.state.dueTime};
+        m_again.insert(std::upper_bound(m_again.begin(), m_again.end(), step,
+                                        [](const Again& a, const Again& b) { return a.dueTime < b.dueTime; }),
+                       step);
+    }
+    // Our own commit is no news from another program.
+    if (m_dataVersion)
+        m_dataVersion = m_store.dataVersion();
     m_current = 0;
     return graded;
 }
@@ -190,6 +230,20 @@ Graded Session::known(const QDateTime& now)
 Graded Session::notKnown(const QDateTime& now)
 {
     return gradeCurrent(Grade::Again, now);
+}
+
+int Session::againLeft() const
+{
+    return int(std::count_if(m_again.begin(), m_again.end(),
+                             [&](const Again& a) { return stateOf(a.card).due <= m_today; }));
+}
+
+int Session::reviewed() const
+{
+    int graded = 0;
+    for (std::int16_t card : m_cards)
+        graded += stateOf(card).lastReview == m_today ? 1 : 0;
+    return graded;
 }
 
 QDate Session::nextDue() const
@@ -248,8 +302,9 @@ Statistics Session::statistics()
             ++stats.duePerDay[std::size_t(day)];
     }
     if (const auto retention = m_store.retention(m_set.id, m_today.addDays(1 - StatisticsDays), m_today)) {
-        stats.reviewsLast30 = retention->first;
-        stats.knownLast30 = retention->second;
+        stats.gradesLast30 = retention->grades;
+        stats.reviewsLast30 = retention->reviews;
+        stats.knownLast30 = retention->known;
     }
     return stats;
 }

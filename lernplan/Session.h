@@ -1,9 +1,11 @@
 #pragma once
 // One day's learning with the plan: the cards due today, most overdue first,
 // then up to a daily number of new cards, drawn as the learners draw. A card
-// the learner knew ("raus") is done for today; one he did not know
-// ("nächste" after it was shown) comes back a few cards later. Every grade
-// is in the database before the next card is picked.
+// in a learning step (new, or not known) comes back when its step is due,
+// before anything else; when nothing else is left it comes at once, as Anki
+// learns ahead. The day ends when no card is due within LearnAhead. Every
+// grade is in the database before the next card is picked, and what
+// another program grades on the same set counts here before the next card.
 //
 // The window builds a Session after a load, asks next() for the card to
 // show and forwards the learner's answer to known() or notKnown(). A grade
@@ -42,7 +44,8 @@ struct Statistics {
     int newCards = 0;
     int learning = 0; // reviewed, interval below KnownInterval
     int known = 0;
-    int reviewsLast30 = 0; // reviews of cards already learnt, last 30 days
+    int gradesLast30 = 0;  // every grade of the last 30 days
+    int reviewsLast30 = 0; // grades of cards in review (learnt, not in a step), last 30 days
     int knownLast30 = 0;   // of those, known
     // knownLast30 / reviewsLast30; nothing without such reviews.
     std::optional<double> retention() const;
@@ -69,8 +72,8 @@ std::optional<Session> sessionFor(ReviewStore& store, const QString& path, const
 
 class Session {
 public:
-    // How many other cards show before a card not known comes back.
-    static constexpr int AgainGap = 3;
+    // How far ahead a card in a learning step is shown when nothing else is left.
+    static constexpr qint64 LearnAheadMinutes = 20;
 
     // `known` is the set as find()/update() or choosePlan() gave it, with a
     // state for each of `keys`. `random` gives numbers in [0, 1) for the
@@ -78,8 +81,10 @@ public:
     Session(ReviewStore& store, KnownSet known, std::vector<CardKey> keys, QDate today,
             SessionSettings settings = {}, std::function<double()> random = {});
 
-    // Picks the next card and returns its number; 0 when nothing is left.
-    std::int16_t next();
+    // Picks the next card at `now` (invalid: the time of the last grade,
+    // or the session's day's start) and returns its number; 0 when the day
+    // is over. Takes in first what another program graded on the set.
+    std::int16_t next(const QDateTime& now = {});
     std::int16_t current() const { return m_current; }
 
     // The learner's answer for the current card; ok is false without a
@@ -90,12 +95,15 @@ public:
     // The session's rest, the current card included until it is graded.
     int dueLeft() const { return int(m_due.size()); }
     int newLeft() const { return int(m_new.size()); }
-    int againLeft() const { return int(m_again.size()); }
+    // Cards in a learning step, due today.
+    int againLeft() const;
     int rest() const { return dueLeft() + newLeft() + againLeft(); }
-    bool finished() const { return rest() == 0; }
+    // No card left that is due within LearnAhead of the last next().
+    bool finished() const { return m_finished; }
 
-    // Cards graded in this session (each counted once).
-    int reviewed() const { return int(m_graded.size()); }
+    // Cards of the set graded today (each counted once), also in another
+    // program or an earlier session.
+    int reviewed() const;
     // The first day after today on which cards of the set are due: a review,
     // or tomorrow when new cards are waiting. Invalid when nothing ever is.
     QDate nextDue() const;
@@ -118,7 +126,7 @@ private:
     };
     struct Again {
         std::int16_t card;
-        int shownAt; // m_shown when it was not known
+        qint64 dueTime; // ms since 1970 (UTC)
     };
 
     ReviewStore& m_store;
@@ -131,11 +139,15 @@ private:
     std::vector<std::size_t> m_position;    // by card number: where its state is in m_set.states
     std::vector<Pending> m_due;         // most overdue first
     std::vector<std::int16_t> m_new;
-    std::vector<Again> m_again;
-    std::unordered_set<CardKey> m_graded;
+    std::vector<Again> m_again;         // in a learning step, soonest first
     std::int16_t m_current = 0;
-    int m_shown = 0;
+    int m_newPerDay = SessionSettings::DefaultNewPerDay;
+    QDateTime m_now;                    // the last time the session was told
+    bool m_finished = false;
+    std::optional<qint64> m_dataVersion;
 
+    void fillQueues();
+    void takeInOthers();
     std::size_t draw(std::size_t count);
     Graded gradeCurrent(Grade grade, const QDateTime& now);
     const CardState& stateOf(std::int16_t card) const;

@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,8 +74,10 @@ int showPlan(const QString& path)
     lernplan::CardStates states;
     // Without a database there is no progress to show; the command does not make one.
     const QString folder = lernplan::ReviewStore::defaultFolder();
-    if (QFileInfo::exists(QDir(folder).filePath(lernplan::ReviewStore::fileName()))) {
-        auto opened = lernplan::ReviewStore::open(folder);
+    const QFileInfo plan(QDir(folder).filePath(lernplan::ReviewStore::fileName()));
+    if (plan.exists() || plan.isSymLink()) {
+        // A question, not a command: the plan is only read, and a damaged one stays where it is.
+        auto opened = lernplan::ReviewStore::open(folder, {}, {}, lernplan::ReviewStore::Access::Look);
         if (!opened.store)
             return fail(QDir::toNativeSeparators(folder), opened.message);
         synchronise(*opened.store);
@@ -107,13 +110,29 @@ int showPlan(const QString& path)
 
 struct LoggedReview {
     QString card;
-    QDate date;
+    QDateTime time; // UTC; midnight for a line with a date only
     int grade;
 };
 
-// One review a line: card, date (YYYY-MM-DD), grade 1 or 3, separated by
-// tabs, in time order. Read line by line: a line longer than a review can
-// be is a fault, named with its line, before the rest is read.
+QString phaseName(lernplan::Phase phase)
+{
+    switch (phase) {
+    case lernplan::Phase::Learning:
+    case lernplan::Phase::New:
+        return QStringLiteral("lernen");
+    case lernplan::Phase::Relearning:
+        return QStringLiteral("umlernen");
+    case lernplan::Phase::Review:
+        break;
+    }
+    return QStringLiteral("wiederholen");
+}
+
+// One review a line, in time order, separated by tabs: card, date
+// (YYYY-MM-DD) and grade 1 or 3, replayed on whole days; or card, time
+// (YYYY-MM-DD HH:MM, UTC) and grade 1 to 4, replayed with the learning steps.
+// The first line decides which. Read line by line: a line longer than a
+// review can be is a fault, named with its line, before the rest is read.
 int replay(const QString& path)
 {
     constexpr qint64 MostLineBytes = 4096;
@@ -121,7 +140,8 @@ int replay(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, QStringLiteral("Die Datei kann nicht gelesen werden."));
     std::vector<LoggedReview> reviews;
-    QDate previous;
+    std::optional<bool> timed;
+    QDateTime previous;
     for (qsizetype number = 1;; ++number) {
         QByteArray line = file.readLine(MostLineBytes + 2);
         if (line.isEmpty())
@@ -142,32 +162,63 @@ int replay(const QString& path)
         const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
         if (fields.size() != 3)
             return fail(where, QStringLiteral("erwartet drei Spalten (Karte, Datum, Note), durch Tabulatoren getrennt."));
-        const QDate date = QDate::fromString(fields[1].trimmed(), QStringLiteral("yyyy-MM-dd"));
-        if (!date.isValid())
-            return fail(where, QStringLiteral("„%1“ ist kein Datum der Form JJJJ-MM-TT.").arg(fields[1]));
+        const QString when = fields[1].trimmed();
+        if (!timed)
+            timed = when.size() > 10;
+        QDateTime time;
+        if (*timed) {
+            time = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm"));
+            time.setTimeSpec(Qt::UTC);
+            if (!time.isValid() || when.size() != 16)
+                return fail(where, QStringLiteral("„%1“ ist keine Zeit der Form JJJJ-MM-TT HH:MM.").arg(fields[1]));
+        } else {
+            const QDate date = QDate::fromString(when, QStringLiteral("yyyy-MM-dd"));
+            if (!date.isValid())
+                return fail(where, QStringLiteral("„%1“ ist kein Datum der Form JJJJ-MM-TT.").arg(fields[1]));
+            time = QDateTime(date, QTime(0, 0), Qt::UTC);
+        }
         const QString grade = fields[2].trimmed();
-        if (grade != QLatin1String("1") && grade != QLatin1String("3"))
+        bool gradeOk = false;
+        const int value = grade.toInt(&gradeOk);
+        if (*timed && (!gradeOk || value < 1 || value > 4 || grade.size() != 1))
+            return fail(where, QStringLiteral("die Note ist 1 (nicht gewusst), 2 (schwer), 3 (gewusst) oder 4 "
+                                              "(leicht), nicht „%1“.")
+                                   .arg(fields[2]));
+        if (!*timed && grade != QLatin1String("1") && grade != QLatin1String("3"))
             return fail(where, QStringLiteral("die Note ist 1 (nicht gewusst) oder 3 (gewusst), nicht „%1“.").arg(fields[2]));
-        if (previous.isValid() && date < previous)
+        if (previous.isValid() && time < previous)
             return fail(where, QStringLiteral("die Wiederholungen stehen nicht in zeitlicher Reihenfolge."));
-        previous = date;
-        reviews.push_back({fields[0], date, grade.toInt()});
+        previous = time;
+        reviews.push_back({fields[0], time, value});
     }
     if (file.error() != QFileDevice::NoError)
         return fail(path, QStringLiteral("Die Datei kann nicht gelesen werden."));
 
     const lernplan::Fsrs fsrs;
+    const lernplan::LearningSteps steps;
     std::unordered_map<QString, lernplan::CardState> cards;
+    const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
     QString out;
     for (const LoggedReview& review : reviews) {
         lernplan::CardState& state = cards[review.card];
-        state = lernplan::applyGrade(fsrs, state, lernplan::Grade(review.grade), review.date);
-        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
-                   .arg(review.card, review.date.toString(Qt::ISODate))
+        if (!timed.value_or(false)) {
+            state = lernplan::applyGrade(fsrs, state, lernplan::Grade(review.grade), review.time.date());
+            out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                       .arg(review.card, review.time.date().toString(Qt::ISODate))
+                       .arg(review.grade)
+                       .arg(state.memory.stability, 0, 'f', 4)
+                       .arg(state.memory.difficulty, 0, 'f', 4)
+                       .arg(state.interval);
+            continue;
+        }
+        state = lernplan::gradeWithSteps(fsrs, steps, state, lernplan::Grade(review.grade), review.time);
+        const QDateTime due = QDateTime::fromMSecsSinceEpoch(state.dueTime, Qt::UTC);
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+                   .arg(review.card, review.time.toString(timeFormat))
                    .arg(review.grade)
                    .arg(state.memory.stability, 0, 'f', 4)
                    .arg(state.memory.difficulty, 0, 'f', 4)
-                   .arg(state.interval);
+                   .arg(due.toString(timeFormat), phaseName(state.phase));
     }
     return finish(print(out));
 }

@@ -73,6 +73,8 @@ const char* const Usage =
     "      neue, heute und an den nächsten 7 Tagen fällige Karten des Lernplans der Kartei;\n"
     "      --replay: rechnet ein Protokoll (Karte, Datum JJJJ-MM-TT, Note 1 oder 3; Tabulatoren)\n"
     "      durch und gibt je Wiederholung Stabilität, Schwierigkeit und Abstand in Tagen aus;\n"
+    "      mit Zeit (JJJJ-MM-TT HH:MM, UTC, Note 1 bis 4) samt Lernschritten, je Zeile\n"
+    "      Stabilität, Schwierigkeit, fällig (UTC) und Stand\n"
     "      --optimieren: passt die 21 Parameter von FSRS-6 an ein solches Protokoll an (Noten 1\n"
     "      bis 4, das Datum auch mit Uhrzeit JJJJ-MM-TT HH:MM in UTC) und gibt sie in einer Zeile aus;\n"
     "      --protokoll: die Wiederholungen der Kartei von allen Rechnern (Karte, Zeit in UTC, Note)\n"

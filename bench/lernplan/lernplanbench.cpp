@@ -1,7 +1,8 @@
 // What the learning plan adds to a load of the 32767-card set, paired run by
 // run with the same load without it, and what one grade costs with its write
 // to disk. The database lies next to the generated card files (a real disk,
-// as a learner's data folder) and holds a history of 20 reviews a card.
+// as a learner's data folder) and holds a history of 20 reviews a card,
+// each given when the one before made the card due, learning steps included.
 //
 //   lernplanbench [RUNS] [GRADES]
 
@@ -53,30 +54,33 @@ bool seedHistory(const QString& folder, const QString& setPath, const std::vecto
         ok = ok && q.exec(QStringLiteral("BEGIN"));
         QSqlQuery review(db), card(db);
         review.prepare(QStringLiteral("INSERT INTO reviews(set_id, card, time, day, grade, elapsed_days, kind,"
-                                      " stability, difficulty, interval, due) VALUES(1, ?, 0, ?, ?, ?, 1, ?, ?, ?, ?)"));
+                                      " stability, difficulty, interval, due) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         card.prepare(QStringLiteral("UPDATE cards SET stability = ?, difficulty = ?, interval = ?, due = ?,"
-                                    " last_review = ?, first_review = ?, reps = ?, lapses = ? WHERE set_id = 1 AND card = ?"));
+                                    " last_review = ?, first_review = ?, reps = ?, lapses = ?, phase = ?, step = ?,"
+                                    " due_time = ?, last_time = ? WHERE set_id = 1 AND card = ?"));
+        const LearningSteps steps;
         std::uint64_t seed = 12345;
         for (std::size_t i = 1; ok && i < keys.size(); ++i) {
             CardState state;
-            QDate day = Today.addDays(-400 + qint64(i % 300));
-            for (int r = 0; r < 20 && day < Today; ++r) {
+            QDateTime time(Today.addDays(-400 + qint64(i % 300)), QTime(9, 0));
+            for (int r = 0; r < 20 && time.date() < Today; ++r) {
                 seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
                 const Grade grade = (seed >> 33) % 10 < 2 ? Grade::Again : Grade::Good;
                 const CardState before = state;
-                state = applyGrade(fsrs, state, grade, day);
-                const QVariantList values = {keys[i], day.toJulianDay(), int(grade),
-                                             before.isNew() ? 0 : int(before.lastReview.daysTo(day)),
+                state = gradeWithSteps(fsrs, steps, state, grade, time);
+                const QVariantList values = {keys[i], time.toMSecsSinceEpoch(), time.date().toJulianDay(),
+                                             int(grade), elapsedDays(before, time.date()), int(reviewKind(before)),
                                              state.memory.stability, state.memory.difficulty, state.interval,
                                              state.due.toJulianDay()};
                 for (int v = 0; v < values.size(); ++v)
                     review.bindValue(v, values[v]);
                 ok = ok && review.exec();
-                day = state.due;
+                time = QDateTime::fromMSecsSinceEpoch(state.dueTime);
             }
             const QVariantList values = {state.memory.stability, state.memory.difficulty, state.interval,
                                          state.due.toJulianDay(), state.lastReview.toJulianDay(),
-                                         state.firstReview.toJulianDay(), state.reps, state.lapses, keys[i]};
+                                         state.firstReview.toJulianDay(), state.reps, state.lapses,
+                                         int(state.phase), state.step, state.dueTime, state.lastTime, keys[i]};
             for (int v = 0; v < values.size(); ++v)
                 card.bindValue(v, values[v]);
             ok = ok && card.exec();

@@ -9,6 +9,7 @@
 #include "common/RenderToPng.h"
 #include "learn/Lernstatistik.h"
 #include "lernplan/ReviewStore.h"
+#include "lernplan/Session.h"
 #include "platform/Speech.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ private slots:
     void offUntilTurnedOn();
     void keysGrade();
     void choiceStaysWithTheSet();
+    void firstCardShownAtStart();
     void damagedDatabaseAtStart();
     void statisticsWindow();
     void eachCardOfThePlanSpoken();
@@ -71,28 +73,28 @@ void TestPlan::keysGrade()
     QString first = p.face();
 
     testutil::ScreenReaderLog reader;
-    p.key(Qt::Key_F4); // known
-    QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 2 neu");
+    p.key(Qt::Key_F4); // known: on to its ten-minute step
+    QCOMPARE(p.text("TitelText"), "Lernplan: 1 fällig, 2 neu");
     // A screen reader hears the grade, the rest and the next card.
     QTRY_COMPARE(reader.texts().size(), 1);
-    QVERIFY2(reader.texts().first().startsWith("Gewusst. Noch 2. Deutsch: Haus "), qPrintable(reader.texts().first()));
-    QCOMPARE(p.text("MaxLernFeld"), "2");
+    QVERIFY2(reader.texts().first().startsWith("Gewusst. Noch 3. Deutsch: Haus "), qPrintable(reader.texts().first()));
+    QCOMPARE(p.text("MaxLernFeld"), "3");
     QVERIFY(p.face() != first);
     // Moving over the card puts the title line back: the plan's line.
     QTest::mouseMove(p.w("VokabelFeld"));
     QTest::mouseMove(p.w("VokabelFeld"), QPoint(5, 5));
-    QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 2 neu");
+    QCOMPARE(p.text("TitelText"), "Lernplan: 1 fällig, 2 neu");
     const QString notKnown = p.face();
 
     reader.clear();
-    p.click("Taste"); // "nächste": not known, it stays in the session
-    QCOMPARE(p.text("TitelText"), "Lernplan: 1 fällig, 1 neu");
+    p.click("Taste"); // "nächste": not known, back after a minute
+    QCOMPARE(p.text("TitelText"), "Lernplan: 2 fällig, 1 neu");
     QTRY_COMPARE(reader.texts().size(), 1);
-    QVERIFY2(reader.texts().first().startsWith("Nicht gewusst. Noch 2. Deutsch: Haus "), qPrintable(reader.texts().first()));
-    QCOMPARE(p.text("MaxLernFeld"), "2");
+    QVERIFY2(reader.texts().first().startsWith("Nicht gewusst. Noch 3. Deutsch: Haus "), qPrintable(reader.texts().first()));
+    QCOMPARE(p.text("MaxLernFeld"), "3");
     p.key(Qt::Key_F4);
-    QCOMPARE(p.face(), notKnown); // only it is left, so it comes at once
-    QCOMPARE(p.text("MaxLernFeld"), "1");
+    QCOMPARE(p.face(), notKnown); // only cards in steps are left: the soonest comes at once
+    QCOMPARE(p.text("MaxLernFeld"), "3");
 
     // Holding the turn button shows the plan's card from the other side.
     QTest::mousePress(p.w("DrehTaste"), Qt::LeftButton);
@@ -100,6 +102,13 @@ void TestPlan::keysGrade()
     QCOMPARE(p.face().section(' ', 1, 1), notKnown.section(' ', 1, 1));
     QTest::mouseRelease(p.w("DrehTaste"), Qt::LeftButton);
 
+    // Each card known in its last step leaves for days.
+    for (int left : {3, 3, 2}) {
+        QCOMPARE(p.text("MaxLernFeld"), QString::number(left));
+        p.key(Qt::Key_F4);
+    }
+    QCOMPARE(p.text("MaxLernFeld"), "1");
+    QCOMPARE(platform::MessageBoxTest::shown().size(), 0);
     platform::MessageBoxTest::queueAnswer(platform::MsgAnswer::Yes);
     p.key(Qt::Key_F4);
     const auto boxes = platform::MessageBoxTest::shown();
@@ -115,7 +124,7 @@ void TestPlan::keysGrade()
     QVERIFY(planTicked(p));
     p.key(Qt::Key_F4);
     QCOMPARE(p.text("MaxLernFeld"), "2");
-    QCOMPARE(reviewsIn(p.planDir.path()), 4);
+    QCOMPARE(reviewsIn(p.planDir.path()), 7);
 }
 
 void TestPlan::choiceStaysWithTheSet()
@@ -135,7 +144,7 @@ void TestPlan::choiceStaysWithTheSet()
         TestProgram p(folder.path());
         QVERIFY(p.start(p.loadsFrom(makeSet(4), folder.filePath("umbenannt.vkd"))));
         QVERIFY(planTicked(p));
-        QCOMPARE(p.text("TitelText"), "Lernplan: 0 fällig, 3 neu");
+        QCOMPARE(p.text("TitelText"), "Lernplan: 1 fällig, 3 neu");
         p.key(Qt::Key_P, Qt::ControlModifier); // off
         QVERIFY(!planTicked(p));
         QCOMPARE(p.text("TitelText"), "Englisch Lektion 1");
@@ -145,6 +154,35 @@ void TestPlan::choiceStaysWithTheSet()
     QVERIFY(p.start(p.loadsFrom(makeSet(4), path)));
     QVERIFY(!planTicked(p));
     QCOMPARE(p.text("TitelText"), "Englisch Lektion 1");
+}
+
+void TestPlan::firstCardShownAtStart()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lektion.vkd");
+    {
+        TestProgram p(folder.path());
+        QVERIFY(p.start(p.loadsFrom(makeSet(3), path)));
+        p.key(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(p.face().startsWith("Haus ")); // on screen at once
+        p.key(Qt::Key_F1);
+        QCOMPARE(reviewsIn(folder.path()), 1);
+    }
+    // The next start with the plan on: the session's card is on screen before any key.
+    TestProgram p(folder.path());
+    QVERIFY(p.start(p.loadsFrom(makeSet(3), path)));
+    QVERIFY(planTicked(p));
+    const QString shown = p.face();
+    QVERIFY2(shown.startsWith("Haus "), qPrintable(shown));
+    p.key(Qt::Key_F1); // grades the card the learner sees
+    QCOMPARE(reviewsIn(folder.path()), 2);
+    auto opened = lernplan::ReviewStore::open(folder.path());
+    QVERIFY(opened.store);
+    const auto keys = lernplan::keysOf(makeSet(3));
+    const int card = shown.section(' ', 1, 1).toInt();
+    const auto set = opened.store->find(path, {keys.begin() + 1, keys.end()});
+    QVERIFY(set && set->id);
+    QVERIFY(!set->states.at(keys[std::size_t(card)]).isNew());
 }
 
 void TestPlan::damagedDatabaseAtStart()
@@ -189,11 +227,13 @@ void TestPlan::statisticsWindow()
     });
     p.window->findChild<QAction*>("mnu_Lernstatistik")->trigger();
     QTRY_COMPARE(platform::ModalTest::shownCount(), 2); // the open dialog, then the statistics
-    // The card not known today is due again tomorrow.
-    QVERIFY2(summary.startsWith("Karten nach Stand: 3 neu, 3 im Lernen, 0 gekonnt.\nFällig heute: 0 Karten. "
-                                "Morgen: 1 Karte. "),
+    // The three cards in their learning steps are due again today.
+    QVERIFY2(summary.startsWith("Karten nach Stand: 3 neu, 3 im Lernen, 0 gekonnt.\nFällig heute: 3 Karten. "
+                                "Morgen: 0 Karten. "),
              qPrintable(summary));
-    QVERIFY(summary.contains("Behalten in den letzten 30 Tagen: noch keine Wiederholungen."));
+    QVERIFY2(summary.contains("Behalten in den letzten 30 Tagen: noch keine Wiederholung einer gelernten Karte; "
+                              "bisher 3 Bewertungen in den Lernschritten."),
+             qPrintable(summary));
     QCOMPARE(p.window->plan().settings().newPerDay, 7);
 }
 

@@ -23,8 +23,13 @@ struct Recorder : learn::PlanView {
     bool checked = false;
     int freely = 0;
     bool answerFreely = false;
+    bool faceShows = true; // false: the window could not show a face yet
 
-    void planShowCard(std::int16_t card) override { shown << card; }
+    bool planShowCard(std::int16_t card) override
+    {
+        shown << card;
+        return card != 0 && faceShows;
+    }
     void planRestText(const QString& text) override { rest = text; }
     void planTitleText(const QString& text) override { title = text; }
     bool planAskLearnFreely(const QString& text) override
@@ -61,6 +66,8 @@ private slots:
     void turnedOnAndOff();
     void goOnFreely();
     void steppedAwayCardIsNotGraded();
+    void cardNotOnScreenIsShownFirst();
+    void setLearntElsewhereIsTold();
     void damagedDatabase();
     void settingsStayInTheDatabase();
     void reviewsFromAnotherComputer();
@@ -82,15 +89,18 @@ void TestPlanLearning::sessions_data()
 
     QTest::newRow("nothing due") << 2 << QList<int>{1, -1, 3, 2, -1, 3} << 0 << 20
                                  << "Lernplan: 0 fällig, 0 neu" << 0 << "" << "0" << 1;
+    // Known at first sight, a new card comes back once more after its ten-minute step.
     QTest::newRow("only new") << 3 << QList<int>{} << 0 << 20 << "Lernplan: 0 fällig, 3 neu" << 1 << "KKK"
-                              << "0" << 1;
+                              << "3" << 0;
+    QTest::newRow("only new, each through its steps") << 3 << QList<int>{} << 0 << 20
+                                                      << "Lernplan: 0 fällig, 3 neu" << 1 << "KKKKKK" << "0" << 1;
     QTest::newRow("overdue first") << 3 << QList<int>{3, -10, 3, 2, -40, 3} << 0 << 20
                                    << "Lernplan: 2 fällig, 1 neu" << 2 << "K" << "2" << 0;
     QTest::newRow("not known twice") << 1 << QList<int>{} << 0 << 20 << "Lernplan: 0 fällig, 1 neu" << 1
                                      << "NN" << "1" << 0;
     QTest::newRow("not known twice, then known") << 1 << QList<int>{} << 0 << 20 << "Lernplan: 0 fällig, 1 neu"
-                                                 << 1 << "NNK" << "0" << 1;
-    QTest::newRow("daily new limit") << 5 << QList<int>{} << 0 << 2 << "Lernplan: 0 fällig, 2 neu" << 1 << "KK"
+                                                 << 1 << "NNKK" << "0" << 1;
+    QTest::newRow("daily new limit") << 5 << QList<int>{} << 0 << 2 << "Lernplan: 0 fällig, 2 neu" << 1 << "KKKK"
                                      << "0" << 1;
     QTest::newRow("new cards of today count") << 5 << QList<int>{1, 0, 3} << 0 << 2
                                               << "Lernplan: 0 fällig, 1 neu" << 2 << "" << "1" << 0;
@@ -165,14 +175,14 @@ void TestPlanLearning::turnedOnAndOff()
         QVERIFY(view.checked);
         QCOMPARE(view.title, "Lernplan: 0 fällig, 3 neu");
         learning.known();
-        QCOMPARE(view.rest, "2");
+        QCOMPARE(view.rest, "3"); // two new, and the one known in its second step
     }
     // The choice belongs to the set: the next program's load takes it up.
     Recorder again;
     learn::PlanLearning learning(again, dir.path(), {}, [] { return at(0); });
     learning.loaded(path, set, true);
     QVERIFY(learning.running());
-    QCOMPARE(again.title, "Lernplan: 0 fällig, 2 neu");
+    QCOMPARE(again.title, "Lernplan: 1 fällig, 2 neu");
     learning.setPlanOn(false);
     QVERIFY(!learning.running());
     QVERIFY(!again.checked);
@@ -190,10 +200,12 @@ void TestPlanLearning::goOnFreely()
     learn::PlanLearning learning(view, plan.dir.path(), {}, [] { return at(0); });
     learning.loaded(plan.setPath(), set, true);
     learning.known();
+    QCOMPARE(view.asked.size(), 0); // once more after its step
+    learning.known();
     QCOMPARE(view.asked.size(), 1);
-    // A new card known is next due in three days (ts-fsrs keeps Good a day above Hard's two).
+    // A new card known in both steps is next due in two days.
     QCOMPARE(view.asked[0], "Für heute ist alles gelernt: 1 Karte wiederholt. Die nächsten Karten sind am "
-                            + at(0).date().addDays(3).toString("dd.MM.yyyy")
+                            + at(0).date().addDays(2).toString("dd.MM.yyyy")
                             + " dran.\n\nOhne Lernplan weiterlernen?");
     QCOMPARE(view.shown.last(), 0);
     QVERIFY(learning.running()); // "nein": the empty card stays, and asks again
@@ -206,7 +218,7 @@ void TestPlanLearning::goOnFreely()
     QVERIFY(!learning.running());
     QVERIFY(learning.planOn());
     QVERIFY(view.checked);
-    QCOMPARE(*plan.store->reviewCount(), 1);
+    QCOMPARE(*plan.store->reviewCount(), 2);
 }
 
 void TestPlanLearning::steppedAwayCardIsNotGraded()
@@ -224,7 +236,56 @@ void TestPlanLearning::steppedAwayCardIsNotGraded()
     QCOMPARE(*plan.store->reviewCount(), 0);
     learning.known();
     QCOMPARE(*plan.store->reviewCount(), 1);
-    QCOMPARE(view.rest, "2");
+    QCOMPARE(view.rest, "3"); // two new, and the one known in its second step
+}
+
+void TestPlanLearning::cardNotOnScreenIsShownFirst()
+{
+    // The window could not show the face (the start, before a side is set):
+    // the first key shows it, the second grades it.
+    Plan plan;
+    const cards::CardSet set = numberedSet(3);
+    plan.prepare(set, {}, plan.setPath());
+    Recorder view;
+    view.faceShows = false;
+    learn::PlanLearning learning(view, plan.dir.path(), {}, [] { return at(0); });
+    learning.loaded(plan.setPath(), set, true);
+    QCOMPARE(view.shown, QList<int>{1});
+    view.faceShows = true;
+    QVERIFY(!learning.notKnown());
+    QCOMPARE(view.shown, (QList<int>{1, 1}));
+    QCOMPARE(*plan.store->reviewCount(), 0);
+    QVERIFY(learning.notKnown());
+    QCOMPARE(*plan.store->reviewCount(), 1);
+}
+
+void TestPlanLearning::setLearntElsewhereIsTold()
+{
+    Plan plan;
+    const cards::CardSet set = numberedSet(3);
+    plan.prepare(set, {}, plan.setPath());
+    Recorder firstView;
+    auto first = std::make_unique<learn::PlanLearning>(firstView, plan.dir.path(), std::function<double()>{},
+                                                       [] { return at(0); });
+    first->loaded(plan.setPath(), set, true);
+    QVERIFY(first->running());
+    QVERIFY(firstView.messages.isEmpty());
+    // A second program takes up the same set: it says so once.
+    Recorder secondView;
+    learn::PlanLearning second(secondView, plan.dir.path(), {}, [] { return at(0); });
+    second.loaded(plan.setPath(), set, true);
+    QVERIFY(second.running());
+    QCOMPARE(secondView.messages.size(), 1);
+    QVERIFY2(secondView.messages[0].startsWith("Diese Kartei wird gerade auch in einem anderen Programm"),
+             qPrintable(secondView.messages[0]));
+    second.loaded(plan.setPath(), set, true);
+    QCOMPARE(secondView.messages.size(), 1);
+    // Once the first has ended, a third is alone with it.
+    first.reset();
+    Recorder thirdView;
+    learn::PlanLearning third(thirdView, plan.dir.path(), {}, [] { return at(0); });
+    third.loaded(plan.setPath(), set, true);
+    QVERIFY(thirdView.messages.isEmpty());
 }
 
 void TestPlanLearning::damagedDatabase()

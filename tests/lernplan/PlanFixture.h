@@ -34,7 +34,9 @@ inline cards::CardSet numberedSet(int count)
     return set;
 }
 
-// One past grade: card number, day relative to Today, grade 1 or 3.
+// One past day's learning of a card: card number, day relative to Today,
+// grade 1 or 3. The card then goes through its learning steps, known each
+// time, so that day ends with it in review.
 using Review = std::array<int, 3>;
 
 struct Plan {
@@ -57,9 +59,15 @@ struct Plan {
         auto known = lernplan::choosePlan(*store, path, keys, true);
         if (!known)
             return {};
+        QDateTime clock;
         for (const Review& review : reviews) {
-            const auto graded = store->grade(known->id, keys[std::size_t(review[0])], lernplan::Grade(review[2]),
-                                             at(review[1]));
+            // Grades of one day follow each other a step apart, from noon on.
+            clock = clock.isValid() && clock.date() == at(review[1]).date() ? clock.addSecs(600) : at(review[1]);
+            auto graded = store->grade(known->id, keys[std::size_t(review[0])], lernplan::Grade(review[2]), clock);
+            while (graded.ok && graded.state.inSteps()) {
+                clock = clock.addSecs(600);
+                graded = store->grade(known->id, keys[std::size_t(review[0])], lernplan::Grade::Good, clock);
+            }
             if (!graded.ok)
                 return {};
         }

@@ -1,6 +1,8 @@
 // A second program on the learner's database: grades the cards of one set
 // over and over and prints the number of each grade once it is committed.
-// Arguments: FOLDER COUNT (negative: until it is killed).
+// Arguments: FOLDER COUNT (negative: until it is killed), or FOLDER session:
+// learns the set's day with the plan's session as merkzug does, every
+// third card not known, until the day is over.
 
 #include "lernplan/Session.h"
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     if (argc != 3)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool learnSession = qstrcmp(argv[2], "session") == 0;
     const long count = std::strtol(argv[2], nullptr, 10);
     auto opened = lernplan::ReviewStore::open(folder);
     if (!opened.store) {
@@ -33,6 +36,24 @@ int main(int argc, char** argv)
         return 1;
     }
     const QDateTime start(QDate(2026, 1, 1), QTime(8, 0));
+    if (learnSession) {
+        lernplan::Session session(*opened.store, *known, keys, start.date());
+        QDateTime now = start;
+        for (long i = 0;; ++i) {
+            now = now.addSecs(20);
+            if (session.next(now) == 0)
+                break;
+            const auto graded = i % 3 == 2 ? session.notKnown(now) : session.known(now);
+            if (!graded.ok) {
+                std::printf("FEHLER %s\n", qPrintable(graded.message));
+                return 1;
+            }
+            std::printf("%ld\n", i + 1);
+            std::fflush(stdout);
+        }
+        std::printf("wiederholt %d\n", session.reviewed());
+        return 0;
+    }
     for (long i = 0; count < 0 || i < count; ++i) {
         // A day of 40 grades, every third one not known.
         const auto grade = i % 3 == 2 ? lernplan::Grade::Again : lernplan::Grade::Good;

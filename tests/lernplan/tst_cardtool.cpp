@@ -19,10 +19,13 @@ private slots:
     void initTestCase();
     void replay_data();
     void replay();
+    void replayWithSteps_data();
+    void replayWithSteps();
     void badLog_data();
     void badLog();
     void planOfASet();
     void planOnTwoComputers();
+    void aLookChangesNothing();
 
 private:
     QTemporaryDir m_home;
@@ -67,6 +70,54 @@ void TestCardtool::replay_data()
                       "a\t2023-01-02\t1\t0.1009\t8.8063\t1\n");
 }
 
+void TestCardtool::replayWithSteps_data()
+{
+    // Lines with a time replay with the learning steps (1 and 10 minutes,
+    // relearning 10). The expected lines are what ts-fsrs computes with
+    // enable_short_term and no fuzz for the same reviews.
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QByteArray>("expected"); // the whole output, or its last line when it starts with "..."
+    QTest::newRow("new card through both steps")
+        << QByteArray("k\t2024-03-01 09:00\t1\nk\t2024-03-01 09:01\t3\nk\t2024-03-01 09:11\t3\n")
+        << QByteArray("k\t2024-03-01 09:00\t1\t0.2120\t6.4133\t2024-03-01 09:01\tlernen\n"
+                      "k\t2024-03-01 09:01\t3\t0.2467\t6.4021\t2024-03-01 09:11\tlernen\n"
+                      "k\t2024-03-01 09:11\t3\t0.2842\t6.3909\t2024-03-02 09:11\twiederholen\n");
+    QTest::newRow("easy skips the steps") << QByteArray("k\t2024-03-01 09:00\t4\n")
+                                          << QByteArray("k\t2024-03-01 09:00\t4\t8.2956\t1.0000\t2024-03-09 09:00\twiederholen\n");
+    QTest::newRow("hard stays in its step, halfway between the two")
+        << QByteArray("k\t2024-03-01 09:00\t2\nk\t2024-03-01 09:06\t2\nk\t2024-03-01 09:12\t3\n"
+                      "k\t2024-03-01 09:22\t3\n")
+        << QByteArray("k\t2024-03-01 09:00\t2\t1.2931\t5.1122\t2024-03-01 09:06\tlernen\n"
+                      "k\t2024-03-01 09:06\t2\t1.2931\t6.7405\t2024-03-01 09:12\tlernen\n"
+                      "k\t2024-03-01 09:12\t3\t1.3359\t6.7289\t2024-03-01 09:22\tlernen\n"
+                      "k\t2024-03-01 09:22\t3\t1.3772\t6.7174\t2024-03-02 09:22\twiederholen\n");
+    QTest::newRow("a lapse and its relearning")
+        << QByteArray("k\t2024-03-01 09:00\t3\nk\t2024-03-01 09:10\t3\nk\t2024-03-03 09:10\t3\n"
+                      "k\t2024-03-14 08:00\t1\nk\t2024-03-14 08:10\t2\nk\t2024-03-14 08:25\t3\n")
+        << QByteArray("k\t2024-03-01 09:00\t3\t2.3065\t2.1181\t2024-03-01 09:10\tlernen\n"
+                      "k\t2024-03-01 09:10\t3\t2.3065\t2.1112\t2024-03-03 09:10\twiederholen\n"
+                      "k\t2024-03-03 09:10\t3\t10.9710\t2.1043\t2024-03-14 09:10\twiederholen\n"
+                      "k\t2024-03-14 08:00\t1\t1.5390\t7.3900\t2024-03-14 08:10\tumlernen\n"
+                      "k\t2024-03-14 08:10\t2\t1.5390\t8.2526\t2024-03-14 08:25\tumlernen\n"
+                      "k\t2024-03-14 08:25\t3\t1.5718\t8.2395\t2024-03-16 08:25\twiederholen\n");
+    QTest::newRow("same-day repeat in review")
+        << QByteArray("k\t2024-03-01 09:00\t4\nk\t2024-03-09 09:00\t3\nk\t2024-03-09 18:00\t3\n")
+        << QByteArray("...k\t2024-03-09 18:00\t3\t38.9052\t1.0000\t2024-04-18 18:00\twiederholen");
+    QTest::newRow("early review") << QByteArray("k\t2024-03-01 09:00\t3\nk\t2024-03-01 09:10\t3\n"
+                                                "k\t2024-03-02 09:00\t3\n")
+                                  << QByteArray("...k\t2024-03-02 09:00\t3\t7.3192\t2.1043\t2024-03-09 09:00\twiederholen");
+    QTest::newRow("late review") << QByteArray("k\t2024-03-01 09:00\t3\nk\t2024-03-01 09:10\t3\n"
+                                               "k\t2024-04-20 09:00\t3\n")
+                                 << QByteArray("...k\t2024-04-20 09:00\t3\t43.3025\t2.1043\t2024-06-02 09:00\twiederholen");
+    QTest::newRow("a step left over night") << QByteArray("k\t2024-03-01 23:55\t1\nk\t2024-03-02 08:00\t3\n")
+                                            << QByteArray("...k\t2024-03-02 08:00\t3\t1.8868\t6.4021\t2024-03-02 08:10\tlernen");
+}
+
+void TestCardtool::replayWithSteps()
+{
+    replay();
+}
+
 void TestCardtool::replay()
 {
     QFETCH(QByteArray, log);
@@ -93,6 +144,12 @@ void TestCardtool::badLog_data()
     QTest::newRow("out of order") << QByteArray("a\t2023-01-05\t3\nb\t2023-01-04\t3\n")
                                   << QByteArray("Zeile 2: die Wiederholungen stehen nicht in zeitlicher Reihenfolge.");
     QTest::newRow("two columns") << QByteArray("a\t2023-01-05\n") << QByteArray("Zeile 1: erwartet drei Spalten");
+    QTest::newRow("grade 5 with a time") << QByteArray("a\t2023-01-05 10:00\t5\n")
+                                         << QByteArray("Zeile 1: die Note ist 1 (nicht gewusst), 2 (schwer), 3 (gewusst)");
+    QTest::newRow("a date among times") << QByteArray("a\t2023-01-05 10:00\t3\na\t2023-01-06\t3\n")
+                                        << QByteArray("Zeile 2: „2023-01-06“ ist keine Zeit der Form JJJJ-MM-TT HH:MM.");
+    QTest::newRow("times out of order") << QByteArray("a\t2023-01-05 10:00\t3\nb\t2023-01-05 09:59\t3\n")
+                                        << QByteArray("Zeile 2: die Wiederholungen stehen nicht in zeitlicher Reihenfolge.");
 }
 
 void TestCardtool::badLog()
@@ -129,7 +186,8 @@ void TestCardtool::planOfASet()
     QVERIFY(folder.startsWith(m_home.path()));
     QVERIFY(!QFileInfo::exists(QDir(folder).filePath(ReviewStore::fileName())));
 
-    // Card 1 known five days ago (due two days ago), card 2 yesterday (due in two days).
+    // Card 1 known in both steps five days ago (due three days ago), card 2
+    // yesterday (due tomorrow).
     cards::CardSet set;
     QCOMPARE(cards::ReadCardBytes(cardtooltest::WorkedExample.toStdString(), false, set).status,
              cards::ReadStatus::Valid);
@@ -139,12 +197,50 @@ void TestCardtool::planOfASet()
         const auto keys = keysOf(set);
         const auto known = choosePlan(*opened.store, path, keys, true);
         QVERIFY(known);
-        QVERIFY(opened.store->grade(known->id, keys[1], Grade::Good, QDateTime(today.addDays(-5), QTime(9, 0))).ok);
-        QVERIFY(opened.store->grade(known->id, keys[2], Grade::Good, QDateTime(today.addDays(-1), QTime(9, 0))).ok);
+        for (const QTime time : {QTime(9, 0), QTime(9, 10)}) {
+            QVERIFY(opened.store->grade(known->id, keys[1], Grade::Good, QDateTime(today.addDays(-5), time)).ok);
+            QVERIFY(opened.store->grade(known->id, keys[2], Grade::Good, QDateTime(today.addDays(-1), time)).ok);
+        }
     }
     run = cardtool({QStringLiteral("lernplan"), path});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out, week(0, {1, 0, 1, 0, 0, 0, 0, 0}));
+    QCOMPARE(run.out, week(0, {1, 1, 0, 0, 0, 0, 0, 0}));
+}
+
+void TestCardtool::aLookChangesNothing()
+{
+    // The plan planOfASet left: closed, all of it in the file.
+    const QString path = QDir(m_home.path()).filePath(QStringLiteral("lektion.vkd"));
+    const QDir folder(ReviewStore::defaultFolder());
+    const QString file = folder.filePath(ReviewStore::fileName());
+    auto listing = [&] { return folder.entryList(QDir::Files | QDir::Hidden); };
+    auto bytes = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList before = listing();
+    QCOMPARE(before, QStringList{ReviewStore::fileName()});
+    const QByteArray healthy = bytes();
+    auto run = cardtool({QStringLiteral("lernplan"), path});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(listing(), before); // no log, no index beside it
+    QCOMPARE(bytes(), healthy);
+
+    // Damaged: told, and left where it is for merkzug to move aside.
+    QByteArray damaged = healthy;
+    damaged.replace(0, 16, QByteArray(16, 'x'));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+    }
+    run = cardtool({QStringLiteral("lernplan"), path});
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains("ist beschädigt oder nicht lesbar") && run.err.contains("Sie bleibt, wie sie ist"),
+             run.err.constData());
+    QCOMPARE(listing(), before);
+    QCOMPARE(bytes(), damaged);
 }
 
 void TestCardtool::planOnTwoComputers()

@@ -2,6 +2,7 @@
 // publishes in its own tests (packages/fsrs/__tests__/, commit cdec8d2).
 
 #include "lernplan/Fsrs.h"
+#include "lernplan/FsrsGrading.h"
 
 #include <QTest>
 
@@ -19,6 +20,8 @@ private slots:
     void defaultWeightsMemoryState();
     void lapseNeverRaisesStability();
     void retentionSetting();
+    void shortTermMemoryState();
+    void shortTermIntervalHistory();
 };
 
 namespace {
@@ -130,6 +133,40 @@ void TestFsrs::retentionSetting()
     QVERIFY(Fsrs(Parameters{DefaultWeights, 0.95}).review(state, 30, Grade::Good).interval < standard);
     QCOMPARE(Fsrs(Parameters{DefaultWeights, 1.5}).review(state, 30, Grade::Good).interval, standard);
     QCOMPARE(Fsrs(Parameters{DefaultWeights, 1.5}).desiredRetention(), 0.9);
+}
+
+void TestFsrs::shortTermMemoryState()
+{
+    // FSRS-6.test.ts, "memory state[short-term]": the same reviews as the
+    // long-term case, with the same-day formula for the second one.
+    const Fsrs fsrs;
+    std::optional<MemoryState> state;
+    const int days[] = {0, 0, 1, 3, 8, 21};
+    const Grade grades[] = {Grade::Again, Grade::Good, Grade::Good, Grade::Good, Grade::Good, Grade::Good};
+    for (int i = 0; i < 6; ++i)
+        state = fsrs.memoryAfter(state, days[i], grades[i]);
+    QCOMPARE(qRound(state->stability * 1e4), qRound(53.62691 * 1e4));
+    QCOMPARE(qRound(state->difficulty * 1e4), qRound(6.3574867 * 1e4));
+}
+
+void TestFsrs::shortTermIntervalHistory()
+{
+    // FSRS-6.test.ts, "ivl_history" with the default learning steps: each
+    // grade given when the one before made the card due.
+    const Fsrs fsrs;
+    const LearningSteps steps;
+    const int grades[] = {3, 3, 3, 3, 3, 3, 1, 1, 3, 3, 3, 3, 3};
+    const int expected[] = {0, 2, 11, 46, 163, 498, 0, 0, 2, 4, 7, 12, 21};
+    QDateTime now(QDate(2022, 12, 29), QTime(12, 30), Qt::UTC);
+    CardState state;
+    for (int i = 0; i < 13; ++i) {
+        state = gradeWithSteps(fsrs, steps, state, Grade(grades[i]), now);
+        QVERIFY2(state.interval == expected[i],
+                 qPrintable(QStringLiteral("review %1: %2 days").arg(i + 1).arg(state.interval)));
+        now = QDateTime::fromMSecsSinceEpoch(state.dueTime, Qt::UTC);
+    }
+    QCOMPARE(state.reps, 13);
+    QCOMPARE(state.lapses, 1);
 }
 
 QTEST_GUILESS_MAIN(TestFsrs)

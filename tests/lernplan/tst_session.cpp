@@ -16,7 +16,10 @@ private slots:
     void session_data();
     void session();
     void notKnownTwice();
+    void dayEnds_data();
+    void dayEnds();
     void gradesReachTheDatabase();
+    void anotherProgramsGradesCount();
     void recognisedSet_data();
     void recognisedSet();
     void finishedMessage();
@@ -33,12 +36,15 @@ void TestSession::session_data()
     QTest::addColumn<int>("fresh");
     QTest::addColumn<std::vector<int>>("order"); // first cards drawn, with the first candidate always taken
 
-    QTest::newRow("nothing due") << 3 << std::vector<Review>{{1, -1, 3}, {2, -1, 3}, {3, -2, 3}} << 20 << 0
+    // A new card known goes to its second learning step: it comes back
+    // once nothing else is left, then waits two days.
+    QTest::newRow("nothing due") << 3 << std::vector<Review>{{1, -1, 3}, {2, -1, 3}, {3, -1, 3}} << 20 << 0
                                  << 0 << std::vector<int>{0};
-    QTest::newRow("only new") << 4 << std::vector<Review>{} << 20 << 0 << 4 << std::vector<int>{1, 2, 3, 4, 0};
+    QTest::newRow("only new") << 4 << std::vector<Review>{} << 20 << 0 << 4
+                              << std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4, 0};
     QTest::newRow("overdue, most overdue first")
         << 4 << std::vector<Review>{{1, -10, 3}, {2, -5, 3}, {3, -20, 3}} << 20 << 3 << 1
-        << std::vector<int>{3, 1, 2, 4, 0};
+        << std::vector<int>{3, 1, 2, 4, 4, 0};
     QTest::newRow("daily new limit") << 30 << std::vector<Review>{} << 20 << 0 << 20
                                      << std::vector<int>{1, 2, 3};
     QTest::newRow("new cards learnt earlier today count")
@@ -79,33 +85,74 @@ void TestSession::notKnownTwice()
     Plan plan;
     const cards::CardSet set = numberedSet(5);
     Session session(*plan.store, plan.prepare(set, {}, plan.setPath()), keysOf(set), Today);
-    QCOMPARE(session.next(), 1);
-    QVERIFY(session.notKnown(at(0)).ok);
+    auto minute = [](int m, int s = 0) { return QDateTime(Today, QTime(12, m, s)); };
+    QCOMPARE(session.next(minute(0)), 1);
+    QVERIFY(session.notKnown(minute(0)).ok);
     QCOMPARE(session.rest(), 5); // still to learn today
-    // It comes back after three other cards ...
-    for (int card : {2, 3, 4}) {
-        QCOMPARE(int(session.next()), card);
-        QVERIFY(session.known(at(0)).ok);
+    QCOMPARE(session.next(minute(0, 30)), 2);
+    QVERIFY(session.known(minute(0, 30)).ok);
+    // Its one-minute step is due: it comes before the new cards ...
+    QCOMPARE(session.next(minute(1, 10)), 1);
+    QVERIFY(session.notKnown(minute(1, 10)).ok);
+    for (int card : {3, 4, 5}) {
+        QCOMPARE(int(session.next(minute(1, 20))), card);
+        QVERIFY(session.known(minute(1, 20)).ok);
     }
-    QCOMPARE(session.next(), 1);
-    QVERIFY(session.notKnown(at(0)).ok);
-    QCOMPARE(session.next(), 5);
-    QVERIFY(session.known(at(0)).ok);
-    // ... and at once when nothing else is left.
-    QCOMPARE(session.next(), 1);
-    const Graded last = session.known(at(0));
-    QVERIFY(last.ok);
-    QCOMPARE(session.next(), 0);
+    // ... and at once when nothing else is left, the soonest step first.
+    QCOMPARE(session.next(minute(1, 30)), 1);
+    QVERIFY(session.known(minute(1, 30)).ok); // to its ten-minute step
+    QCOMPARE(session.next(minute(2)), 2);
+    const Graded second = session.known(minute(2));
+    QVERIFY(second.ok);
+    QCOMPARE(second.state.phase, Phase::Review); // known in both steps
+    QCOMPARE(second.state.interval, 2);
+    for (int card : {3, 4, 5, 1}) {
+        QCOMPARE(int(session.next(minute(3))), card);
+        QVERIFY(session.known(minute(3)).ok);
+    }
+    QCOMPARE(session.next(minute(4)), 0);
     QVERIFY(session.finished());
     QCOMPARE(session.reviewed(), 5);
-    QCOMPARE(*plan.store->reviewCount(session.set().id), 7);
-    // Three grades of one day: the first, a lapse and a known.
-    QCOMPARE(last.state.reps, 3);
-    QCOMPARE(last.state.lapses, 1);
-    // Known on the same day leaves the stability as it was; the rule that
-    // keeps Again < Hard < Good lifts the interval to three days.
-    QCOMPARE(last.state.interval, 3);
-    QCOMPARE(last.state.due, Today.addDays(3));
+    QCOMPARE(*plan.store->reviewCount(session.set().id), 12);
+    // Card 1, not known twice and then known twice, is relearnt sooner than a card known at once.
+    const CardState once = session.set().states.at(keysOf(set)[2]);
+    const CardState twice = session.set().states.at(keysOf(set)[1]);
+    QCOMPARE(twice.reps, 4);
+    QCOMPARE(twice.lapses, 0); // lapses count only cards in review
+    QCOMPARE(twice.interval, 1);
+    QVERIFY(twice.memory.stability < once.memory.stability);
+    QCOMPARE(twice.due, Today.addDays(1));
+}
+
+void TestSession::dayEnds_data()
+{
+    // A card in a learning step comes back when nothing else is left only
+    // when its step is due within LearnAhead; otherwise the day is over.
+    QTest::addColumn<int>("step");  // minutes of the only learning step
+    QTest::addColumn<int>("later"); // minutes after the grade the learner asks again
+    QTest::addColumn<int>("card");  // what comes then
+    QTest::newRow("step due at once") << 10 << 0 << 1;
+    QTest::newRow("due in 20 minutes") << 30 << 10 << 1;
+    QTest::newRow("due in 21 minutes") << 30 << 9 << 0;
+    QTest::newRow("an hour: over for now") << 60 << 0 << 0;
+    QTest::newRow("an hour, later that day") << 60 << 60 << 1;
+}
+
+void TestSession::dayEnds()
+{
+    QFETCH(int, step);
+    QFETCH(int, later);
+    QFETCH(int, card);
+    Plan plan;
+    plan.store->setSteps(LearningSteps{{step}, {step}});
+    const cards::CardSet set = numberedSet(1);
+    Session session(*plan.store, plan.prepare(set, {}, plan.setPath()), keysOf(set), Today);
+    const QDateTime noon(Today, QTime(12, 0));
+    QCOMPARE(session.next(noon), 1);
+    QVERIFY(session.notKnown(noon).ok);
+    QCOMPARE(int(session.next(noon.addSecs(60 * later))), card);
+    QCOMPARE(session.finished(), card == 0);
+    QCOMPARE(session.againLeft(), 1);
 }
 
 void TestSession::gradesReachTheDatabase()
@@ -130,6 +177,39 @@ void TestSession::gradesReachTheDatabase()
     QVERIFY(choosePlan(*again.store, plan.setPath(), keys, false));
     QVERIFY(!sessionFor(*again.store, plan.setPath(), set, Today));
     QVERIFY(!again.store->broken());
+}
+
+void TestSession::anotherProgramsGradesCount()
+{
+    // A second program on the same database learns three of the set's new cards.
+    Plan plan;
+    const cards::CardSet set = numberedSet(6);
+    const auto keys = keysOf(set);
+    Session here(*plan.store, plan.prepare(set, {}, plan.setPath()), keys, Today);
+    auto other = ReviewStore::open(plan.dir.path());
+    QVERIFY(other.store);
+    std::optional<Session> there = sessionFor(*other.store, plan.setPath(), set, Today);
+    QVERIFY(there);
+    for (int card : {1, 2, 3}) {
+        QCOMPARE(int(there->next(at(0))), card);
+        QVERIFY(there->known(at(0)).ok);
+    }
+    // Here they are no longer new: the next card is the fourth, and the count follows.
+    QCOMPARE(here.next(at(0)), 4);
+    QCOMPARE(here.newLeft(), 3);
+    QCOMPARE(here.againLeft(), 3);
+    QCOMPARE(here.reviewed(), 3);
+    // Their grade here builds on what the other program left.
+    const Graded graded = here.known(at(0));
+    QVERIFY(graded.ok);
+    QCOMPARE(here.next(at(0)), 5);
+    QVERIFY(here.known(at(0)).ok);
+    QCOMPARE(here.next(at(0)), 6);
+    QVERIFY(here.known(at(0)).ok);
+    QCOMPARE(here.next(at(0)), 1); // learnt ahead: its step was set by the other program
+    const Graded second = here.known(at(0));
+    QCOMPARE(second.state.reps, 2);
+    QCOMPARE(second.state.phase, Phase::Review);
 }
 
 enum class Edit { None, Moved, MovedAndEdited, Shrunk, OtherSetSamePath };
