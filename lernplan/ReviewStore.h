@@ -107,6 +107,7 @@ public:
     std::optional<qint64> reviewCount(qint64 setId = 0);
 
 private:
+    friend class ReviewImport; // reviews from another program, ReviewImport.cpp
     ReviewStore(QString connection, QString path, const Parameters& parameters);
     struct Queries;
 
