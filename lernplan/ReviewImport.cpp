@@ -181,8 +181,7 @@ std::optional<qint64> ReviewImport::import(ReviewStore& store, qint64 setId, con
                 state.firstReview = state.lastReview;
             }
             state.due = card.due;
-            if (card.interval > 0)
-                state.interval = card.interval;
+            state.interval = card.interval;
             state.reps = card.reps > 0 ? card.reps : std::max(state.reps, 1);
             state.lapses = card.lapses;
             write.bind({setId, card.key, state.memory.stability, state.memory.difficulty, state.interval,

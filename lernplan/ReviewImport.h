@@ -25,7 +25,7 @@ struct ImportedCard {
     bool isNew = true; // never reviewed there, or set back to new: it stays new
     bool suspended = false;
     QDate due;        // where not new
-    int interval = 0; // days, where not new (0: as the reviews give it)
+    int interval = 0; // days, where not new (0 in learning steps)
     int reps = 0;
     int lapses = 0;
     // The other program's own scheduling, given back while the card has no
