@@ -100,6 +100,9 @@ std::optional<qint64> ReviewImport::import(ReviewStore& store, qint64 setId, con
     };
     if (!db || sqlite3_exec(db, AnkiTable, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail();
+    // A year of reviews is tens of megabytes of pages: held in memory until
+    // the commit instead of spilled to the log and read back.
+    sqlite3_exec(db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
 
     // What the log holds already, so a package brought in twice adds nothing.
     std::unordered_map<CardKey, std::vector<Known>> logged;
