@@ -48,9 +48,13 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
     std::string_view database = unpacked.view();
     cards::Buffer plain;
     if (archive.collectionRank == 3) {
-        switch (unzstd(database, limits.entryBytes, plain)) {
+        switch (unzstd(database, {limits.entryBytes, limits.ratio, limits.ratioFrom}, plain)) {
         case Unzstd::Ok:
             break;
+        case Unzstd::Bomb:
+            result.message = "Das Anki-Paket wird nicht gelesen: die Sammlung würde beim Entpacken mehr als "
+                             + std::to_string(limits.ratio) + "-mal größer (eine zstd-Bombe).";
+            return result;
         case Unzstd::TooLarge:
             result.message = "Das Anki-Paket ist zu groß: die Sammlung hat entpackt mehr als "
                              + megabytes(limits.entryBytes) + ".";
@@ -67,7 +71,7 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         names = mediaNames(index->view(), limits.mediaIndexBytes);
 
     std::size_t references = 0;
-    if (!readCollection(database, fieldOfColumn, result, references))
+    if (!readCollection(database, fieldOfColumn, limits, result, references))
         return result;
     if (archive.mediaFiles > 0 || !names.empty() || references > 0)
         result.notes.push_back(mediaNote(archive.mediaFiles, names, references));

@@ -20,14 +20,21 @@
 
 namespace apkg {
 
-// What a package may unpack to before it is taken for a zip bomb or for
-// more than the memory holds.
+// What a package may unpack to before it is taken for a zip or zstd bomb or
+// for more than the memory holds, and what its collection may cost to read.
+// A collection is judged by its unpacked size: up to ratioFrom it is taken
+// however well it was compressed (a real deck repacked by a zip tool
+// compresses far beyond the ratio), beyond that only at a ratio a real deck
+// has.
 struct Limits {
-    std::uint64_t entryBytes = std::uint64_t(1) << 30;       // one entry unpacked
+    std::uint64_t entryBytes = std::uint64_t(1) << 30;       // one entry unpacked, and the zstd layer
     std::uint64_t totalBytes = std::uint64_t(8) << 30;       // all entries as declared
     std::uint64_t ratio = 200;                                // unpacked : packed, for large entries
-    std::uint64_t ratioFrom = std::uint64_t(16) << 20;        // "large"
+    std::uint64_t ratioFrom = std::uint64_t(256) << 20;      // "large"
     std::uint64_t mediaIndexBytes = std::uint64_t(16) << 20; // the media list
+    std::uint64_t fieldBytes = std::uint64_t(16) << 20;      // one value the collection holds
+    std::uint64_t tableBytes = std::uint64_t(1) << 30;       // the notes' fields together
+    int readSeconds = 10;                                     // reading the collection with SQLite
 };
 
 struct ReadResult {

@@ -1,5 +1,6 @@
 #include "apkg/CollectionReader.h"
 
+#include "apkg/Archive.h"
 #include "apkg/CollectionSettings.h"
 #include "cards/CardSet.h"
 #include "exchange/Exchange.h"
@@ -13,6 +14,9 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -121,10 +125,51 @@ void noteMappings(const Collection& c, const std::array<int, 5>& fieldOfColumn, 
     }
 }
 
+// What the collection's SQL may run: it comes from a stranger, so the
+// connection is set up as SQLite's guidance for such files says (defensive,
+// the schema not trusted, no views or triggers), no value longer than
+// fieldBytes, and every statement stopped at the deadline.
+struct Deadline {
+    std::chrono::steady_clock::time_point at;
+};
+
+int pastDeadline(void* deadline)
+{
+    return std::chrono::steady_clock::now() > static_cast<const Deadline*>(deadline)->at ? 1 : 0;
+}
+
+void distrust(sqlite3* db, const Limits& limits, Deadline& deadline)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, int(std::min<std::uint64_t>(limits.fieldBytes, INT_MAX)));
+    deadline.at = std::chrono::steady_clock::now() + std::chrono::seconds(limits.readSeconds);
+    sqlite3_progress_handler(db, 1000, pastDeadline, &deadline);
+}
+
+// The tables read must be tables: a view (or anything else by that name)
+// would run the file's own SQL. Empty where they are, else the name of the
+// first that is not and what it is.
+std::optional<std::pair<std::string, std::string>> notATable(sqlite3* db, std::initializer_list<const char*> names)
+{
+    Statement s(db, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type <> 'table'");
+    if (!s)
+        return std::nullopt;
+    for (const char* name : names) {
+        sqlite3_bind_text(s.get(), 1, name, -1, SQLITE_STATIC);
+        if (s.step() == SQLITE_ROW)
+            return std::pair<std::string, std::string>(name, s.text(0));
+        s.reset();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, ReadResult& result,
-                    std::size_t& references)
+bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, const Limits& limits,
+                    ReadResult& result, std::size_t& references)
 {
     const auto damaged = [&](const std::string& what) {
         result.message = "Das Anki-Paket ist beschädigt: " + what;
@@ -146,7 +191,23 @@ bool readCollection(std::string_view database, const std::array<int, 5>& fieldOf
                             sqlite3_int64(database.size()), sqlite3_int64(database.size()),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         return damaged("die Sammlung ist keine SQLite-Datenbank.");
-    const auto dbFault = [&] { return damaged(std::string("die Sammlung ist unlesbar (") + sqlite3_errmsg(db) + ")."); };
+    Deadline deadline;
+    distrust(db, limits, deadline);
+    const auto refused = [&](const std::string& why) {
+        result.message = "Das Anki-Paket wird nicht gelesen: " + why;
+        return false;
+    };
+    const auto dbFault = [&] {
+        switch (sqlite3_errcode(db)) {
+        case SQLITE_INTERRUPT:
+            return refused("das Lesen der Sammlung dauert länger als " + std::to_string(limits.readSeconds)
+                           + " Sekunden.");
+        case SQLITE_TOOBIG:
+            return refused("ein Wert in der Sammlung ist länger als " + megabytes(limits.fieldBytes) + ".");
+        default:
+            return damaged(std::string("die Sammlung ist unlesbar (") + sqlite3_errmsg(db) + ").");
+        }
+    };
 
     Collection c;
     bool newer = false;
@@ -156,6 +217,10 @@ bool readCollection(std::string_view database, const std::array<int, 5>& fieldOf
             return dbFault();
         newer = sqlite3_column_int(s.get(), 0) > 0;
     }
+    if (const auto other = newer ? notATable(db, {"notetypes", "fields", "decks", "cards", "notes"})
+                                 : notATable(db, {"col", "cards", "notes"}))
+        return refused("„" + other->first + "“ ist in der Sammlung keine Tabelle, sondern ein " + other->second
+                       + " (eigenes SQL der Datei wird nicht ausgeführt).");
     if (!(newer ? readNewerSchema(db, c) : readLegacySchema(db, c)))
         return dbFault();
 
@@ -198,6 +263,8 @@ bool readCollection(std::string_view database, const std::array<int, 5>& fieldOf
                                                                       : std::nullopt;
             }
             table.addCard(columns);
+            if (table.text().size() > limits.tableBytes)
+                return refused("die Notizen der Sammlung ergeben mehr als " + megabytes(limits.tableBytes) + ".");
         }
         if (step != SQLITE_DONE)
             return dbFault();

@@ -16,8 +16,11 @@ namespace apkg {
 // The notes of `database` (an SQLite file's bytes, never written to) into
 // result.table, and for each note type with notes a line in result.notes
 // saying which of its fields became which column; references: the media
-// references left out of the fields. False with result.message on a fault.
-bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, ReadResult& result,
-                    std::size_t& references);
+// references left out of the fields. The file is a stranger's: none of its
+// own SQL runs (the tables read must be tables), and values, the notes
+// together and the time taken are capped by `limits`. False with
+// result.message on a fault.
+bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, const Limits& limits,
+                    ReadResult& result, std::size_t& references);
 
 } // namespace apkg

@@ -88,7 +88,7 @@ std::vector<std::string> mediaNames(std::string_view index, std::uint64_t limit)
     std::vector<std::string> names;
     if (index.starts_with(ZstdMagic)) {
         cards::Buffer plain;
-        if (unzstd(index, limit, plain) == Unzstd::Ok)
+        if (unzstd(index, {limit}, plain) == Unzstd::Ok)
             names = protobufMediaNames(plain.view());
         return names;
     }

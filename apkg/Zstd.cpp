@@ -7,13 +7,21 @@
 
 namespace apkg {
 
-Unzstd unzstd(std::string_view in, std::uint64_t limit, cards::Buffer& out)
+Unzstd unzstd(std::string_view in, const ZstdLimits& limits, cards::Buffer& out)
 {
+    const std::uint64_t limit = limits.bytes;
+    // Whether `size` bytes unpacked from `in` make a bomb: large, and far
+    // larger than the frame.
+    const auto bomb = [&](std::uint64_t size) {
+        return limits.ratio && size >= limits.ratioFrom && size / std::max<std::size_t>(in.size(), 1) > limits.ratio;
+    };
     const unsigned long long declared = ZSTD_getFrameContentSize(in.data(), in.size());
     if (declared == ZSTD_CONTENTSIZE_ERROR)
         return Unzstd::Damaged;
     if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared > limit)
         return Unzstd::TooLarge;
+    if (declared != ZSTD_CONTENTSIZE_UNKNOWN && bomb(declared))
+        return Unzstd::Bomb;
     std::unique_ptr<ZSTD_DStream, decltype(&ZSTD_freeDStream)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
     if (!stream)
         return Unzstd::Damaged;
@@ -26,6 +34,8 @@ Unzstd unzstd(std::string_view in, std::uint64_t limit, cards::Buffer& out)
         if (filled == out.size()) {
             if (out.size() >= limit)
                 return Unzstd::TooLarge;
+            if (bomb(out.size()))
+                return Unzstd::Bomb;
             out.resize(std::min<std::uint64_t>(limit, out.size() * 2));
         }
         ZSTD_outBuffer output{out.data(), out.size(), filled};

@@ -39,8 +39,8 @@ public:
                 throw std::bad_alloc();
             bytes_.reserve(std::max(capacity * 2, capacity + FirstReadSize));
         }
-        const std::size_t n =
-            std::fread(bytes_.data() + bytes_.size(), 1, bytes_.capacity() - bytes_.size(), file_);
+        const std::size_t n = std::fread(bytes_.data() + bytes_.size(), 1,
+                                         std::min(bytes_.capacity() - bytes_.size(), step_), file_);
         if (n == 0) {
             failed_ = std::ferror(file_) != 0;
             done_ = true;
@@ -50,10 +50,13 @@ public:
         return true;
     }
     bool failed() const { return failed_; }
+    // Reads no more than n bytes at a time from now on.
+    void stepAtMost(std::size_t n) { step_ = n; }
 
 private:
     FileBytes& bytes_;
     std::FILE* file_;
+    std::size_t step_ = SIZE_MAX;
     bool done_ = false;
     bool failed_ = false;
 };
@@ -132,11 +135,20 @@ public:
         }
     }
 
+    // Reads no further than the first `most` bytes: what lies beyond is
+    // taken as the end of the data, and cutOff() says so.
+    void limitTo(std::size_t most) { limit_ = most; }
+    bool cutOff() const { return cutOff_; }
+
 private:
     // Makes sure there is a byte at pos_; false at the end of the data.
     bool fill()
     {
         while (pos_ >= bytes_.size()) {
+            if (bytes_.size() >= limit_) {
+                cutOff_ = true;
+                return false;
+            }
             if (!source_.more())
                 return false;
         }
@@ -187,6 +199,8 @@ private:
     Source& source_;
     FileBytes& bytes_;
     std::size_t pos_ = 0;
+    std::size_t limit_ = SIZE_MAX;
+    bool cutOff_ = false;
 };
 
 enum class CountKind { Number, NotANumber, Negative, TooLarge, NotWhole };
@@ -295,12 +309,18 @@ ReadResult readCards(Source& source, FileBytes& bytes, std::size_t sizeHint, boo
         return result;
     };
 
+    // A first line is short: a file whose first line goes on past the bytes
+    // of a first read is no card file, and is not read further.
+    source.stepAtMost(FirstReadSize);
+    items.limitTo(FirstReadSize);
     ItemEnd end = items.read(result.header.firstLine);
-    if (end == ItemEnd::NoItem)
+    source.stepAtMost(SIZE_MAX);
+    items.limitTo(SIZE_MAX);
+    if (end == ItemEnd::NoItem && !items.cutOff())
         return fail("Die Datei ist leer.");
     if (source.failed())
         return fail(ReadErrorMessage);
-    if (end != ItemEnd::Ok || result.header.firstLine != FirstLine) {
+    if (items.cutOff() || end != ItemEnd::Ok || result.header.firstLine != FirstLine) {
         result.status = ReadStatus::InvalidFirstLine;
         result.message = "Keine gültige Sprach- oder Datenlerndatei: die erste Zeile ist nicht "
                          "„Tovaleksystem V.3“.";

@@ -13,9 +13,9 @@ namespace exchange {
 
 namespace {
 
-// The pronunciations of cards [begin, end) back from IPA to keys, the ones
-// the head names as they were typed while the IPA is unchanged; one typed
-// as keys already stays. Signs no key draws are given by card.
+// The pronunciations of cards [begin, end) back from IPA to keys: the ones
+// the head names as they were typed while the IPA is unchanged; else one
+// typed as keys already, or of plain letters, stays. Signs no key draws are given by card.
 KeysBack keysBack(std::vector<cards::Card>& cards, std::size_t begin, std::size_t end, const Head& head)
 {
     const std::vector<Head::KeyLine>& keys = head.keys;
@@ -31,24 +31,32 @@ KeysBack keysBack(std::vector<cards::Card>& cards, std::size_t begin, std::size_
         cards::Text& pronunciation = cards[i].phonetic;
         if (pronunciation.empty())
             continue;
-        if (pronunciation.heldAsBytes()) {
+        // The keys the head names for the card come first: IPA of plain
+        // letters ("gry") may have been typed otherwise ("grü").
+        while (nextKeys != keys.end() && nextKeys->card < i + 1)
+            ++nextKeys;
+        const bool named = nextKeys != keys.end() && nextKeys->card == i + 1;
+        if (!named && pronunciation.heldAsBytes()) {
             const std::string_view b = pronunciation.cp1252();
             if (std::all_of(b.begin(), b.end(), [&plainByte](char c) { return plainByte[static_cast<unsigned char>(c)]; }))
                 continue; // plain letters: the same either way
         }
         text.resize(pronunciation.size()); // one buffer for all, used again
         pronunciation.copyTo(text.data());
-        if (typedAsKeys(text))
-            continue;
-        while (nextKeys != keys.end() && nextKeys->card < i + 1)
-            ++nextKeys;
-        if (nextKeys != keys.end() && nextKeys->card == i + 1) {
+        if (named) {
             const std::u16string_view typed = head.keysOf(*nextKeys);
             if (keysGiveIpa(typed, text)) {
                 pronunciation = cards::Text(typed);
                 back.mayQuote = back.mayQuote || typed.find(u'"') != std::u16string_view::npos;
                 continue;
             }
+        }
+        if (typedAsKeys(text))
+            continue;
+        if (named && pronunciation.heldAsBytes()) {
+            const std::string_view b = pronunciation.cp1252();
+            if (std::all_of(b.begin(), b.end(), [&plainByte](char c) { return plainByte[static_cast<unsigned char>(c)]; }))
+                continue;
         }
         std::u16string unknown;
         std::u16string keysOf = ipaToKeys(text, &unknown);

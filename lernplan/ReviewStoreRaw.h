@@ -1,7 +1,8 @@
 #pragma once
 // SQLite's own handle of the store's connection, for the work Qt SQL would
-// make slow: a set's card rows in one read (ReviewStoreRaw.cpp) and a review
-// log brought in from Anki (ReviewImport.cpp).
+// make slow: a set's card rows in one read (ReviewStoreRaw.cpp), the sync
+// folder's merge (SyncMerge.cpp) and a review log brought in from Anki
+// (ReviewImport.cpp), on the same handle the check at open allowed.
 
 #include <QSqlDatabase>
 #include <QString>

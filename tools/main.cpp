@@ -23,9 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +36,13 @@ cards::CardSet& theSet()
 {
     static cards::CardSet* set = new cards::CardSet;
     return *set;
+}
+
+// The file a command reads, for a message that has no other place to name it.
+std::string& inputInUse()
+{
+    static std::string name;
+    return name;
 }
 
 constexpr int ExitOk = 0;
@@ -66,10 +71,15 @@ const char* const Usage =
     "      Anki-Paket (.apkg): die ersten Felder des Notiztyps werden die Felder der Karte,\n"
     "      HTML wird Text, Medien werden genannt und übergangen; Wiederholungen und fällige\n"
     "      Tage des Pakets kommen in den Lernplan der neuen Kartei (der dafür eingeschaltet wird)\n"
-    "  cardtool lernplan DATEI | --replay PROTOKOLL\n"
+    "  cardtool lernplan DATEI | --replay PROTOKOLL | --protokoll DATEI\n"
     "      neue, heute und an den nächsten 7 Tagen fällige Karten des Lernplans der Kartei;\n"
     "      --replay: rechnet ein Protokoll (Karte, Datum JJJJ-MM-TT, Note 1 oder 3; Tabulatoren)\n"
-    "      durch und gibt je Wiederholung Stabilität, Schwierigkeit und Abstand in Tagen aus\n"
+    "      durch und gibt je Wiederholung Stabilität, Schwierigkeit und Abstand in Tagen aus;\n"
+    "      --protokoll: die Wiederholungen der Kartei von allen Rechnern (Karte, Zeit in UTC, Note)\n"
+    "  cardtool lernplan --abgleich ORDNER [--name NAME]\n"
+    "      hält den Lernplan über ORDNER mit anderen Rechnern im Gleichschritt (ein Ordner, den\n"
+    "      Syncthing, Nextcloud oder ein Netzlaufwerk abgleicht); \"-\" schaltet das aus;\n"
+    "      --name: wie dieser Rechner bei den anderen heißt\n"
     "  cardtool --version\n"
     "\n"
     "--date TEXT  Datum für die Kopfdaten (sonst: beim Import das der Tabelle, sonst heute,\n"
@@ -220,10 +230,18 @@ int dump(const std::string& path, bool headerOnly)
     return ExitOk;
 }
 
-// Why a path cannot be read as an input file, or empty when it can. A folder
-// answers seekg/tellg with the largest size there is, so it is turned away
-// before anything is read.
-std::string inputProblem(const std::string& path)
+// An input file, opened once: a named pipe gives its bytes to the first
+// reader only. A regular file is mapped, so a large table is not copied once
+// more; anything else is read as it comes.
+struct Input {
+    QFile file;
+    QByteArray read;
+    std::string_view bytes;
+};
+
+// Opens and reads the input; why it cannot be read, or empty when it can. A
+// folder is turned away before it is opened.
+std::string readInput(const std::string& path, Input& input)
 {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
@@ -231,38 +249,25 @@ std::string inputProblem(const std::string& path)
         return "Die Datei kann nicht gelesen werden: es gibt sie nicht.";
     if (std::filesystem::is_directory(status))
         return "Die Datei kann nicht gelesen werden: das ist ein Ordner.";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    input.file.setFileName(QString::fromLocal8Bit(path.data(), qsizetype(path.size())));
+    if (!input.file.open(QIODevice::ReadOnly))
         return "Die Datei kann nicht gelesen werden.";
-    return {};
-}
-
-bool readWholeFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    // Read in one piece where the size is known; a pipe is read as it comes.
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = regular ? std::streamoff(in.tellg()) : -1;
-    in.seekg(0, std::ios::beg);
-    if (size > 0 && in) {
-        bytes.resize(std::size_t(size));
-        in.read(bytes.data(), size);
-        if (in.gcount() == size && in.peek() == std::char_traits<char>::eof())
-            return true;
-        in.clear();
-        in.seekg(0, std::ios::beg);
+    if (std::filesystem::is_regular_file(status) && input.file.size() > 0) {
+        if (const uchar* mapped = input.file.map(0, input.file.size())) {
+            input.bytes = std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(input.file.size()));
+            return {};
+        }
     }
-    in.clear();
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return false;
-    bytes = std::move(buffer).str();
-    return true;
+    for (;;) {
+        const QByteArray piece = input.file.read(qint64(1) << 20);
+        if (piece.isEmpty())
+            break;
+        input.read += piece;
+    }
+    if (input.file.error() != QFileDevice::NoError)
+        return "Die Datei kann nicht gelesen werden.";
+    input.bytes = std::string_view(input.read.constData(), std::size_t(input.read.size()));
+    return {};
 }
 
 // Qt takes file names as UTF-8; any other name would be saved elsewhere.
@@ -357,8 +362,11 @@ static int run(int argc, char** argv)
             return failure("stdout", "Ausgabe fehlgeschlagen.");
         return ExitOk;
     }
-    if (command == "lernplan")
+    if (command == "lernplan") {
+        if (argc > 2)
+            inputInUse() = argv[argc - 1];
         return lernplanCommand(argc, argv);
+    }
     const bool known = command == "check" || command == "dump" || command == "build" || command == "copy"
                        || command == "export" || command == "import";
     if (!known)
@@ -373,6 +381,7 @@ static int run(int argc, char** argv)
     const std::size_t wanted = writes ? 2 : 1;
     if (args.positional.size() != wanted)
         return usageError(command + " braucht " + (wanted == 1 ? "eine Datei" : "zwei Dateien"));
+    inputInUse() = args.positional[0];
 
     if (command == "check") {
         cardfiles::Result result;
@@ -408,16 +417,9 @@ static int run(int argc, char** argv)
     }
     if (command == "import") {
         const std::string& source = args.positional[0];
-        if (const std::string problem = inputProblem(source); !problem.empty())
+        Input in;
+        if (const std::string problem = readInput(source, in); !problem.empty())
             return failure(source, problem);
-        // Mapped where it can be, so a large table is not copied once more.
-        QFile file(QString::fromLocal8Bit(source.data(), qsizetype(source.size())));
-        const uchar* mapped = nullptr;
-        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
-            mapped = file.map(0, file.size());
-        std::string bytes;
-        if (!mapped && !readWholeFile(source, bytes))
-            return failure(source, "Die Datei kann nicht gelesen werden.");
         exchange::ImportOptions options;
         options.headerRow = args.headerRow;
         // A table that names no title gives the set its file's name.
@@ -429,8 +431,7 @@ static int run(int argc, char** argv)
                 return usageError("--ersatz braucht ein Zeichen, das eine Kartendatei fassen kann");
             options.standIn = sign.at(0).unicode();
         }
-        std::string_view input =
-            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())) : bytes;
+        std::string_view input = in.bytes;
         std::array<int, 5> fieldOfColumn = apkg::FirstFields;
         if (args.fields && !parseFields(*args.fields, fieldOfColumn))
             return usageError("--felder braucht bis zu fünf Feldnummern mit Kommas, etwa 2,1");
@@ -464,12 +465,10 @@ static int run(int argc, char** argv)
     }
     if (command == "build") {
         const std::string& source = args.positional[0];
-        if (const std::string problem = inputProblem(source); !problem.empty())
+        Input in;
+        if (const std::string problem = readInput(source, in); !problem.empty())
             return failure(source, problem);
-        std::string bytes;
-        if (!readWholeFile(source, bytes))
-            return failure(source, "Die Datei kann nicht gelesen werden.");
-        if (!cardtool::setFromJson(bytes, set, problem))
+        if (!cardtool::setFromJson(in.bytes, set, problem))
             return failure(source, problem);
     } else {
         cardfiles::Result result;
@@ -485,6 +484,10 @@ int main(int argc, char** argv)
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        return failure("cardtool", "Zu wenig Speicher für diese Datei.");
+        if (inputInUse().empty()) {
+            std::fputs("cardtool: Zu wenig Speicher.\n", stderr);
+            return ExitFailed;
+        }
+        return failure(inputInUse(), "Zu wenig Speicher für diese Datei.");
     }
 }

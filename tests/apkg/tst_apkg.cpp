@@ -147,6 +147,64 @@ QByteArray newerPackage()
                   {"media", QByteArray()}});
 }
 
+// A zstd frame of `size` zero bytes after the 100 bytes of an SQLite
+// header, made in steps (the zeros are never held whole); with `declared`,
+// the frame names its size.
+QByteArray zstdZeros(std::uint64_t size, bool declared)
+{
+    ZSTD_CCtx* cctx = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 1);
+    if (declared)
+        ZSTD_CCtx_setPledgedSrcSize(cctx, size);
+    const QByteArray head = legacyCollection("x").left(100);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out;
+    QByteArray chunk(qsizetype(ZSTD_CStreamOutSize()), '\0');
+    for (std::uint64_t done = 0; done < size;) {
+        const QByteArray& piece = done == 0 ? head : zeros;
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(std::uint64_t(piece.size()), size - done));
+        done += n;
+        ZSTD_inBuffer in{piece.constData(), n, 0};
+        const ZSTD_EndDirective mode = done == size ? ZSTD_e_end : ZSTD_e_continue;
+        for (bool finished = false; !finished;) {
+            ZSTD_outBuffer o{chunk.data(), std::size_t(chunk.size()), 0};
+            const std::size_t left = ZSTD_compressStream2(cctx, &o, &in, mode);
+            out += chunk.left(qsizetype(o.pos));
+            finished = mode == ZSTD_e_end ? left == 0 : in.pos == in.size;
+        }
+    }
+    ZSTD_freeCCtx(cctx);
+    return out;
+}
+
+// A legacy collection whose notes are no table but a view of the file's
+// own SQL.
+QByteArray collectionWithNotesView(const QByteArray& select)
+{
+    return database(
+        "CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null, scm integer not null,"
+        " ver integer not null, dty integer not null, usn integer not null, ls integer not null, conf text not null,"
+        " models text not null, decks text not null, dconf text not null, tags text not null);"
+        "CREATE TABLE cards (id integer primary key, nid integer, did integer, ord integer);"
+        "INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', '{}', '{}', '{}', '{}');"
+        "CREATE VIEW notes AS " + select + ";");
+}
+
+// A legacy collection of n notes (made by SQLite itself), each with a front of
+// `front` bytes.
+QByteArray collectionOfNotes(int n, int front)
+{
+    return database(
+        "CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null, scm integer not null,"
+        " ver integer not null, dty integer not null, usn integer not null, ls integer not null, conf text not null,"
+        " models text not null, decks text not null, dconf text not null, tags text not null);"
+        + NotesAndCards +
+        "INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', '{}', '{}', '{}', '{}');"
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + QByteArray::number(n) + ")"
+        " INSERT INTO notes SELECT i, 'g' || i, 77, 0, 0, '', 'Wort ' || i || substr(hex(zeroblob("
+        + QByteArray::number(front) + ")), 1, " + QByteArray::number(front) + ") || char(31) || 'word', '', 0, 0, '' FROM k;");
+}
+
 QByteArray sample()
 {
     return Folder::get(QStringLiteral(VOKABEL_SOURCE_DIR "/samples/Englisch01.vkd"));
@@ -206,6 +264,11 @@ private slots:
     void faultsNameTheCard();
     void packageAroundTheCollection_data();
     void packageAroundTheCollection();
+    void hostilePackages_data();
+    void hostilePackages();
+    void repackedExportIsRead();
+    void collectionLimits_data();
+    void collectionLimits();
     void manyNotes_data();
     void manyNotes();
     void collectionOutgrowsItsRoom_data();
@@ -354,8 +417,6 @@ void TestApkg::damaged_data()
                                   << QByteArray("einen Pfad außerhalb seines Ordners");
     QTest::newRow("absolute path") << zipOf({{"/etc/passwd", "x"}, {"collection.anki2", legacyCollection("x")}})
                                    << QByteArray("einen Pfad außerhalb seines Ordners");
-    QTest::newRow("zip bomb") << zipOf({{"collection.anki2", QByteArray(64 << 20, '\0')}})
-                              << QByteArray("mehr als 200-mal größer (eine ZIP-Bombe)");
     QTest::newRow("no SQLite") << zipOf({{"collection.anki2", QByteArray(4096, 'x')}})
                                << QByteArray("die Sammlung ist keine SQLite-Datenbank");
     QTest::newRow("SQLite cut short") << zipOf({{"collection.anki2", legacyCollection("x").left(5000)}})
@@ -475,6 +536,119 @@ void TestApkg::packageAroundTheCollection()
     QVERIFY(entry("collection.anki2") == collection);
     QCOMPARE(entry("media"), QByteArray("{}"));
     zip_discard(zip);
+}
+
+// A package from a stranger runs none of its own SQL and cannot make the
+// import unpack, read or wait without end: each is refused with a message
+// that says why, and nothing is written.
+void TestApkg::hostilePackages_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray view = "„notes“ ist in der Sammlung keine Tabelle, sondern ein view";
+    QTest::newRow("notes a view running SQL")
+        << zipOf({{"collection.anki2", collectionWithNotesView("SELECT 1 AS id, 77 AS mid, 'SQL ran: ' || sqlite_version() AS flds")}})
+        << view;
+    QTest::newRow("notes a recursive view without end")
+        << zipOf({{"collection.anki2",
+                   collectionWithNotesView("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) "
+                                           "SELECT i AS id, 77 AS mid, 'x' AS flds FROM r")}})
+        << view;
+    QTest::newRow("notes a view of 900 MB fields")
+        << zipOf({{"collection.anki2", collectionWithNotesView("SELECT 1 AS id, 77 AS mid, 'x' || zeroblob(900000000) AS flds")}})
+        << view;
+    QTest::newRow("collection.anki21b: zstd of 300 MiB, size declared")
+        << zipOf({{"collection.anki21b", zstdZeros(std::uint64_t(300) << 20, true)}})
+        << QByteArray("die Sammlung würde beim Entpacken mehr als 200-mal größer (eine zstd-Bombe)");
+    QTest::newRow("collection.anki21b: zstd of 300 MiB, size not declared")
+        << zipOf({{"collection.anki21b", zstdZeros(std::uint64_t(300) << 20, false)}})
+        << QByteArray("die Sammlung würde beim Entpacken mehr als 200-mal größer (eine zstd-Bombe)");
+}
+
+void TestApkg::hostilePackages()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(QByteArray, message);
+    Folder folder;
+    const Run run = cardtool({"import", folder.put("deck.apkg", package), folder.path("out.vkd")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("cardtool: " + QFile::encodeName(folder.path("deck.apkg"))
+                              + ": Das Anki-Paket wird nicht gelesen: " + message),
+             run.err.constData());
+    QVERIFY(!QFile::exists(folder.path("out.vkd")));
+}
+
+// Our own export of a set with long fields, deflated again as any zip tool
+// would: far beyond the ratio of a bomb, but small unpacked, so it is read.
+void TestApkg::repackedExportIsRead()
+{
+    cards::CardSet set;
+    set.resize(300);
+    set.title = u"Lange Felder";
+    for (int i = 1; i <= 300; ++i) {
+        cards::Card& card = set.cards[std::size_t(i)];
+        card.germanWord = QString("Wort %1").arg(i).toStdU16String();
+        card.foreignWord = QString("word %1").arg(i).toStdU16String();
+        card.germanText = QString("Ein langer Beispielsatz für Karte %1. ").arg(i).repeated(1500).toStdU16String();
+        card.foreignText = card.germanText;
+    }
+    const apkg::WriteResult written = apkg::writePackage(set);
+    QVERIFY2(written.ok, written.message.c_str());
+    zip_source_t* source = zip_source_buffer_create(written.bytes.constData(), zip_uint64_t(written.bytes.size()), 0, nullptr);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, nullptr);
+    QVERIFY(zip);
+    zip_stat_t stat;
+    QCOMPARE(zip_stat(zip, "collection.anki2", 0, &stat), 0);
+    QByteArray collection(qsizetype(stat.size), '\0');
+    zip_file_t* file = zip_fopen(zip, "collection.anki2", 0);
+    QCOMPARE(zip_fread(file, collection.data(), stat.size), zip_int64_t(stat.size));
+    zip_fclose(file);
+    zip_discard(zip);
+    const QByteArray repacked = zipOf({{"collection.anki2", collection}, {"media", "{}"}});
+    QVERIFY(repacked.size() * 200 < collection.size()); // what the zip layer once took for a bomb
+    QCOMPARE(readBack(repacked), fileOf(set));
+}
+
+// What reading a collection may cost, each cap met with a message that names it.
+void TestApkg::collectionLimits_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QByteArray>("limit");
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray notes = zipOf({{"collection.anki2", collectionOfNotes(3000, 200)}});
+    QTest::newRow("within every cap") << notes << QByteArray() << QByteArray();
+    QTest::newRow("a deadline passed") << notes << QByteArray("readSeconds")
+                                       << QByteArray("Das Anki-Paket wird nicht gelesen: das Lesen der Sammlung dauert länger als 0 Sekunden.");
+    QTest::newRow("a value too long") << notes << QByteArray("fieldBytes")
+                                      << QByteArray("Das Anki-Paket wird nicht gelesen: ein Wert in der Sammlung ist länger als 100 Bytes.");
+    QTest::newRow("the notes too long together") << notes << QByteArray("tableBytes")
+                                                 << QByteArray("Das Anki-Paket wird nicht gelesen: die Notizen der Sammlung ergeben mehr als 100000 Bytes.");
+    QTest::newRow("a zip bomb beyond where the ratio counts")
+        << zipOf({{"collection.anki2", QByteArray(64 << 20, '\0')}}) << QByteArray("ratioFrom")
+        << QByteArray("Das Anki-Paket wird nicht gelesen: es würde beim Auspacken mehr als 200-mal größer (eine ZIP-Bombe).");
+    QTest::newRow("a zstd bomb beyond where the ratio counts")
+        << zipOf({{"collection.anki21b", zstdZeros(std::uint64_t(64) << 20, false)}}) << QByteArray("ratioFrom")
+        << QByteArray("Das Anki-Paket wird nicht gelesen: die Sammlung würde beim Entpacken mehr als 200-mal größer (eine zstd-Bombe).");
+}
+
+void TestApkg::collectionLimits()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(QByteArray, limit);
+    QFETCH(QByteArray, message);
+    apkg::Limits limits;
+    if (limit == "readSeconds")
+        limits.readSeconds = 0;
+    else if (limit == "fieldBytes")
+        limits.fieldBytes = 100;
+    else if (limit == "tableBytes")
+        limits.tableBytes = 100000;
+    else if (limit == "ratioFrom")
+        limits.ratioFrom = std::uint64_t(16) << 20;
+    const apkg::ReadResult read = apkg::readPackage(std::string_view(package.constData(), std::size_t(package.size())),
+                                                    apkg::FirstFields, limits);
+    QCOMPARE(read.ok, message.isEmpty());
+    QCOMPARE(QByteArray::fromStdString(read.message), message);
 }
 
 // Sets of more notes than a batch holds, and of more batches than are made

@@ -161,6 +161,12 @@ void TestCardReader::firstLine_data()
     QTest::newRow("empty first line") << QByteArray("\r\n") << false;
     QTest::newRow("semicolon") << QByteArray("Tovaleksystem V.3;\r\n") << false;
     QTest::newRow("quote never closed") << QByteArray("\"Tovaleksystem V.3\r\n") << false;
+    // A first line longer than the first read (64 KiB) is none, whatever it holds.
+    QTest::newRow("zeros past the first read") << QByteArray(70000, '\0') + "\r\n" << false;
+    QTest::newRow("blanks past the first read") << QByteArray(70000, ' ') + "\"Tovaleksystem V.3\"\r\n" << false;
+    QTest::newRow("junk after the quote past the first read")
+        << "\"Tovaleksystem V.3\"" + QByteArray(70000, 'x') + "\r\n" << false;
+    QTest::newRow("quote not closed in the first read") << "\"Tovaleksystem V.3" + QByteArray(70000, 'x') << false;
 }
 
 void TestCardReader::firstLine()

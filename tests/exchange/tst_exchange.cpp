@@ -602,6 +602,34 @@ private slots:
                  int(note.contains(QString::fromUtf8("Anführungszeichen"))));
     }
 
+    // Keys whose IPA is plain letters ("grü" draws "gry") come back as they
+    // were typed: the head's key line is consulted before the letters are
+    // taken as they stand.
+    void keysComeBackAsTyped_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("IPA of plain letters") << QString::fromUtf8("grü");
+        QTest::newRow("plain letters") << QString("gry");
+        QTest::newRow("IPA with signs") << QString::fromUtf8("'meZö");
+        QTest::newRow("typed as keys") << QString("ha7s");
+    }
+
+    void keysComeBackAsTyped()
+    {
+        QFETCH(QString, keys);
+        cards::CardSet set;
+        set.resize(2);
+        set.cards[1].germanWord = u"erste";
+        set.cards[1].phonetic = keys.toStdU16String();
+        set.cards[2].germanWord = u"zweite";
+        set.cards[2].phonetic = u"gry";
+        const exchange::Table table = exchange::exportTable(set);
+        exchange::ImportResult back = exchange::importTable(table.view());
+        QVERIFY2(back.ok, back.message.c_str());
+        QCOMPARE(qs(back.set.cards[1].phonetic), keys);
+        QCOMPARE(qs(back.set.cards[2].phonetic), QString("gry"));
+    }
+
     // The table's own date goes with the set.
     void importTakesTheTablesDate()
     {
