@@ -85,11 +85,17 @@ WriteResult writePackage(const cards::CardSet& set)
     return detail::writePackage(set, 0, builds);
 }
 
+WriteResult writePackage(const cards::CardSet& set, const std::vector<NoteProgress>& progress)
+{
+    int builds = 0;
+    return detail::writePackage(set, 0, builds, &progress);
+}
+
 namespace detail {
 
-WriteResult writePackage(const cards::CardSet& set, std::size_t firstRoom, int& builds)
+WriteResult writePackage(const cards::CardSet& set, std::size_t firstRoom, int& builds,
+                         const std::vector<NoteProgress>* progress)
 {
-
     WriteResult result;
     const auto fail = [&](const std::string& what) {
         result.message = "Das Anki-Paket kann nicht gebaut werden: " + what;
@@ -102,7 +108,7 @@ WriteResult writePackage(const cards::CardSet& set, std::size_t firstRoom, int& 
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const std::string title = cards::toUtf8(set.title);
-    const CollectionInput input{set, deckName, title, now};
+    const CollectionInput input{set, deckName, title, now, progress};
 
     // The collection's file lives in one buffer SQLite writes its pages into,
     // and libzip stores it from there. Room for three bytes a letter is more
@@ -116,6 +122,9 @@ WriteResult writePackage(const cards::CardSet& set, std::size_t firstRoom, int& 
     for (std::size_t i = 1; i <= exchange::exportedCardCount(set); ++i)
         for (cards::Field f : exchange::ColumnOrder)
             texts += cards::field(set.cards[i], f).size();
+    if (progress)
+        for (const NoteProgress& p : *progress)
+            texts += p.reviews.size() * 16 + p.guid.size() + p.tags.size();
     std::size_t room = firstRoom ? firstRoom : texts * 3 + (std::size_t(4) << 20);
     for (int attempt = 0;; ++attempt, room *= 2) {
         ++builds;

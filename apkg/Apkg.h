@@ -7,6 +7,7 @@
 // puts the fields the exchange library gives for each card in notes of our
 // own note type.
 
+#include "apkg/Schedule.h"
 #include "cards/CardSet.h"
 
 #include <QByteArray>
@@ -41,6 +42,7 @@ struct ReadResult {
     std::string message;            // German, UTF-8, when not ok
     std::vector<std::string> notes; // German: media skipped, note types, ...
     std::string table;              // the cards as a table for exchange::importTable
+    Progress progress;              // GUIDs, tags, scheduling and review log, by note
 };
 
 // fieldOfColumn: for each column in exchange::ColumnOrder the note field
@@ -58,6 +60,9 @@ struct WriteResult {
 // A legacy (schema 11) collection Anki imports with a double click: note type
 // "Vokabelsuite" with five fields, one deck named like the set.
 WriteResult writePackage(const cards::CardSet& set);
+// With the learning progress of the set's exported cards, one for each in
+// their order: their GUIDs, tags, scheduling and reviews.
+WriteResult writePackage(const cards::CardSet& set, const std::vector<NoteProgress>& progress);
 
 namespace detail {
 
@@ -65,7 +70,8 @@ namespace detail {
 // texts) and the number of times it was built counted: a collection that
 // outgrows its room is built again with twice as much. Given out for the
 // tests.
-WriteResult writePackage(const cards::CardSet& set, std::size_t firstRoom, int& builds);
+WriteResult writePackage(const cards::CardSet& set, std::size_t firstRoom, int& builds,
+                         const std::vector<NoteProgress>* progress = nullptr);
 
 // The package of a collection that lies `size` bytes at `at` in `pages`;
 // with inPlace, libzip writes it around the collection there (pages is

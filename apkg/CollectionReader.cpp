@@ -269,6 +269,10 @@ bool readCollection(std::string_view database, const std::array<int, 5>& fieldOf
         if (step != SQLITE_DONE)
             return dbFault();
     }
+    if (!readProgress(db, result.progress)) {
+        result.message = "Das Anki-Paket hat mehr als " + std::to_string(MostReviews) + " Wiederholungen.";
+        return false;
+    }
     result.table = std::move(table.text());
     references = table.mediaReferences();
     noteMappings(c, fieldOfColumn, result.notes);

@@ -5,12 +5,14 @@
 // head (for the way back) under a key of the settings Anki keeps but does
 // not show.
 
+#include "apkg/Schedule.h"
 #include "cards/CardSet.h"
 
 #include <QtGlobal>
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace apkg {
 
@@ -25,6 +27,7 @@ struct CollectionInput {
     const std::string& deckName;
     const std::string& title;
     qint64 now;
+    const std::vector<NoteProgress>* progress = nullptr; // by exported card; none: all new
 };
 
 // conf, models, decks and dconf of `col`; keyLines: the key lines of all cards.

@@ -1,6 +1,7 @@
 #include "apkg/CollectionWriter.h"
 
 #include "apkg/NoteBatches.h"
+#include "apkg/Schedule.h"
 #include "sqlitewrap/Sqlite.h"
 
 #include <algorithm>
@@ -101,6 +102,11 @@ int buildCollection(sqlite3* db, const CollectionInput& in)
         sqlite3_bind_int64(cards.get(), 3, now);
         if (cards.step() != SQLITE_DONE)
             return failed();
+    }
+    if (in.progress) {
+        const int code = writeProgress(db, now, now / 1000 / 86400 * 86400, *in.progress);
+        if (code != SQLITE_OK)
+            return code;
     }
     // The settings, made beside the cards' insert.
     {

@@ -6,7 +6,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+namespace apkg {
+struct Progress;
+}
 
 namespace editor {
 
@@ -37,6 +42,10 @@ struct EditorState {
     QString specialChars;
     QString wordFont = QStringLiteral("Arial");
     QString phoneticFont = QStringLiteral("Lautschrift Tarmelos 2");
+
+    // The learning progress of a deck package imported and not yet saved:
+    // the first save brings it into the plan of the set (as cardtool import).
+    std::shared_ptr<const apkg::Progress> importedProgress;
 
     // Kept by the open and save dialogs between showings.
     QString fullFilePath;

@@ -4,6 +4,7 @@
 
 #include "apkg/Apkg.h"
 #include "apkg/ImportKind.h"
+#include "apkg/PlanProgress.h"
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/QtCardText.h"
 #include "editor/EditorCommands.h"
@@ -45,17 +46,21 @@ exchange::ImportResult failed(const QString& message)
 }
 
 // A deck package or a table, as apkg::inputKind tells them apart.
-exchange::ImportResult readImport(const QString& path, const exchange::ImportOptions& options)
+exchange::ImportResult readImport(const QString& path, const exchange::ImportOptions& options,
+                                  std::shared_ptr<const apkg::Progress>& progress)
 {
+    progress.reset();
     const std::optional<QByteArray> bytes = platform::readWholeFile(path);
     if (!bytes)
         return failed(QStringLiteral("Die Datei kann nicht gelesen werden."));
     const std::string_view view(bytes->constData(), std::size_t(bytes->size()));
     if (apkg::inputKind(QFileInfo(path).fileName().toStdString(), view) == apkg::InputKind::Package) {
         // A deck package becomes the table the importer reads, as in cardtool.
-        const apkg::ReadResult package = apkg::readPackage(view);
+        apkg::ReadResult package = apkg::readPackage(view);
         if (!package.ok)
             return failed(QString::fromStdString(package.message));
+        if (apkg::hasProgress(package.progress))
+            progress = std::make_shared<const apkg::Progress>(std::move(package.progress));
         exchange::ImportResult imported = exchange::importTable(package.table, options);
         imported.notes.insert(imported.notes.begin(), package.notes.begin(), package.notes.end());
         return imported;
@@ -85,7 +90,8 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
     const QFileInfo file(path);
     exchange::ImportOptions options;
     options.title = nameBeforeExtension(file.fileName()).toStdU16String();
-    exchange::ImportResult result = readImport(path, options);
+    std::shared_ptr<const apkg::Progress> progress;
+    exchange::ImportResult result = readImport(path, options, progress);
     if (!result.ok && result.unencodable) {
         // The editor cannot keep them either; the user may take the stand-ins
         // a save offers (the letter without its accent, a look-alike, "?").
@@ -97,7 +103,7 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
                 taken.append({character, standIn});
             return standIn.toStdU16String();
         };
-        exchange::ImportResult replaced = readImport(path, options);
+        exchange::ImportResult replaced = readImport(path, options, progress);
         QStringList pairs;
         for (const auto& [character, standIn] : taken)
             pairs << QStringLiteral("„%1“ → „%2“").arg(character, standIn);
@@ -121,6 +127,7 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
         ask(firstLines(notes), platform::MsgButtons::Ok, platform::MsgIcon::Information, QStringLiteral("Import"), 1);
     }
     state.set = std::move(result.set);
+    state.importedProgress = std::move(progress);
     if (result.date)
         state.set.date = *result.date;
     state.fullFilePath = QDir::toNativeSeparators(file.absoluteFilePath());

@@ -44,6 +44,7 @@ void applyLoadedFonts(EditorState& state, EditorView& editorWindow)
 // What the open button does once the set is read.
 void takeLoadedSet(EditorState& state, EditorView& editorWindow)
 {
+    state.importedProgress.reset();
     state.infoText = cardfiles::toQString(state.set.language);
     state.setLoaded = true;
     state.unsavedChanges = false;

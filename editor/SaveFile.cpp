@@ -1,5 +1,6 @@
 #include "editor/SaveFile.h"
 
+#include "apkg/PlanProgress.h"
 #include "cardfiles/CardFiles.h"
 #include "cardfiles/QtCardText.h"
 #include "editor/SaveBack.h"
@@ -9,6 +10,8 @@
 #include "platform/System.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 namespace editor {
 
@@ -157,6 +160,12 @@ void SaveFile::save()
         m_state.setLoaded = true;
         m_state.unsavedChanges = false;
         rememberSavedFile(m_state, m_state.fullFilePath);
+        if (const auto progress = std::exchange(m_state.importedProgress, nullptr)) {
+            // The imported deck's reviews go into the plan of the set now saved.
+            const apkg::ProgressIn in = apkg::importProgress(*progress, m_state.set, m_state.fullFilePath);
+            m_view.ask(in.message, platform::MsgButtons::Ok,
+                       in.ok ? platform::MsgIcon::Information : platform::MsgIcon::Exclamation, QString(), 1);
+        }
     } else if (r.status == cardfiles::Status::Failed) {
         m_view.ask(r.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QString(), 1);
     }

@@ -149,6 +149,7 @@ private:
     // The sync folder keeps its own tables in this database and reads and
     // writes the review log inside the store's transactions.
     friend class SyncFolder;
+    friend class ReviewImport; // reviews from another program, ReviewImport.cpp
 
     ReviewStore(QString connection, QString path, const Parameters& parameters);
     struct Queries;

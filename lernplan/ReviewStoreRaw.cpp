@@ -9,9 +9,6 @@
 
 namespace lernplan {
 
-namespace {
-
-// The handle of the connection, when Qt's driver hands out a sqlite3 one.
 sqlite3* rawHandle(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -19,6 +16,8 @@ sqlite3* rawHandle(const QSqlDatabase& db)
                ? *static_cast<sqlite3* const*>(handle.constData())
                : nullptr;
 }
+
+namespace {
 
 void probeFunction(sqlite3_context* context, int, sqlite3_value**)
 {

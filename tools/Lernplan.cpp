@@ -1,6 +1,7 @@
 #include "tools/Lernplan.h"
 
 #include "cardfiles/CardFiles.h"
+#include "lernplan/ReviewImport.h"
 #include "lernplan/Session.h"
 #include "lernplan/SyncFolder.h"
 #include "tools/Optimieren.h"
@@ -72,6 +73,7 @@ int showPlan(const QString& path)
     const std::vector<lernplan::CardKey> keys = lernplan::keysOf(set);
     const std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
     lernplan::CardStates states;
+    std::unordered_set<lernplan::CardKey> suspended; // as Anki's overview, counted nowhere
     // Without a database there is no progress to show; the command does not make one.
     const QString folder = lernplan::ReviewStore::defaultFolder();
     const QFileInfo plan(QDir(folder).filePath(lernplan::ReviewStore::fileName()));
@@ -85,13 +87,19 @@ int showPlan(const QString& path)
         if (!known)
             return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
         states = std::move(known->states);
+        const auto notes = lernplan::ReviewImport::ankiNotes(*opened.store, known->id);
+        if (!notes)
+            return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
+        for (const auto& [key, note] : *notes)
+            if (note.suspended)
+                suspended.insert(key);
     }
     const QDate today = QDate::currentDate();
     int fresh = 0;
     std::vector<int> due(DaysAhead + 1, 0);
     std::unordered_set<lernplan::CardKey> seen;
     for (lernplan::CardKey key : cards) {
-        if (!seen.insert(key).second)
+        if (!seen.insert(key).second || suspended.count(key))
             continue; // one card for the plan
         const auto found = states.find(key);
         if (found == states.end() || found->second.isNew()) {

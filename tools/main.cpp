@@ -5,6 +5,7 @@
 #include "cardfiles/SafeSave.h"
 #include "apkg/Apkg.h"
 #include "apkg/ImportKind.h"
+#include "apkg/PlanProgress.h"
 #include "exchange/Exchange.h"
 #include "cards/Cp1252.h"
 #include "tools/JsonFormat.h"
@@ -62,13 +63,14 @@ const char* const Usage =
     "      schreibt die Kartei als Tabelle (UTF-8, Tabulatoren, HTML), die Anki so einliest;\n"
     "      die Aussprache als IPA; endet TABELLE auf .apkg, als Anki-Paket: Notiztyp\n"
     "      \"Vokabelsuite\" mit den fünf Feldern, ein Stapel mit dem Titel der Kartei\n"
-    "  cardtool import TABELLE AUSGABE [--date TEXT] [--ersatz ZEICHEN] [--kopfzeile | --keine-kopfzeile] [--felder LISTE] [--force]\n"
+    "  cardtool import TABELLE AUSGABE [--date TEXT] [--ersatz ZEICHEN] [--kopfzeile | --keine-kopfzeile] [--felder LISTE] [--ohne-lernstand] [--force]\n"
     "      baut eine Kartendatei aus einer solchen Tabelle, aus einer Textdatei von Anki\n"
     "      oder aus einer Tabelle mit zwei bis fünf Spalten (Tabulator, Semikolon oder\n"
     "      Komma als Trenner, UTF-8 oder Windows-1252): Deutsch, Vokabel, Text für Deutsch,\n"
     "      Text für die Vokabel, Aussprache (Lautschrift-Tasten oder IPA); oder aus einem\n"
     "      Anki-Paket (.apkg): die ersten Felder des Notiztyps werden die Felder der Karte,\n"
-    "      HTML wird Text, Medien werden genannt und übergangen\n"
+    "      HTML wird Text, Medien werden genannt und übergangen; Wiederholungen und fällige\n"
+    "      Tage des Pakets kommen in den Lernplan der neuen Kartei (der dafür eingeschaltet wird)\n"
     "  cardtool lernplan DATEI | --replay PROTOKOLL | --optimieren PROTOKOLL | --protokoll DATEI\n"
     "      neue, heute und an den nächsten 7 Tagen fällige Karten des Lernplans der Kartei;\n"
     "      --replay: rechnet ein Protokoll (Karte, Datum JJJJ-MM-TT, Note 1 oder 3; Tabulatoren)\n"
@@ -93,6 +95,8 @@ const char* const Usage =
     "--felder LISTE  beim Import eines Anki-Pakets: die Nummern der Notizfelder für Deutsch,\n"
     "             Vokabel, Text für Deutsch, Text für die Vokabel und Aussprache, mit Kommas\n"
     "             getrennt, 0 für keines (sonst 1,2,3,4,5)\n"
+    "--ohne-lernstand  beim Import eines Anki-Pakets: Wiederholungen und Fälligkeiten nicht in\n"
+    "             den Lernplan übernehmen\n"
     "--force      eine vorhandene AUSGABE überschreiben (sonst bleibt sie unverändert)\n"
     "\n"
     "Ende mit 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschen Argumenten.\n";
@@ -129,6 +133,7 @@ struct Arguments {
     std::optional<std::string> standIn;
     std::optional<bool> headerRow;
     std::optional<std::string> fields;
+    bool withoutProgress = false;
 };
 
 // Qt tells what is wrong but not where; the message names the first argument
@@ -168,6 +173,7 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
     const QCommandLineOption headerOnly(QStringLiteral("header-only"));
     const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("TEXT"));
+    const QCommandLineOption withoutProgress(QStringLiteral("ohne-lernstand"));
     QList<QCommandLineOption> options;
     if (allowHeaderOnly)
         options << headerOnly;
@@ -176,7 +182,7 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
     if (allowDate)
         options << date;
     if (allowStandIn)
-        options << standIn << headerRow << noHeaderRow << fields;
+        options << standIn << headerRow << noHeaderRow << fields << withoutProgress;
     QCommandLineParser parser;
     parser.addOptions(options);
     QStringList arguments;
@@ -196,6 +202,7 @@ bool parseArguments(int argc, char** argv, bool allowHeaderOnly, bool allowForce
         args.standIn = toBytes(parser.value(standIn));
     if (allowStandIn && parser.isSet(fields))
         args.fields = toBytes(parser.value(fields));
+    args.withoutProgress = allowStandIn && parser.isSet(withoutProgress);
     if (allowStandIn && parser.isSet(headerRow) && parser.isSet(noHeaderRow)) {
         problem = "--kopfzeile und --keine-kopfzeile schließen einander aus";
         return false;
@@ -397,7 +404,14 @@ static int run(int argc, char** argv)
         if (const int code = readSet(args.positional[0], false, result))
             return code;
         if (apkg::inputKind(args.positional[1], {}) == apkg::InputKind::Package) {
-            const apkg::WriteResult package = apkg::writePackage(set);
+            // A set with a plan takes its progress along.
+            const std::string& source = args.positional[0];
+            const apkg::ProgressOut progress =
+                apkg::exportProgress(set, QString::fromLocal8Bit(source.data(), qsizetype(source.size())));
+            if (!progress.ok)
+                return failure(source, progress.message.toStdString());
+            const apkg::WriteResult package =
+                progress.notes ? apkg::writePackage(set, *progress.notes) : apkg::writePackage(set);
             if (!package.ok)
                 return failure(args.positional[1], package.message);
             return writeTable(args.positional[1], std::string_view(package.bytes.data(), std::size_t(package.bytes.size())),
@@ -435,6 +449,8 @@ static int run(int argc, char** argv)
             input = package.table;
         } else if (args.fields)
             return usageError("--felder gilt nur für Anki-Pakete (.apkg)");
+        else if (args.withoutProgress)
+            return usageError("--ohne-lernstand gilt nur für Anki-Pakete (.apkg)");
         exchange::ImportResult imported = exchange::importTable(input, options);
         if (!imported.ok)
             return failure(source, imported.message
@@ -442,7 +458,14 @@ static int run(int argc, char** argv)
         for (const std::string& note : imported.notes)
             std::fprintf(stderr, "cardtool: %s: %s\n", source.c_str(), note.c_str());
         set = std::move(imported.set);
-        return write(args.positional[1], set, args, imported.date, source);
+        if (const int code = write(args.positional[1], set, args, imported.date, source))
+            return code;
+        if (args.withoutProgress || !apkg::hasProgress(package.progress))
+            return ExitOk;
+        // The package's reviews into the plan of the set just saved.
+        const apkg::ProgressIn progress = apkg::importProgress(package.progress, set, *outputPath(args.positional[1]));
+        std::fprintf(stderr, "cardtool: %s: %s\n", args.positional[1].c_str(), progress.message.toUtf8().constData());
+        return progress.ok ? ExitOk : ExitFailed;
     }
     if (command == "build") {
         const std::string& source = args.positional[0];

@@ -6,7 +6,9 @@
 
 #include "apkg/Apkg.h"
 #include "cardfiles/CardFiles.h"
+#include "editor/frmSave.h"
 #include "editor/oeffnen.h"
+#include "lernplan/ReviewImport.h"
 #include "exchange/Exchange.h"
 #include "platform/FileLists.h"
 #include "platform/Files.h"
@@ -110,6 +112,7 @@ private slots:
     void dropTableThenCardFile();
     void exportAndImportBack();
     void dropDeckPackage();
+    void deckWithProgressSaved();
 };
 
 void TestImport::openDialogImports_data()
@@ -324,6 +327,58 @@ void TestImport::dropDeckPackage()
     QCOMPARE(platform::MessageBoxTest::shown().last().icon, platform::MsgIcon::Exclamation);
     QCOMPARE(p.state.set.cardCount, 2);
     QCOMPARE(p.fieldText(2), "Hund 1");
+}
+
+// A deck with a card in review: its first save brings the review into the
+// plan of the set, as cardtool's import does, and says how many came in.
+void TestImport::deckWithProgressSaved()
+{
+    Folder folder;
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    cards::CardSet set = testutil::makeCardSet(2, {"Hund %1", {}, "dog %1", {}, {}}, "Tiere", "LA", "Englisch");
+    std::vector<apkg::NoteProgress> progress(2);
+    progress[0].guid = "ankiGUID01";
+    progress[0].tags = " tiere ";
+    progress[0].type = apkg::TypeReview;
+    progress[0].queue = apkg::QueueReview;
+    progress[0].dueDay = QDate::currentDate().toJulianDay();
+    progress[0].ivl = 3;
+    progress[0].reps = 1;
+    progress[0].reviews.push_back({QDateTime::currentMSecsSinceEpoch() - 3 * 86400000LL, 3, 3, 0, 0});
+    const apkg::WriteResult package = apkg::writePackage(set, progress);
+    QVERIFY2(package.ok, package.message.c_str());
+    folder.raw("Tiere.apkg", package.bytes);
+    EditorTestProgram p;
+    drop(p.window.get(), folder.path("Tiere.apkg"));
+    QCOMPARE(p.state.set.cardCount, 2);
+
+    platform::ModalTest::queueDriver([&](QDialog* dlg) {
+        auto* save = qobject_cast<editor::frmSave*>(dlg);
+        QVERIFY(save);
+        auto* b = save->controls().get<QAbstractButton>(QStringLiteral("cmdSave"));
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    });
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!p.state.unsavedChanges);
+    QCOMPARE(platform::MessageBoxTest::shown().last().text,
+             "Lernstand übernommen: 1 Wiederholungen im Lernplan.");
+    auto opened = lernplan::ReviewStore::open(QDir(home.path()).filePath(QStringLiteral("merkzug")));
+    QVERIFY(opened.store);
+    const std::vector<lernplan::CardKey> keys = {lernplan::cardKey(set.cards[1]), lernplan::cardKey(set.cards[2])};
+    const auto known = opened.store->find(folder.path("Tiere.vkd"), keys);
+    QVERIFY(known && known->id && known->planOn);
+    QCOMPARE(known->states.at(keys[0]).due, QDate::currentDate());
+    QVERIFY(known->states.at(keys[1]).isNew());
+    const auto notes = lernplan::ReviewImport::ankiNotes(*opened.store, known->id);
+    QVERIFY(notes);
+    QCOMPARE(notes->at(keys[0]).guid, "ankiGUID01");
+
+    // A second save has nothing more to bring.
+    const int boxes = int(platform::MessageBoxTest::shown().size());
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(int(platform::MessageBoxTest::shown().size()), boxes);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_MAIN(TestImport)
