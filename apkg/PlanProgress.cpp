@@ -214,6 +214,14 @@ ProgressOut exportProgress(const cards::CardSet& set, const QString& path, const
                 p.dueDay = s.due.toJulianDay();
             continue;
         }
+        if (s.inSteps()) {
+            // In a learning step of ours: due at a time, as Anki's learning queue is.
+            p.type = s.phase == lernplan::Phase::Learning ? TypeLearning : TypeRelearning;
+            p.queue = suspended ? QueueSuspended : QueueLearning;
+            p.due = s.dueTime / 1000;
+            p.factor = 2500;
+            continue;
+        }
         p.type = TypeReview;
         p.queue = suspended ? QueueSuspended : QueueReview;
         p.dueDay = s.due.toJulianDay();

@@ -122,7 +122,8 @@ std::optional<qint64> ReviewImport::import(ReviewStore& store, qint64 setId, con
     Raw insert(db, "INSERT INTO reviews(set_id, card, time, day, grade, elapsed_days, kind, stability, difficulty,"
                    " interval, due) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Raw write(db, "INSERT OR REPLACE INTO cards(set_id, card, stability, difficulty, interval, due, last_review,"
-                  " first_review, reps, lapses) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                  " first_review, reps, lapses, phase, step, due_time, last_time)"
+                  " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Raw note(db, "INSERT OR REPLACE INTO anki_cards VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!insert || !write || !note)
         return fail();
@@ -150,7 +151,9 @@ std::optional<qint64> ReviewImport::import(ReviewStore& store, qint64 setId, con
         CardState state;
         for (const Known& k : merged) {
             const QDate day = days.of(k.time);
-            const CardState after = applyGrade(fsrs, state, k.grade, day);
+            // The same steps and scheduler a grade in merkzug takes.
+            const CardState after = gradeWithSteps(fsrs, store.m_steps, state, k.grade,
+                                                   QDateTime::fromMSecsSinceEpoch(k.time), day);
             if (fresh.count(k.time)) {
                 sqlite3_stmt* s = insert.get();
                 sqlite3_bind_int64(s, 1, setId);
@@ -159,7 +162,7 @@ std::optional<qint64> ReviewImport::import(ReviewStore& store, qint64 setId, con
                 sqlite3_bind_int64(s, 4, day.toJulianDay());
                 sqlite3_bind_int(s, 5, int(k.grade));
                 sqlite3_bind_int(s, 6, elapsedDays(state, day));
-                sqlite3_bind_int(s, 7, int(reviewKind(state, day)));
+                sqlite3_bind_int(s, 7, int(reviewKind(state)));
                 sqlite3_bind_double(s, 8, after.memory.stability);
                 sqlite3_bind_double(s, 9, after.memory.difficulty);
                 sqlite3_bind_int(s, 10, after.interval);
@@ -187,9 +190,18 @@ std::optional<qint64> ReviewImport::import(ReviewStore& store, qint64 setId, con
             state.interval = card.interval;
             state.reps = card.reps > 0 ? card.reps : std::max(state.reps, 1);
             state.lapses = card.lapses;
+            // Anki's phase: in its (re)learning steps a card is due at a time
+            // (queue 1 or 3, seconds), in review on a day.
+            state.phase = card.type == 1 ? Phase::Learning : card.type == 3 ? Phase::Relearning : Phase::Review;
+            state.step = 0;
+            state.dueTime = state.phase != Phase::Review && card.dueValue >= 1'000'000'000
+                                ? card.dueValue * 1000
+                                : QDateTime(state.due, QTime(0, 0)).toMSecsSinceEpoch();
+            if (!merged.empty())
+                state.lastTime = merged.back().time;
             write.bind({setId, card.key, state.memory.stability, state.memory.difficulty, state.interval,
                         dayValue(state.due), dayValue(state.lastReview), dayValue(state.firstReview), state.reps,
-                        state.lapses});
+                        state.lapses, int(state.phase), state.step, state.dueTime, state.lastTime});
             if (!write.run())
                 return fail();
         }

@@ -124,11 +124,12 @@ std::optional<int> SyncFolder::addReviews(const std::vector<Arriving>& reviews)
     Statement add(db, "INSERT INTO reviews(set_id, card, time, day, grade, elapsed_days, kind, stability,"
                       " difficulty, interval, due) VALUES(?1, ?2, ?3, ?4, ?5, 0, 0, 0, 0, 0, 0)");
     Statement foreign(db, "INSERT INTO sync_foreign(review_id) VALUES(?1)");
-    Statement log(db, "SELECT id, day, grade FROM reviews WHERE set_id = ?1 AND card = ?2 ORDER BY time, id");
+    Statement log(db, "SELECT id, day, grade, time FROM reviews WHERE set_id = ?1 AND card = ?2 ORDER BY time, id");
     Statement update(db, "UPDATE reviews SET elapsed_days = ?1, kind = ?2, stability = ?3, difficulty = ?4,"
                          " interval = ?5, due = ?6 WHERE id = ?7");
     Statement write(db, "INSERT OR REPLACE INTO cards(set_id, card, stability, difficulty, interval, due,"
-                        " last_review, first_review, reps, lapses) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                        " last_review, first_review, reps, lapses, phase, step, due_time, last_time)"
+                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     auto failed = [&](int code) -> std::optional<int> {
         m_store.failed(QSqlError(QString(), QString::fromUtf8(db ? sqlite3_errmsg(db) : "no handle"),
                                  QSqlError::StatementError, QString::number(code)));
@@ -169,6 +170,7 @@ std::optional<int> SyncFolder::addReviews(const std::vector<Arriving>& reviews)
         qint64 id;
         QDate day;
         Grade grade;
+        qint64 timeMs;
     };
     std::vector<Step> steps;
     for (const auto& [set, card] : touched) {
@@ -176,14 +178,16 @@ std::optional<int> SyncFolder::addReviews(const std::vector<Arriving>& reviews)
         log.bind(1, set).bind(2, card);
         while (log.row())
             steps.push_back({log.integer(0), QDate::fromJulianDay(log.integer(1)),
-                             Grade(std::clamp(int(log.integer(2)), 1, 4))});
+                             Grade(std::clamp(int(log.integer(2)), 1, 4)), log.integer(3)});
         if (!log.done())
             return failed(log.code());
         CardState state;
         for (const Step& step : steps) {
-            const ReviewKind kind = reviewKind(state, step.day);
-            const qint64 elapsed = state.isNew() ? 0 : std::max<qint64>(state.lastReview.daysTo(step.day), 0);
-            state = applyGrade(m_store.m_fsrs, state, step.grade, step.day);
+            // The same steps and scheduler a grade on this computer takes.
+            const ReviewKind kind = reviewKind(state);
+            const qint64 elapsed = elapsedDays(state, step.day);
+            state = gradeWithSteps(m_store.m_fsrs, m_store.m_steps, state, step.grade,
+                                   QDateTime::fromMSecsSinceEpoch(step.timeMs), step.day);
             if (!update.bind(1, elapsed).bind(2, qint64(kind)).bind(3, state.memory.stability)
                      .bind(4, state.memory.difficulty).bind(5, qint64(state.interval)).bindDay(6, state.due)
                      .bind(7, step.id).run())
@@ -191,7 +195,9 @@ std::optional<int> SyncFolder::addReviews(const std::vector<Arriving>& reviews)
         }
         if (!write.bind(1, set).bind(2, card).bind(3, state.memory.stability).bind(4, state.memory.difficulty)
                  .bind(5, qint64(state.interval)).bindDay(6, state.due).bindDay(7, state.lastReview)
-                 .bindDay(8, state.firstReview).bind(9, qint64(state.reps)).bind(10, qint64(state.lapses)).run())
+                 .bindDay(8, state.firstReview).bind(9, qint64(state.reps)).bind(10, qint64(state.lapses))
+                 .bind(11, qint64(state.phase)).bind(12, qint64(state.step)).bind(13, state.dueTime)
+                 .bind(14, state.lastTime).run())
             return failed(write.code());
     }
     return added;
