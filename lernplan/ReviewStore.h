@@ -12,7 +12,8 @@
 // program at its place, stays where it is. Either is reported in German and
 // the caller goes on without a plan. The plan's files carry their own
 // application id; nothing is written into a file without it that is not an
-// earlier plan. Nothing here throws, and the card files are never touched.
+// earlier plan. A failure of the database is a result, not an exception
+// (only running out of memory throws), and the card files are never touched.
 
 #include "CardStates.h"
 #include "Fsrs.h"

@@ -3,6 +3,8 @@
 
 #include <QSqlDriver>
 
+#include "sqlitewrap/Sqlite.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -77,10 +79,11 @@ std::optional<CardStates> ReviewStore::loadStates(qint64 setId, std::size_t expe
     sqlite3* db = rawHandle(QSqlDatabase::database(m_connection, false));
     if (!db)
         return std::nullopt;
-    sqlite3_stmt* statement = nullptr;
     const QByteArray sql = QByteArrayLiteral("SELECT card, ") + cardrow::Columns
                            + QByteArrayLiteral(" FROM cards WHERE set_id = ?");
-    int code = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
+    sqlitewrap::Statement prepared(db, sql.constData());
+    sqlite3_stmt* statement = prepared.get();
+    int code = prepared ? SQLITE_OK : sqlite3_errcode(db);
     CardStates states;
     states.reserve(expected);
     if (code == SQLITE_OK)
@@ -111,7 +114,6 @@ std::optional<CardStates> ReviewStore::loadStates(qint64 setId, std::size_t expe
         states.append(sqlite3_column_int64(statement, 0), state);
     }
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(statement);
     if (code != SQLITE_DONE) {
         failed(QSqlError(QString(), message, QSqlError::StatementError, QString::number(code)));
         return std::nullopt;
