@@ -6,6 +6,7 @@
 // `col`) and the newer one (tables `notetypes`, `fields`, `decks`).
 
 #include "apkg/Apkg.h"
+#include "exchange/FieldMapping.h"
 
 #include <array>
 #include <cstddef>
@@ -16,8 +17,11 @@ namespace apkg {
 // The notes of `database` (an SQLite file's bytes, never written to) into
 // result.table, and for each note type with notes a line in result.notes
 // saying which of its fields became which column; references: the media
-// references left out of the fields. False with result.message on a fault.
-bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, ReadResult& result,
-                    std::size_t& references);
+// references left out of the fields. With `choose`, the fields are those it
+// chooses, shown the fields of the first note's type and its first notes
+// (result.cancelled where it calls the import off); else fieldOfColumn.
+// False with result.message on a fault.
+bool readCollection(std::string_view database, const exchange::FieldChooser* choose, std::array<int, 5> fieldOfColumn,
+                    ReadResult& result, std::size_t& references);
 
 } // namespace apkg

@@ -167,11 +167,14 @@ private slots:
         QCOMPARE(qs(result.set.title), QString("Englisch::Lektion 1"));
         QCOMPARE(qs(result.set.fontCode), QString("LA"));
         QVERIFY(!result.date);
-        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus\r\ndie Häuser\r\nx"),
-                                                         QString::fromUtf8("house & home!ä"), "", "", ""}));
+        // A word shows one line: the rest starts the text of its side.
+        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus"), QString::fromUtf8("house & home!ä"),
+                                                         QString::fromUtf8("die Häuser\r\nx"), "", ""}));
+        QCOMPARE(result.notes.size(), std::size_t(1));
+        QVERIFY2(result.notes[0].starts_with("Zeile 7: Feld „Deutsch“ hat mehrere Zeilen"), result.notes[0].c_str());
         QCOMPARE(cardFields(result.set, 2), (QStringList{QString::fromUtf8("zwei\tWörter"), "two words", "", "", ""}));
         exchange::ImportResult copy = result;
-        QVERIFY(saved(copy, "1.2.2003").contains("\"Fremdsprache\"")); // the save's default language
+        QVERIFY(saved(copy, "1.2.2003").contains("\"Englisch\"")); // the language the deck's name names
     }
 
     void importsPlainTables_data()
@@ -193,7 +196,7 @@ private slots:
         QTest::newRow("named columns in another order")
             << QByteArray("#separator:Semicolon\n#columns:Aussprache;vokabel;Deutsch\nhaus;house;Haus\n")
             << QStringList{"Haus", "house", "", "", "haus"} << 1;
-        QTest::newRow("a card starting with t") << QByteArray("tree\tBaum\n") << QStringList{"tree", "Baum", "", "", ""}
+        QTest::newRow("a card starting with t") << QByteArray("tree\tBaum\n") << QStringList{"Baum", "tree", "", "", ""}
                                                 << 1;
         // A letter after seven or six ASCII bytes: its UTF-8 runs past the
         // eight bytes that are looked at together.
@@ -302,7 +305,7 @@ private slots:
         QTest::newRow("no UTF-8 late in a large table") << line.repeated(20000) + "c\t\xE4\n" + line
                                                         << "Zeile 20001: kein gültiges UTF-8";
         QTest::newRow("no UTF-8 late in a large table of a package")
-            << "#paket:anki\n" + line.repeated(20000) + "c\t\xE4\n" + line << "Karte 20001, Feld „Vokabel“: kein gültiges UTF-8.";
+            << "#paket:anki\n" + line.repeated(20000) + "c\t\xE4\n" + line << "Notiz 20001, Feld „Vokabel“: kein gültiges UTF-8.";
         QTest::newRow("no UTF-8 early in a large table, another fault late")
             << line + "c\t\xE4\n" + line.repeated(20000) + "a\tb\tc\n" << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("lines counted across every kind of break in quotes")
@@ -343,9 +346,11 @@ private slots:
     {
         QFETCH(QByteArray, html);
         QFETCH(QString, text);
-        const exchange::ImportResult result = imported("#html:true\nx\t\"" + html + "\"\n");
+        // In a text field, which keeps its lines.
+        const exchange::ImportResult result =
+            imported("#html:true\n#columns:Deutsch\tText für Deutsch\nx\t\"" + html + "\"\n");
         QVERIFY2(result.ok, result.message.c_str());
-        QCOMPARE(cardFields(result.set, 1)[1], text);
+        QCOMPARE(cardFields(result.set, 1)[2], text);
     }
 
     // What the head says counts wherever it stands in it; a plain table's first row is a card.
