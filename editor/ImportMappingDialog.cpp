@@ -29,6 +29,7 @@ QList<shared_ui::ControlRow> mappingControls()
     using shared_ui::ControlKind;
     using shared_ui::textLook;
     const shared_ui::TextLook text = textLook(9.75);
+    const shared_ui::TextLook beside = textLook(9.75, false, Qt::AlignLeft | Qt::AlignVCenter); // a choice's label
     QList<shared_ui::ControlRow> rows = {
         {ControlKind::Label, QStringLiteral("Erklärung"), {240, 120, 9120, 420},
          QStringLiteral("Welches Feld der Quelle wird welches Feld der Karte? Die ersten Notizen:"), {}, text},
@@ -46,7 +47,7 @@ QList<shared_ui::ControlRow> mappingControls()
     };
     for (int k = 0; k < 5; ++k) {
         rows.append({ControlKind::Label, shared_ui::indexedName(QStringLiteral("Kartenfeld"), k),
-                     {240, 3600 + k * RowStep + 45, 2520, 330}, FieldLabels[k], {}, text});
+                     {240, 3600 + k * RowStep, 2520, 390}, FieldLabels[k], {}, beside});
         rows.append({ControlKind::Custom, shared_ui::indexedName(QStringLiteral("Feldwahl"), k),
                      {2880, 3600 + k * RowStep, 4200, 390}, {}, {}, text, {}, {},
                      [](QWidget* parent, const shared_ui::ControlRow&) { return new QComboBox(parent); }});
@@ -154,6 +155,10 @@ std::optional<exchange::FieldChoice> chooseImportFields(const exchange::SourcePr
         over = QApplication::activeWindow();
     ImportMappingDialog dialog(preview, proposal, over);
     platform::runModal(&dialog);
+    // The keyboard goes back to the window it came from, also where no
+    // window manager hands it back.
+    if (over)
+        over->activateWindow();
     return dialog.result();
 }
 

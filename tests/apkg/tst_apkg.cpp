@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -330,7 +331,7 @@ void TestApkg::deckOfAnotherTool()
     QVERIFY2(run.err.contains("Notiz 2: Feld „Deutsch“ hat mehrere Zeilen; „gehen“ bleibt das Wort, „kommen“ steht nun am "
                               "Anfang von „Text für Deutsch“."),
              run.err.constData());
-    QVERIFY2(!run.err.contains("Zeile"), run.err.constData());
+    QVERIFY2(!QString::fromUtf8(run.err).contains(QRegularExpression("Zeile \\d")), run.err.constData());
     const Run dump = cardtool({"dump", folder.path("out.vkd")});
     for (const char* part : {"{\"germanWord\": \"das Haus\", \"germanText\": \"Plural: die Häuser\", \"foreignWord\": \"house\"",
                              "{\"germanWord\": \"gehen\", \"germanText\": \"kommen\", \"foreignWord\": \"to go & come\"",

@@ -57,6 +57,7 @@ void takeTheProposal()
 {
     platform::ModalTest::queueDriver([](QDialog* dlg) {
         QVERIFY(dlg->inherits("editor::ImportMappingDialog"));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dlg)); // the keyboard goes to it
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
 }

@@ -170,6 +170,7 @@ void TestImportMapping::dialogFromTheKeyboard()
         auto* d = qobject_cast<editor::ImportMappingDialog*>(dlg);
         QVERIFY(d);
         shown = true;
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(d)); // the keyboard goes to it
         QCOMPARE(focused(), d->controls().widget("Feldwahl(0)"));
         QCOMPARE(d->controls().get<QComboBox>("Feldwahl", 0)->currentText(), "Spalte 2");
         QCOMPARE(d->controls().get<QComboBox>("Feldwahl", 2)->currentText(), "Spalte 1");
