@@ -392,6 +392,12 @@ void ALLE::planMessage(const QString& text)
                          QStringLiteral("Lernplan"));
 }
 
+void ALLE::planNews(const QString& text)
+{
+    platform::messageBox(this, text, platform::MsgButtons::Ok, platform::MsgIcon::Information,
+                         QStringLiteral("Lernplan"));
+}
+
 void ALLE::planChecked(bool on)
 {
     findChild<QAction*>(QStringLiteral("mnu_Lernplan"))->setChecked(on);

@@ -65,6 +65,7 @@ private:
     void planMessage(const QString& text) override;
     void planChecked(bool on) override;
     void planLearnFreely() override;
+    void planNews(const QString& text) override;
 
     // LearnerWindow
     void spaceDown() override;

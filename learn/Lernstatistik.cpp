@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -31,7 +32,7 @@ using namespace shared_ui;
 namespace {
 
 constexpr int ClientWidth = 10500;
-constexpr int ClientHeight = 9600;
+constexpr int ClientHeight = 10380;
 
 const QColor NewColour(100, 149, 237);
 const QColor LearningColour(255, 165, 0);
@@ -196,7 +197,7 @@ QString statisticsSummary(const std::optional<lernplan::Statistics>& stats, QDat
 }
 
 Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, const lernplan::PlanSettings& settings,
-                             const QString& setTitle, QDate today, QWidget* parent)
+                             const QString& setTitle, QDate today, QWidget* parent, const PlanLearningSync& sync)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Lernstatistik"));
@@ -207,6 +208,7 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
     const TextLook normal = textLook(9);
     const TextLook figure = textLook(22, true, Qt::AlignRight | Qt::AlignVCenter);
     TextLook note = textLook(8.25);
+    const TextLook field = textLook(9, false, Qt::AlignLeft | Qt::AlignVCenter);
     TextLook summaryLook = textLook(9);
     summaryLook.background = Qt::white;
     const QString title = setTitle.isEmpty() ? QString() : QStringLiteral(": %1").arg(setTitle);
@@ -242,7 +244,15 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
                         "und beim nächsten Laden."),
          {}, note},
         {K::Label, "SoGehts", {240, 7560, 10020, 1320}, lernplan::helpText(settings.newPerDay), {}, note},
-        {K::PushButton, "Schliessen", {8760, 8970, 1500, 450}, QStringLiteral("Schließen"), {}, normal},
+        {K::Label, "AbgleichLabel", {240, 9030, 1980, 300}, QStringLiteral("Abgleichsordner:"), {}, normal},
+        {K::TextBox, "Abgleichsordner", {2220, 8970, 4380, 390}, sync.folder, {}, field},
+        {K::Label, "RechnerLabel", {6780, 9030, 1500, 300}, QStringLiteral("Dieser Computer:"), {}, normal},
+        {K::TextBox, "Rechnername", {8280, 8970, 1980, 390}, sync.name, {}, field},
+        {K::Label, "AbgleichHinweis", {240, 9450, 8280, 660},
+         QStringLiteral("Ein Ordner, den Syncthing, Nextcloud oder ein Netzlaufwerk mit deinen anderen Computern "
+                        "abgleicht: dort trifft sich der Lernplan aller Computer. Leer: kein Abgleich."),
+         {}, note},
+        {K::PushButton, "Schliessen", {8760, 9690, 1500, 450}, QStringLiteral("Schließen"), {}, normal},
     };
     const Controls controls = buildControls(this, rows);
 
@@ -269,12 +279,21 @@ Lernstatistik::Lernstatistik(const std::optional<lernplan::Statistics>& stats, c
     controls.get<QLabel>(QStringLiteral("ZielLabel"))->setBuddy(retention);
     controls.get<QLabel>(QStringLiteral("BehaltenZahl"))
         ->setAccessibleName(QStringLiteral("Behalten in den letzten 30 Tagen"));
+    auto* folder = controls.get<QLineEdit>(QStringLiteral("Abgleichsordner"));
+    folder->setAccessibleName(QStringLiteral("Abgleichsordner"));
+    controls.get<QLabel>(QStringLiteral("AbgleichLabel"))->setBuddy(folder);
+    auto* computer = controls.get<QLineEdit>(QStringLiteral("Rechnername"));
+    computer->setAccessibleName(QStringLiteral("Name dieses Computers"));
+    computer->setMaxLength(64);
+    controls.get<QLabel>(QStringLiteral("RechnerLabel"))->setBuddy(computer);
     auto* close = controls.get<QPushButton>(QStringLiteral("Schliessen"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(summary, newPerDay);
     setTabOrder(newPerDay, retention);
-    setTabOrder(retention, close);
+    setTabOrder(retention, folder);
+    setTabOrder(folder, computer);
+    setTabOrder(computer, close);
     summary->setFocus();
 
     fixClientSize(this, ClientWidth, ClientHeight);
@@ -289,16 +308,26 @@ lernplan::PlanSettings Lernstatistik::settings() const
     return s.clamped();
 }
 
+PlanLearningSync Lernstatistik::sync() const
+{
+    return {findChild<QLineEdit*>(QStringLiteral("Abgleichsordner"))->text().trimmed(),
+            findChild<QLineEdit*>(QStringLiteral("Rechnername"))->text().trimmed()};
+}
+
 void showLernstatistik(QWidget* parent, PlanLearning& plan, const QString& setTitle)
 {
     const lernplan::PlanSettings before = plan.settings();
+    const PlanLearningSync syncBefore = plan.syncChoice();
     auto window = std::make_unique<Lernstatistik>(plan.statistics(), before, setTitle,
-                                                  QDate::currentDate(), parent);
+                                                  QDate::currentDate(), parent, syncBefore);
     platform::runModal(window.get());
     const lernplan::PlanSettings after = window->settings();
     // Unchanged settings write nothing: a learner who only looks creates no database.
     if (after != before)
         plan.setSettings(after);
+    const PlanLearningSync syncAfter = window->sync();
+    if (syncAfter != syncBefore)
+        plan.setSyncChoice(syncAfter);
 }
 
 } // namespace learn

@@ -89,6 +89,10 @@ void PlanLearning::loaded(const QString& path, const cards::CardSet& set, bool s
         m_view.planChecked(m_planOn);
         return;
     }
+    // Another computer's reviews count before the day's cards are chosen.
+    synchronise();
+    if (!m_store)
+        return;
     startSession();
 }
 
@@ -173,6 +177,16 @@ bool PlanLearning::grade(bool knew)
         fail(graded.message);
         return false;
     }
+    if (m_syncOn) {
+        // At once, so the other computer has it as soon as the engine has carried it.
+        lernplan::SyncReport report;
+        lernplan::SyncFolder(*m_store).writeOwn(report);
+        tell(report);
+        if (m_store->broken()) {
+            fail(m_store->lastMessage());
+            return false;
+        }
+    }
     showNext();
     return true;
 }
@@ -255,6 +269,65 @@ bool PlanLearning::setSettings(const lernplan::PlanSettings& settings)
         fail(m_store->lastMessage());
         return false;
     }
+    return true;
+}
+
+void PlanLearning::tell(const lernplan::SyncReport& report)
+{
+    QStringList arrivals;
+    for (const lernplan::SyncArrival& arrival : report.arrivals)
+        arrivals << lernplan::arrivalText(arrival);
+    if (!arrivals.isEmpty())
+        m_view.planNews(arrivals.join(QLatin1Char('\n')));
+    for (const QString& problem : report.problems) {
+        if (m_toldProblems.contains(problem))
+            continue;
+        m_toldProblems << problem;
+        m_view.planMessage(problem);
+    }
+}
+
+void PlanLearning::synchronise()
+{
+    if (!m_store || m_failed)
+        return;
+    lernplan::SyncFolder sync(*m_store);
+    m_syncOn = !sync.folder().isEmpty();
+    if (!m_syncOn)
+        return;
+    const lernplan::SyncReport report = sync.synchronise(now());
+    if (m_store->broken()) {
+        fail(m_store->lastMessage());
+        return;
+    }
+    tell(report);
+}
+
+PlanLearning::SyncChoice PlanLearning::syncChoice()
+{
+    if (m_failed || !openStore(false))
+        return {};
+    lernplan::SyncFolder sync(*m_store);
+    return {sync.folder(), sync.name()};
+}
+
+bool PlanLearning::setSyncChoice(const SyncChoice& choice)
+{
+    if (!ensureStore())
+        return false;
+    lernplan::SyncFolder sync(*m_store);
+    QString problem;
+    if (!sync.setName(choice.name) || !sync.setFolder(choice.folder, &problem)) {
+        if (m_store->broken())
+            fail(m_store->lastMessage());
+        else
+            m_view.planMessage(problem);
+        return false;
+    }
+    synchronise();
+    // What came in changes the cards of a session already running: it starts anew.
+    if (m_store && m_session && m_set)
+        startSession();
     return true;
 }
 

@@ -12,9 +12,11 @@
 
 #include "lernplan/PlanSettings.h"
 #include "lernplan/Session.h"
+#include "lernplan/SyncFolder.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,8 @@ public:
     virtual void planChecked(bool on) = 0;
     // The window's own learning takes over again: a new pass on the whole set.
     virtual void planLearnFreely() = 0;
+    // Reviews from other computers came in through the sync folder ("12 Wiederholungen vom Laptop").
+    virtual void planNews(const QString& text) = 0;
 };
 
 class PlanLearning {
@@ -85,6 +89,19 @@ public:
     // Opens the database if needed (creating it); false after a failure, with its message shown.
     bool ensureStore();
 
+    // The sync folder and this computer's name, as the statistics window shows them.
+    struct SyncChoice {
+        QString folder;
+        QString name;
+        bool operator==(const SyncChoice&) const = default;
+    };
+    SyncChoice syncChoice();
+    // Keeps them (an empty folder turns the sync off) and merges at once; false
+    // after a failure, with its message shown.
+    bool setSyncChoice(const SyncChoice& choice);
+    // Merges the other computers' reviews and tells what came in.
+    void synchronise();
+
 private:
     PlanView& m_view;
     QString m_folder;
@@ -97,6 +114,8 @@ private:
     bool m_planOn = false;
     bool m_failed = false; // the database failed: quiet until the learner asks for the plan again
     std::int16_t m_onScreen = 0;
+    bool m_syncOn = false;  // a sync folder is set: every grade goes into our file at once
+    QStringList m_toldProblems; // each sync problem once a run
 
     QDateTime now() const;
     bool openStore(bool create);
@@ -106,6 +125,7 @@ private:
     void showCounters();
     void finished();
     bool grade(bool knew);
+    void tell(const lernplan::SyncReport& report);
 };
 
 } // namespace learn

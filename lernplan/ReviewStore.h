@@ -107,6 +107,10 @@ public:
     std::optional<qint64> reviewCount(qint64 setId = 0);
 
 private:
+    // The sync folder keeps its own tables in this database and reads and
+    // writes the review log inside the store's transactions.
+    friend class SyncFolder;
+
     ReviewStore(QString connection, QString path, const Parameters& parameters);
     struct Queries;
 

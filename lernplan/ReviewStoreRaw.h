@@ -1,7 +1,8 @@
 #pragma once
 // The one read that bypasses Qt SQL: a set's card rows straight from
-// SQLite's own handle of the store's connection. Every use of the sqlite3
-// library is in ReviewStoreRaw.cpp.
+// SQLite's own handle of the store's connection. Every other use of the
+// sqlite3 library is in ReviewStoreRaw.cpp, but for the sync folder's merge
+// (SyncMerge.cpp), on the same handle this check allowed at open.
 
 #include <QSqlDatabase>
 #include <QString>

@@ -150,8 +150,11 @@ std::optional<KnownSet> ReviewStore::remember(const QString& givenPath, const st
     bool ok = bool(set);
     if (ok && set->id == 0) {
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
-        query.prepare(QStringLiteral("INSERT INTO sets(path) VALUES(?)"));
-        query.bindValue(0, path);
+        // A set known only from another computer's log has no path here yet.
+        query.prepare(path.isEmpty() ? QStringLiteral("INSERT INTO sets(path) VALUES('')")
+                                     : QStringLiteral("INSERT INTO sets(path) VALUES(?)"));
+        if (!path.isEmpty())
+            query.bindValue(0, path);
         ok = exec(query);
         set->id = query.lastInsertId().toLongLong();
         set->path = path;

@@ -15,7 +15,7 @@ packages=(g++ cmake make pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-s
           desktop-file-utils appstream shared-mime-info man-db
           xvfb at-spi2-core python3-pyatspi dbus-daemon libxcb-damage0-dev
           qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher
-          speech-dispatcher-espeak-ng espeak-ng orca xdotool)
+          speech-dispatcher-espeak-ng espeak-ng orca xdotool syncthing)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

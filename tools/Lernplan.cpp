@@ -2,12 +2,14 @@
 
 #include "cardfiles/CardFiles.h"
 #include "lernplan/Session.h"
+#include "lernplan/SyncFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <cstdio>
 #include <string>
@@ -44,6 +46,20 @@ int finish(bool printed)
     return ExitOk;
 }
 
+// With a sync folder set, the other installations' reviews come in first.
+// What came and what was skipped goes to stderr; stdout stays the plan.
+void synchronise(lernplan::ReviewStore& store)
+{
+    lernplan::SyncFolder sync(store);
+    if (sync.folder().isEmpty())
+        return;
+    const lernplan::SyncReport report = sync.synchronise();
+    for (const lernplan::SyncArrival& arrival : report.arrivals)
+        std::fprintf(stderr, "cardtool: Abgleich: %s\n", lernplan::arrivalText(arrival).toUtf8().constData());
+    for (const QString& problem : report.problems)
+        std::fprintf(stderr, "cardtool: Abgleich: %s\n", problem.toUtf8().constData());
+}
+
 // New cards, cards due today (overdue ones included) and on each of the next days.
 int showPlan(const QString& path)
 {
@@ -60,6 +76,7 @@ int showPlan(const QString& path)
         auto opened = lernplan::ReviewStore::open(folder);
         if (!opened.store)
             return fail(QDir::toNativeSeparators(folder), opened.message);
+        synchronise(*opened.store);
         std::optional<lernplan::KnownSet> known = opened.store->find(path, cards);
         if (!known)
             return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
@@ -141,6 +158,71 @@ int replay(const QString& path)
     return finish(print(out));
 }
 
+// The set's reviews, merged from every installation, one a line in time
+// order: card (its foreign word), time (UTC), grade.
+int printLog(const QString& path)
+{
+    cards::CardSet set;
+    const cardfiles::Result read = cardfiles::readCardFile(path, false, set);
+    if (!read.ok())
+        return fail(path, read.message);
+    const std::vector<lernplan::CardKey> keys = lernplan::keysOf(set);
+    const std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
+    const QString folder = lernplan::ReviewStore::defaultFolder();
+    if (!QFileInfo::exists(QDir(folder).filePath(lernplan::ReviewStore::fileName())))
+        return finish(true);
+    auto opened = lernplan::ReviewStore::open(folder);
+    if (!opened.store)
+        return fail(QDir::toNativeSeparators(folder), opened.message);
+    synchronise(*opened.store);
+    const std::optional<lernplan::KnownSet> known = opened.store->find(path, cards);
+    if (!known)
+        return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
+    if (known->id == 0)
+        return finish(true);
+    const auto log = lernplan::SyncFolder(*opened.store).log(known->id);
+    if (!log)
+        return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
+    // The first card with the key names it (equal words are one card for the plan).
+    std::unordered_map<lernplan::CardKey, QString> words;
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        words.emplace(keys[i], QString::fromStdU16String(set.cards[i].foreignWord));
+    QString out;
+    for (const lernplan::SyncFolder::Logged& review : *log) {
+        const auto word = words.find(review.card);
+        if (word == words.end())
+            continue; // a card the set no longer holds
+        out += QStringLiteral("%1\t%2\t%3\n")
+                   .arg(word->second,
+                        QDateTime::fromMSecsSinceEpoch(review.timeMs, QTimeZone::utc())
+                            .toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                   .arg(review.grade);
+    }
+    return finish(print(out));
+}
+
+// --abgleich ORDNER and --name NAME: this installation's sync folder and name.
+int setUpSync(const std::optional<QString>& folder, const std::optional<QString>& name)
+{
+    const QString dataFolder = lernplan::ReviewStore::defaultFolder();
+    auto opened = lernplan::ReviewStore::open(dataFolder);
+    if (!opened.store)
+        return fail(QDir::toNativeSeparators(dataFolder), opened.message);
+    lernplan::SyncFolder sync(*opened.store);
+    if (name && !sync.setName(*name))
+        return fail(QDir::toNativeSeparators(dataFolder), opened.store->lastMessage());
+    if (folder) {
+        QString problem;
+        if (!sync.setFolder(*folder, &problem))
+            return fail(*folder, problem);
+    }
+    synchronise(*opened.store);
+    const QString now = sync.folder();
+    return finish(print(now.isEmpty() ? QStringLiteral("Abgleich: aus\n")
+                                      : QStringLiteral("Abgleich: %1 (als „%2“)\n")
+                                            .arg(QDir::toNativeSeparators(now), sync.name())));
+}
+
 } // namespace
 
 int lernplanCommand(int argc, char** argv)
@@ -148,23 +230,37 @@ int lernplanCommand(int argc, char** argv)
     // Qt SQL loads its SQLite driver as a plug-in, which takes an application object.
     QCoreApplication app(argc, argv);
     bool replayLog = false;
+    bool printMergedLog = false;
+    std::optional<QString> syncFolder;
+    std::optional<QString> syncName;
     bool optionsEnded = false;
     QStringList positional;
     for (int i = 2; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
+        const bool withValue = i + 1 < argc;
         if (!optionsEnded && argument == QLatin1String("--"))
             optionsEnded = true;
         else if (!optionsEnded && argument == QLatin1String("--replay"))
             replayLog = true;
+        else if (!optionsEnded && argument == QLatin1String("--protokoll"))
+            printMergedLog = true;
+        else if (!optionsEnded && argument == QLatin1String("--abgleich") && withValue)
+            syncFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (!optionsEnded && argument == QLatin1String("--name") && withValue)
+            syncName = QString::fromLocal8Bit(argv[++i]);
         else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             std::fprintf(stderr, "cardtool: unbekannte Option %s\n", argv[i]);
             return ExitUsage;
         } else
             positional << argument;
     }
-    if (positional.size() != 1) {
+    if ((syncFolder || syncName) && positional.isEmpty() && !replayLog && !printMergedLog)
+        return setUpSync(syncFolder, syncName);
+    if (positional.size() != 1 || syncFolder || syncName || (replayLog && printMergedLog)) {
         std::fprintf(stderr, "cardtool: lernplan braucht eine Datei\n");
         return ExitUsage;
     }
+    if (printMergedLog)
+        return printLog(positional[0]);
     return replayLog ? replay(positional[0]) : showPlan(positional[0]);
 }

@@ -6,6 +6,8 @@
 #include "learn/PlanLearning.h"
 #include "lernplan/PlanFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace plantest;
@@ -33,6 +35,8 @@ struct Recorder : learn::PlanView {
     void planMessage(const QString& text) override { messages << text; }
     void planChecked(bool on) override { checked = on; }
     void planLearnFreely() override { ++freely; }
+    void planNews(const QString& text) override { news << text; }
+    QStringList news;
 };
 
 // Press "K" (raus: known) and "N" (nächste: not known).
@@ -59,6 +63,7 @@ private slots:
     void steppedAwayCardIsNotGraded();
     void damagedDatabase();
     void settingsStayInTheDatabase();
+    void reviewsFromAnotherComputer();
     void summary_data();
     void summary();
 };
@@ -304,6 +309,56 @@ void TestPlanLearning::summary()
     QCOMPARE(learn::statisticsSummary(stats, Today), text);
     QCOMPARE(learn::statisticsSummary(std::nullopt, Today),
              "Keine Kartei geladen: der Lernplan hat nichts zu zeigen.");
+}
+
+// Two computers (two data folders) and one sync folder: what one learns,
+// the other's next load takes up, says once, and schedules alike.
+void TestPlanLearning::reviewsFromAnotherComputer()
+{
+    QTemporaryDir desktopData, laptopData, folder;
+    const cards::CardSet set = numberedSet(3);
+    Recorder desktopView, laptopView;
+    learn::PlanLearning desktop(desktopView, desktopData.path(), {}, [] { return at(0, 9); });
+    learn::PlanLearning laptop(laptopView, laptopData.path(), {}, [] { return at(0, 18); });
+    QVERIFY(desktop.setSyncChoice({folder.path(), QStringLiteral("Desktop")}));
+    QCOMPARE(desktop.syncChoice().name, QStringLiteral("Desktop"));
+    desktop.loaded(desktopData.filePath("lektion.vkd"), set, true);
+    desktop.setPlanOn(true);
+    press(desktop, "KN");
+    QVERIFY(desktopView.news.isEmpty());
+
+    // The laptop's copy of the set lies elsewhere; it is found by its cards.
+    QVERIFY(laptop.setSyncChoice({folder.path(), QStringLiteral("Laptop")}));
+    QCOMPARE(laptopView.news, QStringList{"2 Wiederholungen vom Desktop"});
+    laptop.loaded(laptopData.filePath("Kopie.vkd"), set, true);
+    QVERIFY(laptop.running()); // the plan was on where it was learnt
+    desktop.loaded(desktopData.filePath("lektion.vkd"), set, true);
+    QCOMPARE(laptopView.title, desktopView.title);
+    QCOMPARE(laptop.statistics()->learning, 2);
+    press(laptop, "K");
+    laptop.loaded(laptopData.filePath("Kopie.vkd"), set, true);
+    QCOMPARE(laptopView.news.size(), 1); // told once
+
+    desktop.loaded(desktopData.filePath("lektion.vkd"), set, true);
+    QCOMPARE(desktopView.news, QStringList{"1 Wiederholung vom Laptop"});
+    QCOMPARE(desktop.statistics()->learning, 3);
+    QVERIFY(desktopView.messages.isEmpty() && laptopView.messages.isEmpty());
+
+    // A damaged file in the folder is told once a run, whatever the loads.
+    QFile bad(QDir(folder.path()).filePath(QStringLiteral("lernplan-%1.protokoll").arg(QString(32, u'9'))));
+    QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("1 I kaputt 00000000\n") > 0);
+    bad.close();
+    desktop.loaded(desktopData.filePath("lektion.vkd"), set, true);
+    desktop.loaded(desktopData.filePath("lektion.vkd"), set, true);
+    QCOMPARE(desktopView.messages.size(), 1);
+    QVERIFY2(desktopView.messages[0].contains("wird übergangen"), qPrintable(desktopView.messages[0]));
+    QVERIFY(desktop.running());
+
+    // An empty folder turns it off: a grade then writes nothing there.
+    QVERIFY(desktop.setSyncChoice({QString(), QStringLiteral("Desktop")}));
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+    press(desktop, "K");
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
 }
 
 QTEST_GUILESS_MAIN(TestPlanLearning)

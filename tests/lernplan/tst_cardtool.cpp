@@ -7,6 +7,7 @@
 #include "cards/CardFile.h"
 
 #include <QDir>
+#include <QTimeZone>
 
 using namespace lernplan;
 using cardtooltest::cardtool;
@@ -21,6 +22,7 @@ private slots:
     void badLog_data();
     void badLog();
     void planOfASet();
+    void planOnTwoComputers();
 
 private:
     QTemporaryDir m_home;
@@ -143,6 +145,60 @@ void TestCardtool::planOfASet()
     run = cardtool({QStringLiteral("lernplan"), path});
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, week(0, {1, 0, 1, 0, 0, 0, 0, 0}));
+}
+
+void TestCardtool::planOnTwoComputers()
+{
+    // Two data folders, as on two computers; each has its copy of the set.
+    QTemporaryDir desktopHome, laptopHome, syncFolder;
+    const QList<QPair<QString, QString>> desktop = {{QStringLiteral("XDG_DATA_HOME"), desktopHome.path()}};
+    const QList<QPair<QString, QString>> laptop = {{QStringLiteral("XDG_DATA_HOME"), laptopHome.path()}};
+    const QString desktopSet = desktopHome.filePath(QStringLiteral("zweimal.vkd"));
+    const QString laptopSet = laptopHome.filePath(QStringLiteral("Lektion 1 Kopie.vkd"));
+    for (const QString& path : {desktopSet, laptopSet}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cardtooltest::WorkedExample);
+    }
+    cards::CardSet set;
+    QCOMPARE(cards::ReadCardBytes(cardtooltest::WorkedExample.toStdString(), false, set).status,
+             cards::ReadStatus::Valid);
+    const QDateTime first(QDate(2026, 12, 10), QTime(7, 5), QTimeZone::utc());
+    const QDateTime second(QDate(2026, 12, 12), QTime(22, 40), QTimeZone::utc());
+    {
+        // Learnt on the desktop before the sync folder was set.
+        auto opened = ReviewStore::open(desktopHome.filePath(QStringLiteral("merkzug")));
+        QVERIFY(opened.store);
+        const auto keys = keysOf(set);
+        const auto known = choosePlan(*opened.store, desktopSet, keys, true);
+        QVERIFY(opened.store->grade(known->id, keys[2], Grade::Again, first).ok);
+        QVERIFY(opened.store->grade(known->id, keys[1], Grade::Good, second).ok);
+    }
+    const QString folder = QDir::toNativeSeparators(syncFolder.path());
+    auto run = cardtool({"lernplan", "--abgleich", syncFolder.path(), "--name", "Desktop"}, {}, {}, desktop);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("Abgleich: %1 (als „Desktop“)\n").arg(folder));
+    run = cardtool({"lernplan", "--abgleich", syncFolder.path(), "--name", "Laptop"}, {}, {}, laptop);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err, QByteArray("cardtool: Abgleich: 2 Wiederholungen vom Desktop\n"));
+
+    // The laptop shows the desktop's plan and log; asked again, nothing comes twice.
+    const QByteArray desktopPlan = cardtool({"lernplan", desktopSet}, {}, {}, desktop).out;
+    run = cardtool({"lernplan", laptopSet}, {}, {}, laptop);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, desktopPlan);
+    run = cardtool({"lernplan", "--protokoll", laptopSet}, {}, {}, laptop);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QByteArray("to go\t2026-12-10 07:05\t1\nhouse\t2026-12-12 22:40\t3\n"));
+    QCOMPARE(cardtool({"lernplan", "--protokoll", desktopSet}, {}, {}, desktop).out, run.out);
+
+    run = cardtool({"lernplan", "--abgleich", "-"}, {}, {}, laptop);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QByteArray("Abgleich: aus\n"));
+    run = cardtool({"lernplan", "--abgleich", syncFolder.filePath("fehlt")}, {}, {}, desktop);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("ist kein Ordner"), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCardtool)
