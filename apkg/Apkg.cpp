@@ -34,9 +34,9 @@ std::string mediaNote(std::size_t mediaFiles, const std::vector<std::string>& me
     return note + ".";
 }
 
-} // namespace
-
-ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOfColumn, const Limits& limits)
+// The fields as `choose` says, or else fieldOfColumn.
+ReadResult readChosen(std::string_view bytes, const exchange::FieldChooser* choose,
+                      const std::array<int, 5>& fieldOfColumn, const Limits& limits)
 {
     ReadResult result;
     Archive archive;
@@ -71,12 +71,24 @@ ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOf
         names = mediaNames(index->view(), limits.mediaIndexBytes);
 
     std::size_t references = 0;
-    if (!readCollection(database, fieldOfColumn, limits, result, references))
+    if (!readCollection(database, choose, fieldOfColumn, limits, result, references))
         return result;
     if (archive.mediaFiles > 0 || !names.empty() || references > 0)
         result.notes.push_back(mediaNote(archive.mediaFiles, names, references));
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOfColumn, const Limits& limits)
+{
+    return readChosen(bytes, nullptr, fieldOfColumn, limits);
+}
+
+ReadResult readPackage(std::string_view bytes, const exchange::FieldChooser& choose, const Limits& limits)
+{
+    return readChosen(bytes, &choose, FirstFields, limits);
 }
 
 WriteResult writePackage(const cards::CardSet& set)

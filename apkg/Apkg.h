@@ -9,6 +9,7 @@
 
 #include "apkg/Schedule.h"
 #include "cards/CardSet.h"
+#include "exchange/FieldMapping.h"
 
 #include <QByteArray>
 
@@ -43,6 +44,7 @@ struct ReadResult {
     std::vector<std::string> notes; // German: media skipped, note types, ...
     std::string table;              // the cards as a table for exchange::importTable
     Progress progress;              // GUIDs, tags, scheduling and review log, by note
+    bool cancelled = false;         // the chooser called the import off
 };
 
 // fieldOfColumn: for each column in exchange::ColumnOrder the note field
@@ -50,6 +52,10 @@ struct ReadResult {
 inline constexpr std::array<int, 5> FirstFields = {1, 2, 3, 4, 5};
 ReadResult readPackage(std::string_view bytes, const std::array<int, 5>& fieldOfColumn = FirstFields,
                        const Limits& limits = {});
+// The fields as `choose` says, shown the fields of the first note's type and
+// its first notes with the proposal (exchange::proposeFields); the note on
+// the mapping says why where the proposal was taken.
+ReadResult readPackage(std::string_view bytes, const exchange::FieldChooser& choose, const Limits& limits = {});
 
 struct WriteResult {
     bool ok = false;

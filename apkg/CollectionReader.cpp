@@ -4,6 +4,8 @@
 #include "apkg/CollectionSettings.h"
 #include "cards/CardSet.h"
 #include "exchange/Exchange.h"
+#include "exchange/FieldMapping.h"
+#include "exchange/Html.h"
 #include "exchange/NoteTable.h"
 #include "sqlitewrap/Sqlite.h"
 
@@ -105,7 +107,8 @@ bool readLegacySchema(sqlite3* db, Collection& c)
 
 // Which field of each note type became which column, for the note types
 // that have notes.
-void noteMappings(const Collection& c, const std::array<int, 5>& fieldOfColumn, std::vector<std::string>& notes)
+void noteMappings(const Collection& c, const std::array<int, 5>& fieldOfColumn, qint64 proposedFor,
+                  const std::string& reason, std::vector<std::string>& notes)
 {
     for (const auto& [id, type] : c.types) {
         if (type.notes == 0)
@@ -121,7 +124,8 @@ void noteMappings(const Collection& c, const std::array<int, 5>& fieldOfColumn, 
                                                                          : "(Feld " + std::to_string(n) + " fehlt)")
                        + " → " + cards::fieldDisplayName(exchange::ColumnOrder[k]);
         }
-        notes.push_back("Notiztyp „" + type.name + "“, " + std::to_string(type.notes) + " Notizen: " + mapping);
+        notes.push_back("Notiztyp „" + type.name + "“, " + std::to_string(type.notes) + " Notizen: " + mapping
+                        + (id == proposedFor && !reason.empty() ? " (" + reason + ")" : ""));
     }
 }
 
@@ -166,9 +170,50 @@ std::optional<std::pair<std::string, std::string>> notATable(sqlite3* db, std::i
     return std::nullopt;
 }
 
+// The fields of the first note's type and its first notes, as plain text.
+bool previewNotes(sqlite3* db, const Collection& c, const std::optional<std::string>& deck,
+                  exchange::SourcePreview& preview, qint64& type)
+{
+    Statement first(db, "SELECT mid FROM notes ORDER BY id LIMIT 1");
+    if (!first)
+        return false;
+    if (first.step() != SQLITE_ROW)
+        return true;
+    type = sqlite3_column_int64(first.get(), 0);
+    if (const auto t = c.types.find(type); t != c.types.end())
+        preview.names = t->second.fields;
+    preview.named = true;
+    preview.name = deck.value_or(std::string());
+    Statement s(db, "SELECT flds FROM notes WHERE mid = ?1 ORDER BY id LIMIT ?2");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s.get(), 1, type);
+    sqlite3_bind_int64(s.get(), 2, sqlite3_int64(exchange::PreviewNotes));
+    int step;
+    while ((step = s.step()) == SQLITE_ROW) {
+        std::vector<std::string>& note = preview.notes.emplace_back();
+        const std::string_view flds = s.textView(0);
+        for (std::size_t start = 0;;) {
+            const std::size_t end = flds.find('\x1f', start);
+            const QString field = QString::fromUtf8(flds.substr(start, end == std::string_view::npos ? end : end - start));
+            std::vector<std::u16string> pictures;
+            note.push_back(QString::fromStdU16String(exchange::fromHtml(field.toStdU16String(), pictures)).toStdString());
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    // A note type without names for some of its notes' fields.
+    for (const auto& n : preview.notes)
+        while (preview.names.size() < n.size())
+            preview.names.push_back("Feld " + std::to_string(preview.names.size() + 1));
+    return step == SQLITE_DONE;
+}
+
 } // namespace
 
-bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, const Limits& limits,
+bool readCollection(std::string_view database, const exchange::FieldChooser* choose, std::array<int, 5> fieldOfColumn,
+                    const Limits& limits,
                     ReadResult& result, std::size_t& references)
 {
     const auto damaged = [&](const std::string& what) {
@@ -235,6 +280,24 @@ bool readCollection(std::string_view database, const std::array<int, 5>& fieldOf
                 deck = d->second;
     }
 
+    qint64 previewed = 0;
+    std::string reason;
+    if (choose) {
+        exchange::SourcePreview preview;
+        if (!previewNotes(db, c, deck, preview, previewed))
+            return dbFault();
+        const exchange::FieldProposal proposal = exchange::proposeFields(preview);
+        const std::optional<exchange::FieldChoice> chosen = (*choose)(preview, proposal);
+        if (!chosen) {
+            result.cancelled = true;
+            return false;
+        }
+        fieldOfColumn = *chosen;
+        if (fieldOfColumn == proposal.fields)
+            reason = proposal.reason;
+        // The learner's time in the chooser is not the file's: the deadline starts again.
+        deadline.at = std::chrono::steady_clock::now() + std::chrono::seconds(limits.readSeconds);
+    }
     exchange::NoteTable table(std::move(c.ownHead), fieldOfColumn == FirstFields, deck, database.size());
     {
         Statement s(db, "SELECT mid, flds FROM notes ORDER BY id");
@@ -275,7 +338,7 @@ bool readCollection(std::string_view database, const std::array<int, 5>& fieldOf
     }
     result.table = std::move(table.text());
     references = table.mediaReferences();
-    noteMappings(c, fieldOfColumn, result.notes);
+    noteMappings(c, fieldOfColumn, previewed, reason, result.notes);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // `col`) and the newer one (tables `notetypes`, `fields`, `decks`).
 
 #include "apkg/Apkg.h"
+#include "exchange/FieldMapping.h"
 
 #include <array>
 #include <cstddef>
@@ -19,8 +20,11 @@ namespace apkg {
 // references left out of the fields. The file is a stranger's: none of its
 // own SQL runs (the tables read must be tables), and values, the notes
 // together and the time taken are capped by `limits`. False with
-// result.message on a fault.
-bool readCollection(std::string_view database, const std::array<int, 5>& fieldOfColumn, const Limits& limits,
+// result.message on a fault. With `choose`, the fields are those it
+// chooses, shown the fields of the first note's type and its first notes
+// (result.cancelled where it calls the import off); else fieldOfColumn.
+bool readCollection(std::string_view database, const exchange::FieldChooser* choose, std::array<int, 5> fieldOfColumn,
+                    const Limits& limits,
                     ReadResult& result, std::size_t& references);
 
 } // namespace apkg

@@ -2,9 +2,12 @@
 // What the editor's commands change on screen. The window NeueVokabeln is one
 // implementation; tests use a recording one and check every visible effect.
 
+#include "exchange/FieldMapping.h"
 #include "platform/MessageBox.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace editor {
 
@@ -67,6 +70,12 @@ public:
     // Tells screen readers a status once (the card now shown, what a command
     // did); sighted users see it in the position and info lines already.
     virtual void tell(const QString& text) { (void)text; }
+
+    // Which field of a table or deck becomes which card field, asked before
+    // it is imported: the mapping dialog, modal over the window that has the
+    // keyboard. None where the learner cancelled.
+    virtual std::optional<exchange::FieldChoice> chooseImportFields(const exchange::SourcePreview& preview,
+                                                                    const exchange::FieldProposal& proposal);
 
     // A modal message box over the window.
     virtual platform::MsgAnswer ask(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,

@@ -45,7 +45,8 @@ exchange::ImportResult failed(const QString& message)
     return r;
 }
 
-// A deck package or a table, as apkg::inputKind tells them apart.
+// A deck package or a table, as apkg::inputKind tells them apart; the
+// fields as options.chooseFields says.
 exchange::ImportResult readImport(const QString& path, const exchange::ImportOptions& options,
                                   std::shared_ptr<const apkg::Progress>& progress)
 {
@@ -56,7 +57,12 @@ exchange::ImportResult readImport(const QString& path, const exchange::ImportOpt
     const std::string_view view(bytes->constData(), std::size_t(bytes->size()));
     if (apkg::inputKind(QFileInfo(path).fileName().toStdString(), view) == apkg::InputKind::Package) {
         // A deck package becomes the table the importer reads, as in cardtool.
-        apkg::ReadResult package = apkg::readPackage(view);
+        apkg::ReadResult package = apkg::readPackage(view, options.chooseFields);
+        if (package.cancelled) {
+            exchange::ImportResult r;
+            r.cancelled = true;
+            return r;
+        }
         if (!package.ok)
             return failed(QString::fromStdString(package.message));
         if (apkg::hasProgress(package.progress))
@@ -90,8 +96,17 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
     const QFileInfo file(path);
     exchange::ImportOptions options;
     options.title = nameBeforeExtension(file.fileName()).toStdU16String();
+    // The learner is asked once, however often the file is read.
+    std::optional<std::optional<exchange::FieldChoice>> chosen;
+    options.chooseFields = [&](const exchange::SourcePreview& preview, const exchange::FieldProposal& proposal) {
+        if (!chosen)
+            chosen = editorWindow.chooseImportFields(preview, proposal);
+        return *chosen;
+    };
     std::shared_ptr<const apkg::Progress> progress;
     exchange::ImportResult result = readImport(path, options, progress);
+    if (result.cancelled)
+        return false; // the set stays as it was
     if (!result.ok && result.unencodable) {
         // The editor cannot keep them either; the user may take the stand-ins
         // a save offers (the letter without its accent, a look-alike, "?").
@@ -104,6 +119,8 @@ bool importFile(EditorState& state, EditorView& editorWindow, const Asker& ask, 
             return standIn.toStdU16String();
         };
         exchange::ImportResult replaced = readImport(path, options, progress);
+        if (replaced.cancelled)
+            return false;
         QStringList pairs;
         for (const auto& [character, standIn] : taken)
             pairs << QStringLiteral("„%1“ → „%2“").arg(character, standIn);

@@ -17,6 +17,11 @@ bool addCard(const Reader& reader, const Record& record, const CardShape& shape,
         return false;
     }
     if (lines.cards.size() == std::size_t(cards::MaxCardCount)) {
+        if (shape.head.package) {
+            lines.message = std::string(": ") + TooManyCards;
+            lines.faultCard = lines.cards.size() + 1;
+            return false;
+        }
         lines.message = where() + TooManyCards;
         return false;
     }

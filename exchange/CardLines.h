@@ -49,15 +49,15 @@ struct CardLines {
     std::size_t secondFrom = 0; // the cards from here on were read on a second thread, with texts of their own
     bool mayQuote = false;  // some card text may hold a straight quote
     // The first fault; reading stopped at it. In a package, whose table the
-    // user never sees, it is named by card: the message then follows
-    // "Karte N" of the card numbered faultCard here.
+    // user never sees, it is named by note: the message then follows
+    // "Notiz N" of the card numbered faultCard here.
     std::string message;
     bool notUtf8 = false;
     std::size_t faultCard = 0;
 
     std::string fault(std::size_t cardsBefore) const
     {
-        return faultCard ? "Karte " + std::to_string(cardsBefore + faultCard) + message : message;
+        return faultCard ? "Notiz " + std::to_string(cardsBefore + faultCard) + message : message;
     }
 };
 

@@ -1,53 +1,13 @@
 #include "exchange/Columns.h"
 
 #include "exchange/Exchange.h"
+#include "exchange/FieldMapping.h"
 
 #include <algorithm>
 
 namespace exchange {
 
 namespace {
-
-// Languages a header row may name for the foreign word, in German and in
-// English, and the name the card set takes.
-struct LanguageName {
-    const char* name;
-    const char16_t* language;
-};
-constexpr LanguageName LanguageNames[] = {
-    {"englisch", u"Englisch"},       {"english", u"Englisch"},           {"französisch", u"Französisch"},
-    {"french", u"Französisch"},      {"spanisch", u"Spanisch"},          {"spanish", u"Spanisch"},
-    {"italienisch", u"Italienisch"}, {"italian", u"Italienisch"},        {"latein", u"Latein"},
-    {"latin", u"Latein"},            {"russisch", u"Russisch"},          {"russian", u"Russisch"},
-    {"niederländisch", u"Niederländisch"}, {"dutch", u"Niederländisch"}, {"portugiesisch", u"Portugiesisch"},
-    {"portuguese", u"Portugiesisch"}, {"schwedisch", u"Schwedisch"},     {"swedish", u"Schwedisch"},
-    {"polnisch", u"Polnisch"},       {"polish", u"Polnisch"},            {"türkisch", u"Türkisch"},
-    {"turkish", u"Türkisch"},        {"griechisch", u"Griechisch"},      {"greek", u"Griechisch"},
-};
-
-// Other names a header row gives the card's columns.
-struct ColumnAlias {
-    const char* name;
-    cards::Field field;
-};
-constexpr ColumnAlias ColumnAliases[] = {
-    {"german", cards::Field::GermanWord},        {"wort", cards::Field::GermanWord},
-    {"fremdwort", cards::Field::ForeignWord},    {"übersetzung", cards::Field::ForeignWord},
-    {"aussprache", cards::Field::Phonetic},      {"lautschrift", cards::Field::Phonetic},
-    {"ipa", cards::Field::Phonetic},             {"pronunciation", cards::Field::Phonetic},
-    {"beispiel", cards::Field::GermanText},      {"text", cards::Field::GermanText},
-};
-
-// Lower case for ASCII and the German letters of UTF-8 (Ä, Ö, Ü).
-std::string lowerName(std::string_view s)
-{
-    std::string out = lower(trimmed(s));
-    for (const auto& [upper, small] : {std::pair{"Ä", "ä"}, std::pair{"Ö", "ö"}, std::pair{"Ü", "ü"}}) {
-        for (std::size_t at = out.find(upper); at != std::string::npos; at = out.find(upper, at))
-            out.replace(at, 2, small);
-    }
-    return out;
-}
 
 // Whether the record names the columns: every column a card's field, by its
 // name, another usual name or a language (the foreign word), none twice.
@@ -60,20 +20,11 @@ bool headerRow(const Record& record, const Head& head, std::vector<std::optional
             fields.emplace_back();
             continue;
         }
-        const std::string name = lowerName(record.fields[c]);
-        std::optional<cards::Field> field;
-        for (cards::Field f : ColumnOrder) {
-            if (lowerName(cards::fieldDisplayName(f)) == name)
-                field = f;
-        }
-        for (const ColumnAlias& alias : ColumnAliases) {
-            if (!field && name == alias.name)
-                field = alias.field;
-        }
-        for (const LanguageName& known : LanguageNames) {
-            if (!field && name == known.name) {
+        std::optional<cards::Field> field = fieldNamed(record.fields[c]);
+        if (!field) {
+            if (std::optional<cards::Text> named = languageNamed(record.fields[c])) {
                 field = cards::Field::ForeignWord;
-                language = cards::Text(known.language);
+                language = std::move(named);
             }
         }
         if (!field || std::find(fields.begin(), fields.end(), field) != fields.end()) {

@@ -8,6 +8,7 @@
 
 #include "cards/Buffer.h"
 #include "cards/CardSet.h"
+#include "exchange/FieldMapping.h"
 
 #include <array>
 #include <memory>
@@ -77,6 +78,11 @@ struct ImportOptions {
     std::optional<bool> headerRow;
     // The set's title when the table names none: the file's name.
     std::u16string title;
+    // Who says which column holds which card field, shown the columns and
+    // the first cards (not for a package's notes, whose fields are chosen
+    // before). Unset: a table that names its columns keeps them, any other
+    // takes the proposal.
+    FieldChooser chooseFields;
 };
 
 struct ImportResult {
@@ -87,6 +93,8 @@ struct ImportResult {
     bool notUtf8 = false;     // the fault is bytes that are no UTF-8
     cards::CardSet set;
     std::optional<cards::Text> date; // the set's date, when the table carries one
+    bool cancelled = false;   // the chooser called the import off
+    std::string mapping;      // German: which column became which field, where the table did not name them
 };
 
 // Reads a table as exportTable writes it, as Anki exports notes, or a plain

@@ -16,9 +16,17 @@
 
 namespace exchange {
 
-// starts: where each card's line starts in `bytes`.
+// starts: where each card's line starts in `bytes`. package: the table was
+// made from a package's notes, one card for each, and a note names the
+// note ("Notiz N"), never a line of that table, which the user never saw.
+
+// Where each of the cards (their indexes) is: "Zeile N: " of its line, or "Notiz N: ".
+std::vector<std::string> placesOf(std::string_view bytes, const std::vector<std::size_t>& starts,
+                                  const std::vector<std::size_t>& cardIndexes, bool package);
+
 void noteUnknownSigns(std::string_view bytes, const std::vector<std::size_t>& starts,
-                      const std::vector<std::pair<std::size_t, std::u16string>>& unknown, ImportResult& result);
+                      const std::vector<std::pair<std::size_t, std::u16string>>& unknown, bool package,
+                      ImportResult& result);
 
 // Every character a card file cannot hold, in one list (false, with
 // result.message); or each put into the stand-in the options give, and said.
@@ -26,19 +34,25 @@ void noteUnknownSigns(std::string_view bytes, const std::vector<std::size_t>& st
 bool takeUnencodable(std::string_view bytes, std::vector<cards::Card>& cards, const std::vector<std::size_t>& starts,
                      bool package, const ImportOptions& options, bool& mayQuote, ImportResult& result);
 
-void notePictures(std::string_view bytes, const std::vector<std::pair<std::size_t, std::u16string>>& pictures,
-                  ImportResult& result);
+void notePictures(std::string_view bytes, const std::vector<std::size_t>& starts,
+                  const std::vector<std::pair<std::size_t, std::u16string>>& pictures, bool package, ImportResult& result);
 
 // A card file ends with its last card that has a German word: the cards a
 // save leaves out.
 void noteCardsWithoutGermanWord(std::string_view bytes, const std::vector<cards::Card>& cards,
-                                const std::vector<std::size_t>& starts, ImportResult& result);
+                                const std::vector<std::size_t>& starts, bool package, ImportResult& result);
 
 // The card file holds no straight double quote: the save makes each a
 // typographic one. Said once, at the first. Only a quote in the table makes
 // one, or an ampersand (&quot;) in it: without either (mayQuote false), no
 // card is searched.
 void noteStraightQuotes(std::string_view bytes, const std::vector<cards::Card>& cards,
-                        const std::vector<std::size_t>& starts, bool mayQuote, ImportResult& result);
+                        const std::vector<std::size_t>& starts, bool mayQuote, bool package, ImportResult& result);
+
+// Word fields show one line in every program: a word with a line break keeps
+// its first line, and the rest goes to the start of that side's text, each
+// said card by card.
+void moveWordBreaks(std::string_view bytes, std::vector<cards::Card>& cards, const std::vector<std::size_t>& starts,
+                    bool package, ImportResult& result);
 
 } // namespace exchange

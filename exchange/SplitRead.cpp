@@ -52,7 +52,9 @@ bool readAllCardLines(Reader& reader, const CardShape& shape, CardLines& lines, 
     // (none), then too many cards, then the second half's.
     const std::size_t room = std::size_t(cards::MaxCardCount) - lines.cards.size();
     if (rest.cards.size() > room) {
-        lines.message = lineText(reader.lineAt(rest.starts[room])) + TooManyCards;
+        lines.message = (shape.head.package ? "Notiz " + std::to_string(lines.cards.size() + room + 1) + ": "
+                                            : lineText(reader.lineAt(rest.starts[room])))
+                        + TooManyCards;
         return false;
     }
     if (!rest.message.empty()) {

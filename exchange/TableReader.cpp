@@ -9,6 +9,7 @@
 #include "exchange/ImportNotes.h"
 #include "exchange/KeysBack.h"
 #include "exchange/SplitRead.h"
+#include "exchange/TablePreview.h"
 #include "exchange/TableReader.h"
 #include "exchange/Utf8ToCp1252.h"
 
@@ -24,7 +25,8 @@ namespace {
 // result.message on a fault; nothing in `record` where the table has no
 // card line.
 bool firstCardLine(Reader& reader, Head& head, const ImportOptions& options, Columns& columns,
-                   std::optional<cards::Text>& headerLanguage, std::optional<Record>& record, ImportResult& result)
+                   std::optional<cards::Text>& headerLanguage, std::vector<std::string>& headerNames,
+                   std::optional<Record>& record, ImportResult& result)
 {
     Record read;
     while (!reader.atEnd()) {
@@ -43,6 +45,7 @@ bool firstCardLine(Reader& reader, Head& head, const ImportOptions& options, Col
             case FirstRow::Fault:
                 return false;
             case FirstRow::Header:
+                headerNames.assign(read.fields.begin(), read.fields.end());
                 continue;
             case FirstRow::Card:
                 break;
@@ -51,6 +54,43 @@ bool firstCardLine(Reader& reader, Head& head, const ImportOptions& options, Col
         record = std::move(read);
         return true;
     }
+    return true;
+}
+
+// Which column holds which card field: a table that names its columns keeps
+// them, any other takes the proposal; a chooser is asked with either.
+// False where the chooser calls the import off, or a first card is no UTF-8.
+bool chooseColumns(const Reader& reader, const Record& first, const Head& head,
+                   const std::vector<std::string>& headerNames, const ImportOptions& options, Columns& columns,
+                   ImportResult& result)
+{
+    const bool named = head.columns || !headerNames.empty();
+    if (named && !options.chooseFields)
+        return true;
+    std::vector<std::string> names = headerNames;
+    if (head.columns) {
+        for (const std::optional<cards::Field>& f : columns.fields)
+            names.push_back(f ? cards::fieldDisplayName(*f) : "");
+    }
+    SourcePreview preview;
+    preview.name = head.deck ? cards::toUtf8(*head.deck) : cards::toUtf8(cards::Text(options.title));
+    std::size_t badLine = 0;
+    if (!tablePreview(reader, first, head, columns, names, preview, badLine)) {
+        result.message = lineText(badLine) + "kein gültiges UTF-8 (die Datei muss in UTF-8 gespeichert sein).";
+        result.notUtf8 = true;
+        return false;
+    }
+    const FieldProposal proposal =
+        named ? FieldProposal{choiceOf(columns, head), "nach den Namen der Spalten"} : proposeFields(preview);
+    const std::optional<FieldChoice> choice = options.chooseFields ? options.chooseFields(preview, proposal)
+                                                                   : proposal.fields;
+    if (!choice) {
+        result.cancelled = true;
+        return false;
+    }
+    applyChoice(*choice, head, columns);
+    if (!named)
+        result.mapping = "Spalten: " + describeChoice(preview.names, *choice) + " (" + proposal.reason + ").";
     return true;
 }
 
@@ -66,6 +106,8 @@ void assemble(ImportResult& result, std::vector<cards::Card>& cardsRead, const H
     set.title = head.deck.value_or(firstDeck.value_or(cards::Text(options.title)));
     if (headerLanguage)
         set.language = *headerLanguage;
+    else if (std::optional<cards::Text> named = languageInName(cards::toUtf8(set.title)))
+        set.language = *named; // "Englisch Grundwortschatz"
     set.fontCode = u"LA";
     for (const HeaderKey& own : OwnHeader) {
         if (const auto it = head.own.find(own.key); it != head.own.end())
@@ -93,7 +135,10 @@ ImportResult importUtf8(std::string_view bytes, const ImportOptions& options, Sp
     CardLines lines(bytes.size() + Utf8ToCp1252Slack, std::min<std::size_t>(cards::MaxCardCount, bytes.size() / 2));
     std::optional<cards::Text> headerLanguage; // the language a header row names
     std::optional<Record> first;
-    if (!firstCardLine(reader, head, options, columns, headerLanguage, first, result))
+    std::vector<std::string> headerNames; // of a first row that names the columns
+    if (!firstCardLine(reader, head, options, columns, headerLanguage, headerNames, first, result))
+        return result;
+    if (first && !head.package && !chooseColumns(reader, *first, head, headerNames, options, columns, result))
         return result;
     const CardShape shape{bytes, head, columns, head.separator.value_or('\t')};
     if ((first && !addCard(reader, *first, shape, lines)) || !readAllCardLines(reader, shape, lines, seam)) {
@@ -109,12 +154,14 @@ ImportResult importUtf8(std::string_view bytes, const ImportOptions& options, Sp
     }
     const KeysBack back = pronunciationsToKeys(lines.cards, head, lines.secondFrom);
     bool mayQuote = lines.mayQuote || back.mayQuote; // some card text may hold a straight quote
-    noteUnknownSigns(bytes, lines.starts, back.unknown, result);
+    if (head.own.empty()) // a set of ours comes back as it was
+        moveWordBreaks(bytes, lines.cards, lines.starts, head.package, result);
+    noteUnknownSigns(bytes, lines.starts, back.unknown, head.package, result);
     if (!takeUnencodable(bytes, lines.cards, lines.starts, head.package, options, mayQuote, result))
         return result;
-    notePictures(bytes, lines.pictures, result);
-    noteCardsWithoutGermanWord(bytes, lines.cards, lines.starts, result);
-    noteStraightQuotes(bytes, lines.cards, lines.starts, mayQuote, result);
+    notePictures(bytes, lines.starts, lines.pictures, head.package, result);
+    noteCardsWithoutGermanWord(bytes, lines.cards, lines.starts, head.package, result);
+    noteStraightQuotes(bytes, lines.cards, lines.starts, mayQuote, head.package, result);
     assemble(result, lines.cards, head, lines.firstDeck, headerLanguage, options);
     return result;
 }

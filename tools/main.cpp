@@ -94,7 +94,9 @@ const char* const Usage =
     "             (sonst: erkannt an den Namen der Felder oder einer Sprache)\n"
     "--felder LISTE  beim Import eines Anki-Pakets: die Nummern der Notizfelder für Deutsch,\n"
     "             Vokabel, Text für Deutsch, Text für die Vokabel und Aussprache, mit Kommas\n"
-    "             getrennt, 0 für keines (sonst 1,2,3,4,5)\n"
+    "             getrennt, 0 für keines (sonst vorgeschlagen: nach den Namen der Felder, dem\n"
+    "             Feld, das deutsch aussieht, und der Reihenfolge; auch für Tabellen ohne\n"
+    "             Spaltennamen; die Zuordnung steht auf stderr)\n"
     "--ohne-lernstand  beim Import eines Anki-Pakets: Wiederholungen und Fälligkeiten nicht in\n"
     "             den Lernplan übernehmen\n"
     "--force      eine vorhandene AUSGABE überschreiben (sonst bleibt sie unverändert)\n"
@@ -441,7 +443,12 @@ static int run(int argc, char** argv)
             return usageError("--felder braucht bis zu fünf Feldnummern mit Kommas, etwa 2,1");
         apkg::ReadResult package;
         if (apkg::inputKind(source, input) == apkg::InputKind::Package) {
-            package = apkg::readPackage(input, fieldOfColumn);
+            // Without --felder the proposal is taken, and its note says why.
+            package = args.fields ? apkg::readPackage(input, fieldOfColumn)
+                                  : apkg::readPackage(input, [](const exchange::SourcePreview&,
+                                                                const exchange::FieldProposal& proposal) {
+                                        return std::optional<exchange::FieldChoice>(proposal.fields);
+                                    });
             if (!package.ok)
                 return failure(source, package.message);
             for (const std::string& note : package.notes)
@@ -455,6 +462,8 @@ static int run(int argc, char** argv)
         if (!imported.ok)
             return failure(source, imported.message
                                        + (imported.unencodable ? "\n(--ersatz ZEICHEN setzt eines dafür ein.)" : ""));
+        if (!imported.mapping.empty())
+            std::fprintf(stderr, "cardtool: %s: %s\n", source.c_str(), imported.mapping.c_str());
         for (const std::string& note : imported.notes)
             std::fprintf(stderr, "cardtool: %s: %s\n", source.c_str(), note.c_str());
         set = std::move(imported.set);

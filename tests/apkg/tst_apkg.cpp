@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -343,7 +344,7 @@ void TestApkg::foreignDecks_data()
         R"({"germanWord": "Haus", "germanText": "", "foreignWord": "house", "foreignText": "", "phonetic": "ha7s"})";
     QTest::newRow("collection.anki21, media skipped, IPA")
         << legacyPackage() << QStringList{"--felder", "1,2,0,0,3"}
-        << QByteArrayList{firstCard, R"("title": "Englisch::Tiere")", R"("foreignWord": "cat\r\nplural: cats")"}
+        << QByteArrayList{firstCard, R"("title": "Englisch::Tiere")", R"("foreignWord": "cat", "foreignText": "plural: cats")"}
         << QByteArray("2 Mediendateien übergangen (Bilder und Töne fasst eine Kartei nicht): haus.mp3, h.jpg; "
                       "2 Verweise auf Medien aus den Feldern entfernt.");
     QTest::newRow("collection.anki2, fields chosen")
@@ -354,7 +355,7 @@ void TestApkg::foreignDecks_data()
         << newerPackage() << QStringList()
         << QByteArrayList{R"({"germanWord": "Brot", "germanText": "", "foreignWord": "le pain")",
                           R"("title": "Französisch::Küche")", R"("cardCount": 1)"}
-        << QByteArray("Notiztyp „Basic“, 1 Notizen: „Front“ → Deutsch, „Back“ → Vokabel, (Feld 3 fehlt) → Text für Deutsch");
+        << QByteArray("Notiztyp „Basic“, 1 Notizen: „Front“ → Deutsch, „Back“ → Vokabel („Front“ sieht deutsch aus)");
     QTest::newRow("collection.anki21b, media list in protobuf")
         << zipOf({{"collection.anki21b", zstd(newerCollection())},
                   {"media", zstd(mediaEntries({"brot.jpg", "pain.mp3"}))},
@@ -380,18 +381,32 @@ void TestApkg::foreignDecks()
 }
 
 // A deck another tool wrote (see data/README.md): its two fields, its HTML.
+// Its German words are in the back field, which the proposal sees; a
+// word's second line starts the text of its side, said note by note.
 void TestApkg::deckOfAnotherTool()
 {
     Folder folder;
     const Run run = cardtool({"import", QStringLiteral(VOKABEL_TEST_DATA "/peer-anki-apkg-export.apkg"),
                               folder.path("out.vkd")});
     QVERIFY2(run.code == 0, run.err.constData());
-    QVERIFY2(run.err.contains("Notiztyp „Peer deck“, 3 Notizen: „Front“ → Deutsch, „Back“ → Vokabel"), run.err.constData());
+    QVERIFY2(run.err.contains("Notiztyp „Peer deck“, 3 Notizen: „Back“ → Deutsch, „Front“ → Vokabel („Back“ sieht deutsch aus)"),
+             run.err.constData());
+    QVERIFY2(run.err.contains("Notiz 2: Feld „Deutsch“ hat mehrere Zeilen; „gehen“ bleibt das Wort, „kommen“ steht nun am "
+                              "Anfang von „Text für Deutsch“."),
+             run.err.constData());
+    QVERIFY2(!QString::fromUtf8(run.err).contains(QRegularExpression("Zeile \\d")), run.err.constData());
     const Run dump = cardtool({"dump", folder.path("out.vkd")});
-    for (const char* part : {"\"germanWord\": \"house\"", "\"foreignWord\": \"das Haus\\r\\nPlural: die Häuser\"",
-                             "\"germanWord\": \"to go & come\"", "\"foreignWord\": \"gehen\\r\\nkommen\"",
-                             "\"foreignWord\": \"Café – Kaffeehaus\""})
+    for (const char* part : {"{\"germanWord\": \"das Haus\", \"germanText\": \"Plural: die Häuser\", \"foreignWord\": \"house\"",
+                             "{\"germanWord\": \"gehen\", \"germanText\": \"kommen\", \"foreignWord\": \"to go & come\"",
+                             "\"germanWord\": \"Café – Kaffeehaus\""})
         QVERIFY2(dump.out.contains(part), dump.out.constData());
+
+    // Asked for the fields as they stand, the deck is read so.
+    const Run asked = cardtool({"import", QStringLiteral(VOKABEL_TEST_DATA "/peer-anki-apkg-export.apkg"),
+                                folder.path("as-is.vkd"), "--felder", "1,2"});
+    QVERIFY2(asked.code == 0, asked.err.constData());
+    QVERIFY2(asked.err.contains("„Front“ → Deutsch, „Back“ → Vokabel\n"), asked.err.constData());
+    QVERIFY(cardtool({"dump", folder.path("as-is.vkd")}).out.contains("\"germanWord\": \"house\""));
 }
 
 // Every one of them is refused with a German message, and nothing is written.
@@ -459,7 +474,7 @@ void TestApkg::limits()
     QVERIFY(read.message.starts_with("Das Anki-Paket ist zu groß: ausgepackt mehr als"));
 }
 
-// A character a card file cannot hold is said by card and field: the lines of
+// A character a card file cannot hold is said by note and field: the lines of
 // the table a package becomes on the way are none the user has seen.
 void TestApkg::faultsNameTheCard_data()
 {
@@ -467,13 +482,12 @@ void TestApkg::faultsNameTheCard_data()
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("characters a card file cannot hold")
         << QByteArray("Haus \xE2\x98\xBA")
-        << QByteArray("2 Zeichen können eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
-                      "  Karte 1, Feld „Deutsch“: „☺“ (U+263A)\n"
-                      "  Karte 1, Feld „Text für Deutsch“: „ʊ“ (U+028A)");
-    QTest::newRow("bytes that are no UTF-8") << QByteArray("Haus \xFF") << QByteArray("Karte 1, Feld „Deutsch“: kein gültiges UTF-8.");
+        << QByteArray("1 Zeichen kann eine Kartendatei nicht fassen (sie kennt nur Windows-1252):\n"
+                      "  Notiz 1, Feld „Deutsch“: „☺“ (U+263A)");
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("Haus \xFF") << QByteArray("Notiz 1, Feld „Deutsch“: kein gültiges UTF-8.");
 }
 
-// A package's table is never seen: its faults are named by card and field, not by a line of it.
+// A package's table is never seen: its faults are named by note and field, not by a line of it.
 void TestApkg::faultsNameTheCard()
 {
     QFETCH(QByteArray, front);

@@ -54,7 +54,18 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Opens `name` through the open dialog: kind "Alle Dateien", a double click on the file.
+// The next mapping dialog is taken as it proposes, with Return.
+void takeTheProposal()
+{
+    platform::ModalTest::queueDriver([](QDialog* dlg) {
+        QVERIFY(dlg->inherits("editor::ImportMappingDialog"));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dlg)); // the keyboard goes to it
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+}
+
+// Opens `name` through the open dialog: kind "Alle Dateien", a double click
+// on the file; a table's fields as proposed.
 bool openThroughTheDialog(EditorTestProgram& p, const QString& name)
 {
     bool stillOpen = false;
@@ -72,6 +83,7 @@ bool openThroughTheDialog(EditorTestProgram& p, const QString& name)
         if (stillOpen)
             d->reject();
     });
+    takeTheProposal();
     p.click(QStringLiteral("DateiÖffnen"));
     return stillOpen;
 }
@@ -211,6 +223,7 @@ void TestImport::charactersACardFileCannotHold()
     folder.raw("ungarisch.tsv", "Haus\th\xc5\x91z\nSumme\t\xe2\x88\x91\n");
     EditorTestProgram p;
     platform::MessageBoxTest::queueAnswer(MsgAnswer::No);
+    takeTheProposal();
     drop(p.window.get(), folder.path("ungarisch.tsv"));
     auto boxes = platform::MessageBoxTest::shown();
     QCOMPARE(boxes.size(), 1);
@@ -220,6 +233,7 @@ void TestImport::charactersACardFileCannotHold()
     QCOMPARE(p.state.set.cardCount, 0);
 
     platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    takeTheProposal();
     drop(p.window.get(), folder.path("ungarisch.tsv"));
     boxes = platform::MessageBoxTest::shown();
     QCOMPARE(boxes.size(), 3); // the question, then what was replaced
@@ -234,6 +248,7 @@ void TestImport::namedOnTheCommandLine()
     Folder folder;
     folder.raw("start.csv", "Deutsch,Englisch\nHaus,house\n");
     EditorTestProgram p;
+    takeTheProposal();
     p.window->openFile(folder.path("start.csv"));
     QVERIFY(p.state.setLoaded); // main() keeps this editor
     QCOMPARE(p.window->windowTitle(), "Geladene Vokabeln: ");
@@ -248,6 +263,7 @@ void TestImport::dropTableThenCardFile()
     folder.raw("wörter.tsv", "Hund\tdog\nKatze\tcat\n");
     EditorTestProgram p;
     QVERIFY(!p.state.unsavedChanges);
+    takeTheProposal();
     drop(dropTarget(p.field(2)), folder.path("wörter.tsv")); // onto a card field: no path typed in
     QVERIFY(platform::MessageBoxTest::shown().isEmpty()); // nothing unsaved to ask about
     QCOMPARE(p.state.set.cardCount, 2);
@@ -288,6 +304,7 @@ void TestImport::exportAndImportBack()
 
     // Back in, and out again: the same bytes.
     platform::MessageBoxTest::queueAnswer(MsgAnswer::Yes);
+    takeTheProposal();
     drop(p.window.get(), table);
     QCOMPARE(p.state.set.cardCount, 3);
     QCOMPARE(QString::fromStdU16String(p.state.set.title), "Italienisch 1");
@@ -314,6 +331,7 @@ void TestImport::dropDeckPackage()
     folder.raw("Tiere.apkg", package.bytes);
     folder.raw("kaputt.apkg", package.bytes.left(package.bytes.size() / 2));
     EditorTestProgram p;
+    takeTheProposal();
     drop(p.window.get(), folder.path("Tiere.apkg"));
     QCOMPARE(p.state.set.cardCount, 2);
     QCOMPARE(p.fieldText(2), "Hund 1");

@@ -167,11 +167,14 @@ private slots:
         QCOMPARE(qs(result.set.title), QString("Englisch::Lektion 1"));
         QCOMPARE(qs(result.set.fontCode), QString("LA"));
         QVERIFY(!result.date);
-        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus\r\ndie Häuser\r\nx"),
-                                                         QString::fromUtf8("house & home!ä"), "", "", ""}));
+        // A word shows one line: the rest starts the text of its side.
+        QCOMPARE(cardFields(result.set, 1), (QStringList{QString::fromUtf8("das Haus"), QString::fromUtf8("house & home!ä"),
+                                                         QString::fromUtf8("die Häuser\r\nx"), "", ""}));
+        QCOMPARE(result.notes.size(), std::size_t(1));
+        QVERIFY2(result.notes[0].starts_with("Zeile 7: Feld „Deutsch“ hat mehrere Zeilen"), result.notes[0].c_str());
         QCOMPARE(cardFields(result.set, 2), (QStringList{QString::fromUtf8("zwei\tWörter"), "two words", "", "", ""}));
         exchange::ImportResult copy = result;
-        QVERIFY(saved(copy, "1.2.2003").contains("\"Fremdsprache\"")); // the save's default language
+        QVERIFY(saved(copy, "1.2.2003").contains("\"Englisch\"")); // the language the deck's name names
     }
 
     void importsPlainTables_data()
@@ -193,7 +196,7 @@ private slots:
         QTest::newRow("named columns in another order")
             << QByteArray("#separator:Semicolon\n#columns:Aussprache;vokabel;Deutsch\nhaus;house;Haus\n")
             << QStringList{"Haus", "house", "", "", "haus"} << 1;
-        QTest::newRow("a card starting with t") << QByteArray("tree\tBaum\n") << QStringList{"tree", "Baum", "", "", ""}
+        QTest::newRow("a card starting with t") << QByteArray("tree\tBaum\n") << QStringList{"Baum", "tree", "", "", ""}
                                                 << 1;
         // A letter after seven or six ASCII bytes: its UTF-8 runs past the
         // eight bytes that are looked at together.
@@ -302,7 +305,7 @@ private slots:
         QTest::newRow("no UTF-8 late in a large table") << line.repeated(20000) + "c\t\xE4\n" + line
                                                         << "Zeile 20001: kein gültiges UTF-8";
         QTest::newRow("no UTF-8 late in a large table of a package")
-            << "#paket:anki\n" + line.repeated(20000) + "c\t\xE4\n" + line << "Karte 20001, Feld „Vokabel“: kein gültiges UTF-8.";
+            << "#paket:anki\n" + line.repeated(20000) + "c\t\xE4\n" + line << "Notiz 20001, Feld „Vokabel“: kein gültiges UTF-8.";
         QTest::newRow("no UTF-8 early in a large table, another fault late")
             << line + "c\t\xE4\n" + line.repeated(20000) + "a\tb\tc\n" << "Zeile 2: kein gültiges UTF-8";
         QTest::newRow("lines counted across every kind of break in quotes")
@@ -343,9 +346,11 @@ private slots:
     {
         QFETCH(QByteArray, html);
         QFETCH(QString, text);
-        const exchange::ImportResult result = imported("#html:true\nx\t\"" + html + "\"\n");
+        // In a text field, which keeps its lines.
+        const exchange::ImportResult result =
+            imported("#html:true\n#columns:Deutsch\tText für Deutsch\nx\t\"" + html + "\"\n");
         QVERIFY2(result.ok, result.message.c_str());
-        QCOMPARE(cardFields(result.set, 1)[1], text);
+        QCOMPARE(cardFields(result.set, 1)[2], text);
     }
 
     // What the head says counts wherever it stands in it; a plain table's first row is a card.
@@ -356,7 +361,7 @@ private slots:
         QTest::newRow("#html:true after a blank line") << QByteArray("#separator:tab\n\n#html:true\na&amp;b\tc\n")
                                                        << QStringList{"a&b", "c", "", "", ""};
         QTest::newRow("a first row starting with tags:") << QByteArray("tags:x\tSchlagwort\n")
-                                                         << QStringList{"tags:x", "Schlagwort", "", "", ""};
+                                                         << QStringList{"Schlagwort", "tags:x", "", "", ""}; // a card, its German word found
         QTest::newRow("Anki's old tag line") << QByteArray("tags:a b\nHaus\thouse\n")
                                              << QStringList{"Haus", "house", "", "", ""};
     }
@@ -498,8 +503,9 @@ private slots:
         back = imported(card.repeated(15000) + middle + card.repeated(15000));
         QVERIFY2(back.ok, back.message.c_str());
         QCOMPARE(int(back.set.cardCount), 30001);
-        QCOMPARE(cardFields(back.set, 15001).mid(0, 2),
-                 (QStringList{QString("Zeile\n").repeated(60000) + "Ende", "mitten"}));
+        // (The word keeps its first line; the rest starts the German text.)
+        QCOMPARE(cardFields(back.set, 15001).mid(0, 3),
+                 (QStringList{"Zeile", "mitten", QString("Zeile\n").repeated(59999) + "Ende"}));
         QCOMPARE(cardFields(back.set, 30001).mid(0, 2), (QStringList{"Wort", QString(36, 'w')}));
     }
 
@@ -567,7 +573,7 @@ private slots:
                                                                         "Kartendatei sie braucht; hier zuerst.");
         // A quote that no doubled quote shows: in the middle of a field, and from HTML.
         QTest::newRow("straight quote inside a field") << QByteArray("a\tb\nc\t\xC3\xA4 d\"e\n") << -1
-                                                      << QStringList{"a", "b", "", "", ""} << 2 << ""
+                                                      << QStringList{"b", "a", "", "", ""} << 2 << ""
                                                       << QString::fromUtf8("Zeile 2: gerade Anführungszeichen (\") werden beim "
                                                                            "Speichern zu typografischen (”), wie eine "
                                                                            "Kartendatei sie braucht; hier zuerst.");
