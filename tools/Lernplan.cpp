@@ -82,7 +82,15 @@ int showPlan(const QString& path)
         auto opened = lernplan::ReviewStore::open(folder, {}, {}, lernplan::ReviewStore::Access::Look);
         if (!opened.store)
             return fail(QDir::toNativeSeparators(folder), opened.message);
-        synchronise(*opened.store);
+        // With a sync folder the learner asked for the merge: a healthy plan
+        // is opened again to take the other computers' reviews in.
+        if (!lernplan::SyncFolder(*opened.store).folder().isEmpty()) {
+            opened.store.reset();
+            opened = lernplan::ReviewStore::open(folder);
+            if (!opened.store)
+                return fail(QDir::toNativeSeparators(folder), opened.message);
+            synchronise(*opened.store);
+        }
         std::optional<lernplan::KnownSet> known = opened.store->find(path, cards);
         if (!known)
             return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());

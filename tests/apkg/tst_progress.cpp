@@ -365,7 +365,7 @@ void TestProgress::ourSetKeepsItsGuids()
     QCOMPARE(QSet<QString>(guids.begin(), guids.end()).size(), guids.size());
     QCOMPARE(one.rows("SELECT c.id - (SELECT min(id) FROM cards) + 1, r.ease, c.type, c.queue FROM revlog r"
                       " JOIN cards c ON c.id = r.cid ORDER BY c.id"),
-             QStringList({"1|3|2|2", "2|1|2|2"}));
+             QStringList({"1|3|1|1", "2|1|1|1"})); // both still in their learning steps
     QCOMPARE(one.rows("SELECT count(*) FROM cards WHERE type = 0 AND queue = 0").value(0).toInt(), guids.size() - 2);
 }
 

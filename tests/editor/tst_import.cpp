@@ -368,6 +368,7 @@ void TestImport::deckWithProgressSaved()
     QVERIFY2(package.ok, package.message.c_str());
     folder.raw("Tiere.apkg", package.bytes);
     EditorTestProgram p;
+    takeTheProposal();
     drop(p.window.get(), folder.path("Tiere.apkg"));
     QCOMPARE(p.state.set.cardCount, 2);
 

@@ -176,12 +176,12 @@ void TestSync::interleavedLogsMergeToOnePlan()
 
     // Both hold the same plan, as if one computer had seen every review in time order.
     QCOMPARE(desktop.states(set), laptop.states(set));
-    plantest::Plan alone;
-    const CardState expected =
-        alone.prepare(set, {{1, -5, 3}, {1, -4, 1}, {1, -3, 3}, {1, -1, 3}}, alone.setPath()).states.at(keysOf(set)[1]);
+    CardState expected;
+    for (const auto& [day, grade] : {std::pair{-5, 3}, {-4, 1}, {-3, 3}, {-1, 3}})
+        expected = gradeWithSteps(Fsrs(), LearningSteps(), expected, Grade(grade), at(day, 9), at(day, 9).date());
     const CardState merged = desktop.states(set).at(keysOf(set)[1]);
     QCOMPARE(merged.reps, 4);
-    QCOMPARE(merged.lapses, 1);
+    QCOMPARE(merged.lapses, 0); // failed in its learning steps: no lapse
     QCOMPARE(merged, expected);
 
     const auto log = laptop.log(set);
