@@ -63,6 +63,22 @@ void synchronise(lernplan::ReviewStore& store)
         std::fprintf(stderr, "cardtool: Abgleich: %s\n", problem.toUtf8().constData());
 }
 
+// The plan for a question (the plan, the log): only read, and a damaged one
+// stays where it is for merkzug to move aside. With a sync folder the learner
+// asked for the merge: a healthy plan is opened again to take the other
+// computers' reviews in.
+lernplan::ReviewStore::Opened openToRead(const QString& folder)
+{
+    auto opened = lernplan::ReviewStore::open(folder, {}, {}, lernplan::ReviewStore::Access::Look);
+    if (opened.store && !lernplan::SyncFolder(*opened.store).folder().isEmpty()) {
+        opened.store.reset();
+        opened = lernplan::ReviewStore::open(folder);
+        if (opened.store)
+            synchronise(*opened.store);
+    }
+    return opened;
+}
+
 // New cards, cards due today (overdue ones included) and on each of the next days.
 int showPlan(const QString& path)
 {
@@ -78,19 +94,9 @@ int showPlan(const QString& path)
     const QString folder = lernplan::ReviewStore::defaultFolder();
     const QFileInfo plan(QDir(folder).filePath(lernplan::ReviewStore::fileName()));
     if (plan.exists() || plan.isSymLink()) {
-        // A question, not a command: the plan is only read, and a damaged one stays where it is.
-        auto opened = lernplan::ReviewStore::open(folder, {}, {}, lernplan::ReviewStore::Access::Look);
+        auto opened = openToRead(folder);
         if (!opened.store)
             return fail(QDir::toNativeSeparators(folder), opened.message);
-        // With a sync folder the learner asked for the merge: a healthy plan
-        // is opened again to take the other computers' reviews in.
-        if (!lernplan::SyncFolder(*opened.store).folder().isEmpty()) {
-            opened.store.reset();
-            opened = lernplan::ReviewStore::open(folder);
-            if (!opened.store)
-                return fail(QDir::toNativeSeparators(folder), opened.message);
-            synchronise(*opened.store);
-        }
         std::optional<lernplan::KnownSet> known = opened.store->find(path, cards);
         if (!known)
             return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
@@ -252,10 +258,9 @@ int printLog(const QString& path)
     const QString folder = lernplan::ReviewStore::defaultFolder();
     if (!QFileInfo::exists(QDir(folder).filePath(lernplan::ReviewStore::fileName())))
         return finish(true);
-    auto opened = lernplan::ReviewStore::open(folder);
+    auto opened = openToRead(folder);
     if (!opened.store)
         return fail(QDir::toNativeSeparators(folder), opened.message);
-    synchronise(*opened.store);
     const std::optional<lernplan::KnownSet> known = opened.store->find(path, cards);
     if (!known)
         return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
