@@ -79,15 +79,24 @@ lernplan::ReviewStore::Opened openToRead(const QString& folder)
     return opened;
 }
 
-// New cards, cards due today (overdue ones included) and on each of the next days.
-int showPlan(const QString& path)
+// The set at `path` and its cards' keys (card 1 on); non-zero (said) when it cannot be read.
+int readSet(const QString& path, cards::CardSet& set, std::vector<lernplan::CardKey>& cards)
 {
-    cards::CardSet set;
     const cardfiles::Result read = cardfiles::readCardFile(path, false, set);
     if (!read.ok())
         return fail(path, read.message);
     const std::vector<lernplan::CardKey> keys = lernplan::keysOf(set);
-    const std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
+    cards.assign(keys.begin() + 1, keys.end());
+    return 0;
+}
+
+// New cards, cards due today (overdue ones included) and on each of the next days.
+int showPlan(const QString& path)
+{
+    cards::CardSet set;
+    std::vector<lernplan::CardKey> cards;
+    if (const int failed = readSet(path, set, cards))
+        return failed;
     lernplan::CardStates states;
     std::unordered_set<lernplan::CardKey> suspended; // as Anki's overview, counted nowhere
     // Without a database there is no progress to show; the command does not make one.
@@ -250,11 +259,9 @@ int replay(const QString& path)
 int printLog(const QString& path)
 {
     cards::CardSet set;
-    const cardfiles::Result read = cardfiles::readCardFile(path, false, set);
-    if (!read.ok())
-        return fail(path, read.message);
-    const std::vector<lernplan::CardKey> keys = lernplan::keysOf(set);
-    const std::vector<lernplan::CardKey> cards(keys.begin() + 1, keys.end());
+    std::vector<lernplan::CardKey> cards;
+    if (const int failed = readSet(path, set, cards))
+        return failed;
     const QString folder = lernplan::ReviewStore::defaultFolder();
     if (!QFileInfo::exists(QDir(folder).filePath(lernplan::ReviewStore::fileName())))
         return finish(true);
@@ -271,8 +278,8 @@ int printLog(const QString& path)
         return fail(QDir::toNativeSeparators(folder), opened.store->lastMessage());
     // The first card with the key names it (equal words are one card for the plan).
     std::unordered_map<lernplan::CardKey, QString> words;
-    for (std::size_t i = 1; i < keys.size(); ++i)
-        words.emplace(keys[i], QString::fromStdU16String(set.cards[i].foreignWord));
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        words.emplace(cards[i], QString::fromStdU16String(set.cards[i + 1].foreignWord));
     QString out;
     for (const lernplan::SyncFolder::Logged& review : *log) {
         const auto word = words.find(review.card);
